@@ -1,0 +1,9 @@
+// The analysis entry: one call is one complete analysis of the current netlist, from opening the
+// file to the result table, every outcome reported through logLine.
+#pragma once
+
+struct Program;
+
+// Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
+// Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".
+bool runAnalysis(Program& program, const char* currentNetlistName);

@@ -1,0 +1,50 @@
+// The circuit tables: the elements of the netlist, the names of the variables (ground, the nodes
+// in order of first appearance, then the extra currents), the analysis parameters and the two
+// reading flags. Tables are numbered from 1; element 0 means "none", variable 0 is ground.
+#pragma once
+
+#include <array>
+
+struct Program;
+
+constexpr int maxElements = 2000;
+constexpr int maxVariables = 100;
+constexpr int elementNameSize = 12;   // at most 10 characters are ever stored
+constexpr int variableNameSize = 13;  // at most 12 characters ("jx" + an element name)
+
+// One netlist element. What each field holds depends on the letter (the upper-cased first
+// character of the name): nodes in a..d, extra currents in x and y (or a letter code in y for
+// sources and transistors), real parameters in p1..p8 in the order of the line. Capacitors and
+// the nodal inductor also keep run-time state in some of the p fields.
+struct Element {
+  char name[elementNameSize];
+  int a, b, c, d;
+  int x, y;
+  double p1, p2, p3, p4, p5, p6, p7, p8;
+};
+
+enum Method { BE = 1, FE = 2, TRAP = 3, GEAR = 4 };
+
+struct AnalysisParameters {
+  double finalTime;   // seconds
+  double tableStep;   // seconds between two rows of the result table
+  int internalSteps;  // internal steps per table step
+  int method;         // a Method code
+};
+
+struct CircuitTables {
+  std::array<Element, maxElements + 1> elements;
+  int elementCount;
+  std::array<std::array<char, variableNameSize>, maxVariables + 1> variableNames;
+  int nodeCount;
+  int variableCount;
+  AnalysisParameters analysisParameters;
+  int commandLineMissing;
+  int nonlinearCircuit;
+  // Set when a node field named a node beyond the limit; the reader stops the run after the line.
+  bool nodeLimitReached;
+};
+
+// The variable number of a node name, registering the name as a new node when it is not yet
+// known. Beyond 100 nodes it logs the limit and returns 100.
+int nodeIndex(Program& program, const char* name);

@@ -1,0 +1,20 @@
+// The readers of the netlist's lines, one per element letter, shared by the two halves of the
+// reader (linear elements and sources; reactive and semiconductor elements).
+#pragma once
+
+#include <array>
+
+class TextScanner;
+struct Element;
+struct Program;
+
+// Reads the rest of the line of one element whose name has been stored in its record. Returns
+// false when the line stops the run (after logging why).
+using LineReader = bool (*)(Program& program, TextScanner& netlist, int element);
+using LineReaderTable = std::array<LineReader, 128>;
+
+// The readers of C, L, X, K, B, N, D, Q, M and S, entered into the table.
+void addDeviceLineReaders(LineReaderTable& table);
+
+// Checks that a read stored the fields its letter needs; logs the count message otherwise.
+bool requireFields(Program& program, const char* name, int count, int required);

@@ -1,0 +1,10 @@
+// Capacitors: the linear C and the voltage-controlled B, each replaced at every assembly by the
+// companion model of the run's integration method (backward Euler, trapezoidal, Gear), and the
+// rules that every reactive element shares (point 0 from the initial conditions, the Gear start,
+// refreshing carried state on the first assembly of a point only).
+#pragma once
+
+struct Program;
+
+void stampCapacitor(Program& program, int element);
+void stampControlledCapacitor(Program& program, int element);

@@ -1,0 +1,7 @@
+// The MOS transistor M, NMOS or PMOS, in the square-law model with a fixed threshold and
+// channel-length modulation; its gate capacitors are separate C elements.
+#pragma once
+
+struct Program;
+
+void stampMosfet(Program& program, int element);

@@ -1,0 +1,6 @@
+// The transient run driver.
+#include "engine/run_driver.h"
+
+#include "app/program.h"
+
+bool runTransient(Program&) { return true; }

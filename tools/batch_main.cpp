@@ -1,0 +1,107 @@
+// tranzel-batch: analyses one netlist with no windows and prints the run's log.
+//
+//   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT] [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]
+//                 NETLIST
+//
+// The four options stand for the analysis dialog's controls and are read only when the netlist
+// has no command line. Exit status 0 after a successful run, 1 when the run stopped at an error,
+// 2 for a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/analysis.h"
+#include "app/program.h"
+
+namespace {
+
+const char usage[] =
+    "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
+    "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] NETLIST\n"
+    "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
+    "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
+    "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n";
+
+class StandardOutputSink : public LogSink {
+ public:
+  void appendLine(const char* line) override {
+    fputs(line, stdout);
+    fputc('\n', stdout);
+  }
+};
+
+// The dialog, answered at once with the option texts: showing it is pressing Aplicar.
+class OptionParameters : public ParameterSource {
+ public:
+  OptionParameters(Program& program, AnalysisDialogTexts texts) : program(program), texts(texts) {}
+  void showAnalysisDialog() override { program.run.parametersApplied = 1; }
+  bool processPendingEvents() override { return true; }
+  AnalysisDialogTexts readAnalysisDialog() override { return texts; }
+
+ private:
+  Program& program;
+  AnalysisDialogTexts texts;
+};
+
+// The RGmetodo position (0..3) of a method option, or -1.
+int methodPosition(const char* text) {
+  const char* names[] = {"BE", "FE", "TRAP", "GEAR"};
+  for (int i = 0; i < 4; ++i) {
+    if (strcasecmp(text, names[i]) == 0) return i;
+    if (text[0] == '1' + i && text[1] == '\0') return i;
+  }
+  return -1;
+}
+
+int usageError(const char* message, const char* argument) {
+  fprintf(stderr, "tranzel-batch: %s%s\n%s", message, argument, usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AnalysisDialogTexts texts;
+  const char* netlist = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
+      fputs(usage, stdout);
+      return 0;
+    }
+    bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
+                      strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0;
+    if (takesValue) {
+      if (i + 1 >= argc) return usageError("falta o valor de ", option);
+      const char* value = argv[++i];
+      if (strcmp(option, "--tempo") == 0) {
+        texts.tempo = value;
+      } else if (strcmp(option, "--passo") == 0) {
+        texts.passo = value;
+      } else if (strcmp(option, "--internos") == 0) {
+        texts.interno = value;
+      } else {
+        texts.metodo = methodPosition(value);
+        if (texts.metodo < 0) return usageError("método desconhecido: ", value);
+      }
+    } else if (option[0] == '-' && option[1] != '\0') {
+      return usageError("opção desconhecida: ", option);
+    } else if (netlist) {
+      return usageError("mais de um netlist: ", option);
+    } else {
+      netlist = option;
+    }
+  }
+  if (!netlist) return usageError("falta o netlist", "");
+
+  static char outputBuffer[1 << 16];
+  setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+  auto program = makeProgram();
+  StandardOutputSink sink;
+  OptionParameters parameters(*program, texts);
+  program->logSink = &sink;
+  program->parameterSource = &parameters;
+  bool success = runAnalysis(*program, netlist);
+  fflush(stdout);
+  return success ? 0 : 1;
+}
