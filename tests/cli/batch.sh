@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# tranzel-batch's command line: usage, exit statuses and standard output holding exactly the
+# run's log lines.
+set -u
+batch="$TRANZEL_BUILD/tranzel-batch"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+check() {  # description, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FALHOU: $1"; echo "  esperado: $(printf '%q' "$2")"; echo "  obtido:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+out=$("$batch" --help); check "--help sai com 0" 0 $?
+case "$out" in Uso:*) ;; *) check "--help mostra o uso" "Uso: ..." "$out" ;; esac
+
+for args in "" "--metodo XYZ a.net" "--tempo" "--desconhecida a.net" "a.net b.net"; do
+  # shellcheck disable=SC2086
+  "$batch" $args >stdout 2>stderr; status=$?
+  check "uso errado ($args) sai com 2" 2 "$status"
+  check "uso errado ($args) nada na saída padrão" "" "$(cat stdout)"
+  [ -s stderr ] || check "uso errado ($args) explica no erro padrão" "mensagem" ""
+done
+
+"$batch" nada >stdout; status=$?
+check "netlist inexistente sai com 1" 1 "$status"
+check "netlist inexistente: a linha vazia e a mensagem" "$(printf '\nArquivo nada.net inexistente\n_')" "$(cat stdout; printf _)"
+
+printf 'titulo\nR1 a 0 0\n' > zero.net
+"$batch" zero.net >stdout; status=$?
+check "erro de leitura sai com 1" 1 "$status"
+check "erro de leitura: última linha" "Resistor R1 com resistência nula" "$(tail -n 1 stdout)"
+
+# A message that ends in a line feed leaves an empty line after it.
+printf 'titulo\nM1 d g s 0 X\n' > mos.net
+"$batch" mos.net >stdout
+check "mensagem com fim de linha" "$(printf 'Transistor invalido\n\n_')" "$(tail -n 2 stdout; printf _)"
+
+[ "$failures" -eq 0 ]
