@@ -1,7 +1,146 @@
-// Companion models of C and B.
+// Companion models of the capacitors C and B under the integration methods.
+//
+// Units: farads, volts, coulombs, seconds. Currents count from node a to node b. Point 0 is one
+// step of h = internalStep/1000 taken from the initial conditions; the Gear formula needs two
+// accepted points and so starts at point 2, backward Euler standing in before it. Forward Euler
+// concerns only the inductors: the capacitors use backward Euler under it.
 #include "devices/capacitor.h"
 
 #include "app/program.h"
 
-void stampCapacitor(Program&, int) {}
-void stampControlledCapacitor(Program&, int) {}
+namespace {
+
+// The three companions a capacitor can take at the point being computed.
+enum class Companion { backwardEuler, trapezoidal, gear };
+
+Companion companionOf(const Program& program) {
+  switch (program.circuit.analysisParameters.method) {
+    case TRAP:
+      return Companion::trapezoidal;
+    case GEAR:
+      return program.run.stepIndex >= 2 ? Companion::gear : Companion::backwardEuler;
+    default:  // BE, and FE, which integrates only the inductors forward
+      return Companion::backwardEuler;
+  }
+}
+
+}  // namespace
+
+// Every companion is a conductance G with a source behind it:
+//          a    b     RHS
+//     a [ +G   −G ]  [ +G·u ]
+//     b [ −G   +G ]  [ −G·u ]
+// with u the voltage "behind" the conductance (backward Euler: the past voltage).
+void stampCapacitor(Program& program, int element) {
+  Element& e = program.circuit.elements[element];
+  const RunState& run = program.run;
+  const auto& previous = program.system.previousSolution;
+  const auto& older = program.system.olderSolution;
+  const double capacitance = e.p1;
+  const double h = run.stepSize;
+
+  switch (companionOf(program)) {
+    case Companion::backwardEuler: {
+      const double g = capacitance / h;
+      const double past = run.stepIndex == 0 ? e.p2 : previous[e.a] - previous[e.b];
+      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
+      stampCurrent(program, e.b, e.a, g * past);
+      break;
+    }
+    case Companion::gear: {
+      const double g = 1.5 * capacitance / h;
+      const double previousVoltage = previous[e.a] - previous[e.b];
+      const double olderVoltage = older[e.a] - older[e.b];
+      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
+      stampCurrent(program, e.b, e.a,
+                   (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage));
+      break;
+    }
+    case Companion::trapezoidal: {
+      const double g = 2 * capacitance / h;
+      // p3 carries the voltage behind the conductance from point to point. It moves once per
+      // point: later assemblies, restarts included, must linearise around the same past.
+      if (run.firstIteration == 1) {
+        if (run.stepIndex == 0) {
+          e.p3 = e.p2;
+        } else {
+          const double previousVoltage = previous[e.a] - previous[e.b];
+          // The current of the previous point, with that point's own step: exact across the
+          // change from the short step of point 0 to the grid step.
+          const double previousCurrent =
+              (2 * capacitance / run.previousStepSize) * (previousVoltage - e.p3);
+          e.p3 = previousVoltage + previousCurrent / g;
+        }
+      }
+      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
+      stampCurrent(program, e.b, e.a, g * e.p3);
+      break;
+    }
+  }
+}
+
+// The charge q = k·v_ab·v_cd linearised at the iterate:
+//          a     b     c     d      RHS
+//     a [ +G1  −G1   +G2   −G2 ]  [ −I0 ]
+//     b [ −G1  +G1   −G2   +G2 ]  [ +I0 ]
+// G1 = (α·k/h)·v_cd, G2 = (α·k/h)·v_ab, α the method's factor of the present charge.
+void stampControlledCapacitor(Program& program, int element) {
+  Element& e = program.circuit.elements[element];
+  const RunState& run = program.run;
+  const auto& v = program.system.solution;
+  const auto& previous = program.system.previousSolution;
+  const auto& older = program.system.olderSolution;
+  const double k = e.p1;
+  const double h = run.stepSize;
+  const bool noIterateYet = run.stepIndex == 0 && run.newtonIteration == 0;
+  const bool firstAssemblyOfPoint = run.newtonIteration == 0 && run.restartCount == 0;
+
+  const double vab = v[e.a] - v[e.b];
+  // With all variables still 0 the capacitance would vanish: guess a control voltage of 1 V.
+  const double vcd = noIterateYet ? 1.0 : v[e.c] - v[e.d];
+  const double previousAb = previous[e.a] - previous[e.b];
+  const double previousCd = previous[e.c] - previous[e.d];
+  const double pastCharge = run.stepIndex == 0 ? e.p2 : k * previousAb * previousCd;
+
+  const Companion companion = companionOf(program);
+  double alpha = 1;
+  if (companion == Companion::gear) alpha = 1.5;
+  if (companion == Companion::trapezoidal) alpha = 2;
+
+  // The trapezoidal rule needs the current of the previous point, which no variable holds: it is
+  // the last linearised stamp of that point (p3, p4, p5) at the voltages accepted there, taken on
+  // the point's first assembly and kept in p6 for the others.
+  double previousCurrent = 0;
+  if (companion == Companion::trapezoidal && run.stepIndex > 0) {
+    if (firstAssemblyOfPoint) e.p6 = e.p3 * previousAb + e.p4 * previousCd + e.p5;
+    previousCurrent = e.p6;
+  }
+
+  const double g1 = (alpha * k / h) * vcd;
+  const double g2 = (alpha * k / h) * vab;
+  double i0 = 0;
+  switch (companion) {
+    case Companion::backwardEuler:
+      i0 = (k * vcd * vab - pastCharge) / h - g1 * vab - g2 * vcd;
+      break;
+    case Companion::gear: {
+      const double olderAb = older[e.a] - older[e.b];
+      const double olderCd = older[e.c] - older[e.d];
+      i0 = k * (1.5 * vcd * vab - 2 * previousCd * previousAb + 0.5 * olderCd * olderAb) / h -
+           g1 * vab - g2 * vcd;
+      break;
+    }
+    case Companion::trapezoidal:
+      i0 = 2 * (k * vcd * vab - pastCharge) / h - previousCurrent - g1 * vab - g2 * vcd;
+      break;
+  }
+
+  stampTransconductance(program, e.a, e.b, e.a, e.b, g1);
+  stampTransconductance(program, e.a, e.b, e.c, e.d, g2);
+  stampCurrent(program, e.a, e.b, i0);
+  if (companion == Companion::trapezoidal) {
+    e.p3 = g1;
+    e.p4 = g2;
+    e.p5 = i0;
+  }
+}

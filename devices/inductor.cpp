@@ -1,8 +1,140 @@
-// Companion models of L, X and K.
+// Companion models of the inductors L and X and of the coupling K.
+//
+// Units: henries, amperes, volts, seconds. An inductor's current flows from node a to node b
+// through it. L's current is variable x of the system with its own branch equation (row x); X
+// has no variable and is a conductance in parallel with a current source that carries its
+// current from point to point in p3. K adds the mutual terms to the rows of its two L.
 #include "devices/inductor.h"
 
 #include "app/program.h"
 
-void stampInductor(Program&, int) {}
-void stampNodalInductor(Program&, int) {}
-void stampCoupling(Program&, int) {}
+namespace {
+
+// The right-hand side of row r.
+double& rightHandSide(Program& program, int row) {
+  return program.system.systemMatrix[row][program.circuit.variableCount + 1];
+}
+
+// Gear proper needs two accepted points; before them GEAR integrates by backward Euler.
+bool gearFromPointTwo(const Program& program) {
+  return program.circuit.analysisParameters.method == GEAR && program.run.stepIndex >= 2;
+}
+
+}  // namespace
+
+// Incidence and branch equation, with c the method's coefficient of the present current:
+//          a    b    x      RHS
+//     a [            +1 ]
+//     b [            −1 ]
+//     x [ −1   +1    c  ]  [ past ]
+// Under FE row x has no voltage terms: the equation is explicit in the accepted point.
+void stampInductor(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  const RunState& run = program.run;
+  auto& matrix = program.system.systemMatrix;
+  const auto& previous = program.system.previousSolution;
+  const auto& older = program.system.olderSolution;
+  const int method = program.circuit.analysisParameters.method;
+  const double inductance = e.p1;
+  const double h = run.stepSize;
+  const int x = e.x;
+  const double pastCurrent = run.stepIndex == 0 ? e.p2 : previous[x];
+
+  matrix[e.a][x] += 1;
+  matrix[e.b][x] -= 1;
+  if (method != FE) {
+    matrix[x][e.a] -= 1;
+    matrix[x][e.b] += 1;
+  }
+
+  if (method == FE) {
+    matrix[x][x] += inductance / h;
+    rightHandSide(program, x) += (inductance / h) * pastCurrent;
+    if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
+  } else if (method == TRAP) {
+    matrix[x][x] += 2 * inductance / h;
+    rightHandSide(program, x) += (2 * inductance / h) * pastCurrent;
+    // At point 0 the past voltage is unknown: the step starts from the initial current alone.
+    if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
+  } else if (gearFromPointTwo(program)) {
+    matrix[x][x] += 1.5 * inductance / h;
+    rightHandSide(program, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+  } else {  // BE, and GEAR at points 0 and 1
+    matrix[x][x] += inductance / h;
+    rightHandSide(program, x) += (inductance / h) * pastCurrent;
+  }
+}
+
+// A conductance G between a and b (none under FE) and the source p3 from a to b:
+//          a    b     RHS
+//     a [ +G   −G ]  [ −p3 ]
+//     b [ −G   +G ]  [ +p3 ]
+// GEAR uses the trapezoidal companion at every point: the element has no past current to start
+// a second-order formula from.
+void stampNodalInductor(Program& program, int element) {
+  Element& e = program.circuit.elements[element];
+  const RunState& run = program.run;
+  const auto& previous = program.system.previousSolution;
+  const int method = program.circuit.analysisParameters.method;
+  const double inductance = e.p1;
+  const double h = run.stepSize;
+  const double previousStep = run.previousStepSize;
+
+  // p3 moves once per point; iterations and restarts of the point reuse it.
+  if (run.firstIteration == 1) {
+    if (run.stepIndex == 0) {
+      e.p3 = e.p2;
+    } else {
+      const double previousVoltage = previous[e.a] - previous[e.b];
+      if (method == FE) {
+        e.p3 = e.p3 + previousVoltage * h / inductance;
+      } else if (method == TRAP || method == GEAR) {
+        e.p3 = e.p3 + ((previousStep + h) * previousVoltage / inductance) * 0.5;
+      } else {
+        e.p3 = e.p3 + previousVoltage * previousStep / inductance;
+      }
+    }
+  }
+
+  if (method == TRAP || method == GEAR) {
+    stampTransconductance(program, e.a, e.b, e.a, e.b, (h / inductance) * 0.5);
+  } else if (method != FE) {
+    stampTransconductance(program, e.a, e.b, e.a, e.b, h / inductance);
+  }
+  stampCurrent(program, e.a, e.b, e.p3);
+}
+
+// The mutual terms between the currents x (of L1) and y (of L2), g the coefficient that the
+// inductors themselves use at this point:
+//          x    y      RHS
+//     x [       +g ]  [ past of y ]
+//     y [ +g       ]  [ past of x ]
+void stampCoupling(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  const CircuitTables& circuit = program.circuit;
+  const RunState& run = program.run;
+  auto& matrix = program.system.systemMatrix;
+  const auto& previous = program.system.previousSolution;
+  const auto& older = program.system.olderSolution;
+  const double mutual = e.p2;
+  const double h = run.stepSize;
+  const int x = e.x;
+  const int y = e.y;
+
+  double g = mutual / h;  // BE, FE, and GEAR at points 0 and 1
+  if (circuit.analysisParameters.method == TRAP) g = 2 * mutual / h;
+  if (gearFromPointTwo(program)) g = 1.5 * mutual / h;
+
+  matrix[x][y] += g;
+  matrix[y][x] += g;
+
+  if (gearFromPointTwo(program)) {
+    rightHandSide(program, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
+    rightHandSide(program, y) += (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
+  } else {
+    const double current2 = run.stepIndex == 0 ? circuit.elements[e.b].p2 : previous[y];
+    const double current1 = run.stepIndex == 0 ? circuit.elements[e.a].p2 : previous[x];
+    rightHandSide(program, x) += g * current2;
+    rightHandSide(program, y) += g * current1;
+  }
+}
