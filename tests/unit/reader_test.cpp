@@ -3,6 +3,7 @@
 // message that stopped the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -242,9 +243,9 @@ TEST(Reader, ElementAndNodeLimits) {
   // 2000 elements fit; a further line of any kind, even a comment, stops the run.
   std::string full = "t\n" + repeatLines(2000, "R", " 1 0 1");
   RunResult run = runNetlist(folder, full);
-  EXPECT_EQ(run.log[run.log.size() - 1].rfind("O circuito tem 1 nós, 1 variáveis e 2000 elementos", 0),
-            0u)
-      << run.log.back();
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
+                      "O circuito tem 1 nós, 1 variáveis e 2000 elementos"),
+            run.log.end());
   run = runNetlist(folder, full + "* comentário\n");
   EXPECT_EQ(run.log.back(), "O programa so aceita até 2000 elementos");
 
