@@ -1,8 +1,145 @@
-// Form4, the graph window.
+// Form4, the graph window. The graph is painted into a backing image only when it is out of date
+// (after Plotar, a resize, a key or a zoom); the zoom outline is drawn into the same image by the
+// mouse handlers, and a paint event only shows the image.
 #include "plot/qt/graph_window.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
+
+#include "app/program.h"
+#include "app/qt/window_frame.h"
+#include "plot/graph_painter.h"
+#include "plot/qt/table_selection_window.h"
+
+namespace {
+
+constexpr int statusBarHeight = 19;
+
+}  // namespace
+
+PaintBox::PaintBox(TForm4* form, QWidget* parent) : QWidget(parent), form(form) {
+  // The X= Y= read-out follows the mouse with no button held.
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox::paintEvent(QPaintEvent*) {
+  form->ensurePainted();
+  QPainter painter(this);
+  painter.drawImage(0, 0, form->image);
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  form->PaintBox1MouseDown(p.x(), p.y());
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  form->PaintBox1MouseMove(p.x(), p.y());
+}
+
+void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  form->PaintBox1MouseUp(p.x(), p.y());
+}
 
 TForm4::TForm4(Program& program, TForm3* tableSelection, QWidget* parent)
     : QWidget(parent), program(program), tableSelection(tableSelection) {
   setObjectName("Form4");
   setWindowTitle(QString::fromUtf8("Gráfico"));
+  setFocusPolicy(Qt::StrongFocus);
+  setFont(QImageCanvas::graphFont());
+
+  PaintBox1 = new PaintBox(this, this);
+  PaintBox1->setObjectName("PaintBox1");
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+
+  // A 696 × 480 window: its paint area, 688 × 427 at first, fills the client area above the
+  // status bar.
+  const QSize client = clientSizeFor(696, 480);
+  resize(client);
+  PaintBox1->setGeometry(0, 0, client.width(), client.height() - statusBarHeight);
+  StatusBar1->setGeometry(0, client.height() - statusBarHeight, client.width(), statusBarHeight);
+}
+
+void TForm4::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int paintHeight = height() > statusBarHeight ? height() - statusBarHeight : 0;
+  PaintBox1->setGeometry(0, 0, width(), paintHeight);
+  StatusBar1->setGeometry(0, paintHeight, width(), statusBarHeight);
+}
+
+void TForm4::showGraph() {
+  invalidateGraph();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm4::invalidateGraph() {
+  dirty = true;
+  PaintBox1->update();
+}
+
+const QImage& TForm4::graphImage() {
+  ensurePainted();
+  return image;
+}
+
+void TForm4::ensurePainted() {
+  const QSize size = PaintBox1->size();
+  if (image.size() != size) {
+    image = QImage(size, QImage::Format_RGB32);
+    dirty = true;
+  }
+  if (!dirty) return;
+  PaintBox1Paint(program, imageCanvas, cbAuto());
+  dirty = false;
+}
+
+void TForm4::repaintNow() {
+  dirty = true;
+  ensurePainted();
+  PaintBox1->repaint();
+}
+
+void TForm4::setStatusText(const char* text) {
+  StatusBar1->showMessage(QString::fromUtf8(text));
+}
+
+bool TForm4::cbAuto() const {
+  return tableSelection && tableSelection->autoScale();
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+  // The typed character, so that a and A stay apart.
+  const QString typed = event->text();
+  if (typed.size() == 1 && typed[0].unicode() < 128) {
+    ::FormKeyPress(program, *this, static_cast<char>(typed[0].unicode()));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TForm4::PaintBox1MouseDown(int x, int y) {
+  ensurePainted();
+  ::PaintBox1MouseDown(program, *this, x, y);
+  PaintBox1->update();
+}
+
+void TForm4::PaintBox1MouseMove(int x, int y) {
+  ensurePainted();
+  ::PaintBox1MouseMove(program, *this, x, y);
+  PaintBox1->update();
+}
+
+void TForm4::PaintBox1MouseUp(int x, int y) {
+  ensurePainted();
+  ::PaintBox1MouseUp(program, *this, x, y);
+  PaintBox1->update();
 }

@@ -1,18 +1,70 @@
-// Form4, the graph window of the plotter.
+// Form4, the graph window of the plotter: PaintBox1 shows a backing image that the graph paint
+// and the zoom outline draw into; StatusBar1 holds the read-out. Keys go to the window.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+#include "plot/navigation.h"
+#include "plot/qt/qimage_canvas.h"
 
 struct Program;
 class TForm3;
+class TForm4;
+class QStatusBar;
 
-class TForm4 : public QWidget {
+// The paint area: blits the backing image and hands its mouse events to the window.
+class PaintBox : public QWidget {
+  Q_OBJECT
+ public:
+  PaintBox(TForm4* form, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  TForm4* form;
+};
+
+class TForm4 : public QWidget, private GraphView {
   Q_OBJECT
  public:
   // The table-selection window provides the live state of CBauto.
   TForm4(Program& program, TForm3* tableSelection, QWidget* parent = nullptr);
 
+  // After a Plotar that loaded curves: repaint the graph and bring the window forward.
+  void showGraph();
+  // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
+  void invalidateGraph();
+  // The picture PaintBox1 shows, painted up to date.
+  const QImage& graphImage();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  friend class PaintBox;
+  void PaintBox1MouseDown(int x, int y);
+  void PaintBox1MouseMove(int x, int y);
+  void PaintBox1MouseUp(int x, int y);
+  // Brings the backing image to PaintBox1's size and paints it when it is out of date.
+  void ensurePainted();
+
+  // GraphView
+  Canvas& canvas() override { return imageCanvas; }
+  void repaintNow() override;
+  void setStatusText(const char* text) override;
+  bool cbAuto() const override;
+
   Program& program;
   TForm3* tableSelection;
+  PaintBox* PaintBox1;
+  QStatusBar* StatusBar1;
+  QImage image;
+  QImageCanvas imageCanvas{image};
+  bool dirty = true;
 };

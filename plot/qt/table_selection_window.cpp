@@ -1,9 +1,144 @@
-// Form3, the table-selection window.
+// Form3, the table-selection window: builds its controls at their fixed places and runs Plotar
+// over the current text of the list.
 #include "plot/qt/table_selection_window.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/program.h"
+#include "app/qt/window_frame.h"
+#include "plot/curve_store.h"
+#include "plot/qt/graph_window.h"
+#include "plot/qt/qimage_canvas.h"
+
+namespace {
+
+template <typename Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(name);
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+QString text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+}  // namespace
 
 TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent), program(program) {
   setObjectName("Form3");
-  setWindowTitle(QString::fromUtf8("Seleção de tabelas"));
+  setWindowTitle(text("Seleção de tabelas"));
+  resize(clientSizeFor(647, 475));
+  // The controls keep their places and sizes; an 11-pixel font lets their captions fit them.
+  setFont(QImageCanvas::graphFont());
+
+  Memo1 = place(new QPlainTextEdit(this), "Memo1", 8, 8, 409, 425);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setPlainText(text("* Nome do arquivo  Coluna X  Coluna Y"));
+
+  Button1 = place(new QPushButton(text("Procurar..."), this), "Button1", 432, 8, 75, 25);
+  Button3 = place(new QPushButton(text("Limpar"), this), "Button3", 432, 64, 75, 25);
+  Coluna = makeLabel("Coluna", "Coluna X", 528, 16);
+  Label1 = makeLabel("Label1", "Coluna Y", 528, 40);
+  Ecolx = makeEdit("Ecolx", "1", 576, 8, 49);
+  Ecoly = makeEdit("Ecoly", "2", 576, 32, 49);
+  CBauto = makeCheckBox("CBauto", "Escalar cada curva separadamente", 432, 112, 193);
+
+  // The frame comes first so that the controls it groups stand above it.
+  Bevel1 = place(new QFrame(this), "Bevel1", 440, 152, 177, 137);
+  Bevel1->setFrameShape(QFrame::Box);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  CBescalas = makeCheckBox("CBescalas", "Usar estas escalas", 448, 160, 113);
+  Label2 = makeLabel("Label2", "Xmin", 448, 192);
+  Label3 = makeLabel("Label3", "Xmax", 448, 216);
+  Label5 = makeLabel("Label5", "Ymin", 448, 240);
+  Label4 = makeLabel("Label4", "Ymax", 448, 264);
+  Exmin = makeEdit("Exmin", "0", 480, 184, 121);
+  Exmax = makeEdit("Exmax", "1", 480, 208, 121);
+  Eymin = makeEdit("Eymin", "-1", 480, 232, 121);
+  Eymax = makeEdit("Eymax", "1", 480, 256, 121);
+
+  Button2 = place(new QPushButton(text("Plotar"), this), "Button2", 464, 320, 121, 25);
+
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName("OpenDialog1");
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);  // the same on every desktop
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setFileMode(QFileDialog::AnyFile);
+  OpenDialog1->setNameFilter(text("Tabelas (*.tab)"));
+  OpenDialog1->setDefaultSuffix("tab");
+  OpenDialog1->selectFile("teste.tab");
+
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  // The graph follows CBauto at its next paint, without a new Plotar.
+  connect(CBauto, &QCheckBox::toggled, this, [this] {
+    if (graphWindow) graphWindow->invalidateGraph();
+  });
 }
 
-void TForm3::setGraphWindow(TForm4* window) { graphWindow = window; }
+QLabel* TForm3::makeLabel(const char* name, const char* caption, int left, int top) {
+  QLabel* label = new QLabel(text(caption), this);
+  label->setObjectName(name);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QCheckBox* TForm3::makeCheckBox(const char* name, const char* caption, int left, int top,
+                                int width) {
+  QCheckBox* box = place(new QCheckBox(text(caption), this), name, left, top, width, 17);
+  // The system font may be wider than the one the places were made for: never cut the caption.
+  if (box->sizeHint().width() > width) box->resize(box->sizeHint().width(), 17);
+  return box;
+}
+
+QLineEdit* TForm3::makeEdit(const char* name, const char* contents, int left, int top, int width) {
+  return place(new QLineEdit(text(contents), this), name, left, top, width, 21);
+}
+
+void TForm3::setGraphWindow(TForm4* window) {
+  graphWindow = window;
+}
+
+bool TForm3::autoScale() const {
+  return CBauto->isChecked();
+}
+
+void TForm3::Button1Click() {
+  if (OpenDialog1->exec() != QDialog::Accepted) return;
+  const QStringList chosen = OpenDialog1->selectedFiles();
+  if (chosen.isEmpty()) return;
+  Memo1->appendPlainText(chosen.first() + ' ' + Ecolx->text() + ' ' + Ecoly->text());
+}
+
+void TForm3::Button2Click() {
+  QLineEdit* edits[4] = {Exmin, Exmax, Eymin, Eymax};
+  ScaleTexts scales{edits[0]->text().toStdString(), edits[1]->text().toStdString(),
+                    edits[2]->text().toStdString(), edits[3]->text().toStdString()};
+  const std::vector<std::string> lines = listLinesOf(Memo1->toPlainText().toStdString());
+  const bool show = plotTables(program, lines, CBescalas->isChecked(), scales);
+  const std::string* texts[4] = {&scales.xMin, &scales.xMax, &scales.yMin, &scales.yMax};
+  for (int i = 0; i < 4; ++i) {
+    QString value = QString::fromStdString(*texts[i]);
+    if (edits[i]->text() != value) edits[i]->setText(value);
+  }
+  if (!graphWindow) return;
+  if (show)
+    graphWindow->showGraph();
+  else
+    graphWindow->invalidateGraph();  // a stopped Plotar leaves the area black
+}
+
+void TForm3::Button3Click() {
+  Memo1->clear();
+}

@@ -1,10 +1,18 @@
-// Form3, the table-selection window of the plotter.
+// Form3, the table-selection window of the plotter: the table list, the column numbers for the
+// next "Procurar...", the two scale check boxes, the four scale edits and "Plotar".
 #pragma once
 
 #include <QWidget>
 
 struct Program;
 class TForm4;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 class TForm3 : public QWidget {
   Q_OBJECT
@@ -12,8 +20,40 @@ class TForm3 : public QWidget {
   explicit TForm3(Program& program, QWidget* parent = nullptr);
   // The graph window that Plotar shows (created after this window).
   void setGraphWindow(TForm4* graphWindow);
+  // The live state of CBauto: each curve on its own scales.
+  bool autoScale() const;
+
+ private slots:
+  void Button1Click();  // Procurar...
+  void Button2Click();  // Plotar
+  void Button3Click();  // Limpar
 
  private:
+  QLabel* makeLabel(const char* name, const char* text, int left, int top);
+  QCheckBox* makeCheckBox(const char* name, const char* text, int left, int top, int width);
+  QLineEdit* makeEdit(const char* name, const char* text, int left, int top, int width);
+
   Program& program;
   TForm4* graphWindow = nullptr;
+
+  QPlainTextEdit* Memo1;
+  QPushButton* Button1;
+  QPushButton* Button3;
+  QLabel* Coluna;
+  QLabel* Label1;
+  QLineEdit* Ecolx;
+  QLineEdit* Ecoly;
+  QCheckBox* CBauto;
+  QFrame* Bevel1;
+  QCheckBox* CBescalas;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label5;
+  QLabel* Label4;
+  QLineEdit* Exmin;
+  QLineEdit* Exmax;
+  QLineEdit* Eymin;
+  QLineEdit* Eymax;
+  QPushButton* Button2;
+  QFileDialog* OpenDialog1;
 };

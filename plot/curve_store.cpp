@@ -1,0 +1,255 @@
+// Plotar: the table list, the loading of each requested table and the plot window.
+#include "plot/curve_store.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/log.h"
+#include "app/program.h"
+#include "app/text_scanner.h"
+#include "plot/table_file.h"
+
+namespace {
+
+constexpr int namePartLength = 100;  // each of the two parts of a file name
+constexpr int listLineLength = 1999;
+
+// Parses a curve request "name.ext xColumn yColumn" into the curve's request fields. A name part
+// longer than its 100 characters is no request: cut, it would name another file.
+bool parseRequest(const std::string& line, Curve& curve) {
+  size_t dot = line.find('.');
+  if (dot == std::string::npos || dot > namePartLength) return false;
+  size_t wordEnd = dot;
+  while (wordEnd < line.size() && !isspace(static_cast<unsigned char>(line[wordEnd]))) ++wordEnd;
+  if (wordEnd - dot > namePartLength) return false;
+
+  char first[namePartLength + 1], second[namePartLength + 1];
+  int xColumn = 0, yColumn = 0;
+  if (TextScanner(line).scan("%100[^.\n]%100s%d%d", first, second, &xColumn, &yColumn) != 4)
+    return false;
+  snprintf(curve.fileName, sizeof curve.fileName, "%s%s", first, second);
+  curve.xColumn = xColumn;
+  curve.yColumn = yColumn;
+  return true;
+}
+
+// Step 2 of Plotar: fills the requests of the curve store. False when the command is to stop.
+bool readList(Program& program, const std::vector<std::string>& listLines) {
+  PlotState& plot = program.plot;
+  for (const std::string& whole : listLines) {
+    // A longer line keeps its first characters; the rest is passed over.
+    char cut[listLineLength + 1];
+    copyCut(cut, sizeof cut, whole.data(), static_cast<int>(whole.size()));
+    std::string line(cut);
+    if (!line.empty() && line[0] == '*') continue;
+    if (plot.curveCount == maxCurves) {
+      logLine(program, "Excedido o número máximo de curvas: %d", maxCurves);
+      return false;
+    }
+    int n = plot.curveCount + 1;
+    Curve& curve = plot.curves[n];
+    if (!parseRequest(line, curve)) {
+      logLine(program, "Comando ignorado:[%s]", line.c_str());
+      continue;
+    }
+    logLine(program, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", n, curve.fileName, curve.xColumn,
+            curve.yColumn);
+    plot.curveCount = n;
+  }
+  return true;
+}
+
+// Opens a table for reading; only a regular file will do.
+FILE* openTable(const char* fileName) {
+  FILE* file = fopen(fileName, "r");
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// Reads the column names from the header. False after "Mais de 1000 colunas?!".
+bool readHeader(Program& program, Curve& curve, const char* line, int length) {
+  curve.xName[0] = curve.yName[0] = '\0';
+  FieldCursor fields(line, length);
+  const char* start;
+  int size;
+  int count = 0;
+  while (fields.next(&start, &size)) {
+    if (++count > maxColumns) {
+      logLine(program, "Mais de 1000 colunas?!");
+      return false;
+    }
+    if (count == curve.xColumn) copyCut(curve.xName, columnNameSize, start, size);
+    if (count == curve.yColumn) copyCut(curve.yName, columnNameSize, start, size);
+  }
+  curve.columnCount = count;
+  return true;
+}
+
+enum class RowResult { accepted, skipped, stop };
+
+// Reads one non-empty line after the header as point r = pointCount + 1.
+RowResult readRow(Program& program, int k, Curve& curve, const char* line, int length) {
+  const int r = curve.pointCount + 1;
+  FieldCursor fields(line, length);
+  const char* start;
+  int size;
+  double first;
+  if (!fields.next(&start, &size) || !readField(start, size, &first)) {
+    curve.columnCount = 1;
+    logLine(program, "Linha %d ignorada", r);
+    return RowResult::skipped;
+  }
+  bool xFound = false, yFound = false, xNumber = false, yNumber = false;
+  int count = 0;
+  do {
+    if (++count > maxColumns) {
+      logLine(program, "Mais de 1000 colunas?!");
+      return RowResult::stop;
+    }
+    if (count == curve.xColumn) xFound = true, xNumber = readField(start, size, &curve.x[r]);
+    if (count == curve.yColumn) yFound = true, yNumber = readField(start, size, &curve.y[r]);
+  } while (fields.next(&start, &size));
+  curve.columnCount = count;
+
+  const char* message = "Coluna %d não encontrada na linha %d da tabela %d %s";
+  if (!xFound) logLine(program, message, curve.xColumn, r, k, curve.fileName);
+  if (!yFound) logLine(program, message, curve.yColumn, r, k, curve.fileName);
+  if (!xFound || !yFound) return RowResult::stop;
+  // A chosen field that holds no number gives no point rather than an unknown one.
+  if (!xNumber || !yNumber) {
+    logLine(program, "Linha %d ignorada", r);
+    return RowResult::skipped;
+  }
+  curve.pointCount = r;
+  return RowResult::accepted;
+}
+
+// Step 3 for curve k. False when the command is to stop.
+bool loadCurve(Program& program, int k) {
+  Curve& curve = program.plot.curves[k];
+  curve.pointCount = 0;
+  curve.columnCount = 0;
+  curve.xName[0] = curve.yName[0] = '\0';
+  logLine(program, "Lendo arquivo %s", curve.fileName);
+  FILE* file = openTable(curve.fileName);
+  if (!file) {
+    logLine(program, "Arquivo %d não encontrado: %s", k, curve.fileName);
+    return false;
+  }
+
+  char line[tableLineSize];
+  int length = readTableLine(file, line);
+  // An empty first line, like an empty file, holds no names and ends the reading.
+  const bool headerRead = length > 0;
+  if (length < 0) length = 0;
+  logLine(program, "Colunas: %s", line);
+  if (!readHeader(program, curve, line, length)) {
+    fclose(file);
+    return false;
+  }
+  logLine(program, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
+
+  while (headerRead && curve.pointCount < maxPoints) {
+    length = readTableLine(file, line);
+    if (length < 0) break;
+    if (length == 0) continue;  // runs of line ends are passed over
+    if (readRow(program, k, curve, line, length) == RowResult::stop) {
+      fclose(file);
+      return false;
+    }
+  }
+  if (curve.pointCount == maxPoints)
+    logLine(program, "Número máximo de linhas, %d, atingido", maxPoints);
+  fclose(file);
+  logLine(program, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName,
+          curve.pointCount, curve.columnCount);
+  return true;
+}
+
+// Widens an empty range to one unit below its value.
+void widen(double& minimum, double maximum) {
+  if (minimum == maximum) minimum = maximum - 1;
+}
+
+void computeBounds(Program& program, bool useGivenScales, ScaleTexts& edits) {
+  PlotState& plot = program.plot;
+  PlotWindow& window = plot.plotWindow;
+  window = {1e50, -1e50, 1e50, -1e50};
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    Curve& curve = plot.curves[k];
+    curve.xMin = curve.yMin = 1e50;
+    curve.xMax = curve.yMax = -1e50;
+    for (int i = 1; i <= curve.pointCount; ++i) {
+      if (curve.x[i] < curve.xMin) curve.xMin = curve.x[i];
+      if (curve.x[i] > curve.xMax) curve.xMax = curve.x[i];
+      if (curve.y[i] < curve.yMin) curve.yMin = curve.y[i];
+      if (curve.y[i] > curve.yMax) curve.yMax = curve.y[i];
+    }
+    widen(curve.xMin, curve.xMax);
+    widen(curve.yMin, curve.yMax);
+    if (curve.xMin < window.xMin) window.xMin = curve.xMin;
+    if (curve.xMax > window.xMax) window.xMax = curve.xMax;
+    if (curve.yMin < window.yMin) window.yMin = curve.yMin;
+    if (curve.yMax > window.yMax) window.yMax = curve.yMax;
+  }
+  if (plot.curveCount == 0) return;
+
+  std::string* texts[4] = {&edits.xMin, &edits.xMax, &edits.yMin, &edits.yMax};
+  double* bounds[4] = {&window.xMin, &window.xMax, &window.yMin, &window.yMax};
+  for (int i = 0; i < 4; ++i) {
+    if (useGivenScales) {
+      double value;
+      if (TextScanner(*texts[i]).scan("%lg", &value) == 1) *bounds[i] = value;
+    } else {
+      char text[32];
+      snprintf(text, sizeof text, "%g", *bounds[i]);
+      *texts[i] = text;
+    }
+  }
+  // Equal given bounds would make the scale infinite; they are widened as a constant column is.
+  if (useGivenScales) {
+    widen(window.xMin, window.xMax);
+    widen(window.yMin, window.yMax);
+  }
+}
+
+}  // namespace
+
+bool plotTables(Program& program, const std::vector<std::string>& listLines, bool useGivenScales,
+                ScaleTexts& scaleEdits) {
+  PlotState& plot = program.plot;
+  plot.graphReady = false;
+  plot.curveCount = 0;
+  if (!readList(program, listLines)) return false;
+  for (int k = 1; k <= plot.curveCount; ++k)
+    if (!loadCurve(program, k)) return false;
+  computeBounds(program, useGivenScales, scaleEdits);
+  if (plot.curveCount == 0) {
+    logLine(program, "Nada a plotar");
+    return false;
+  }
+  plot.graphReady = true;
+  return true;
+}
+
+std::vector<std::string> listLinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t stop = end;
+    if (stop > start && end < text.size() && text[stop - 1] == '\r') --stop;
+    lines.push_back(text.substr(start, stop - start));
+    start = end + 1;
+  }
+  return lines;
+}

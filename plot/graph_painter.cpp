@@ -1,0 +1,178 @@
+// The paint of the graph area and the pixel transforms.
+#include "plot/graph_painter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/program.h"
+#include "plot/canvas.h"
+
+const unsigned curveColors[21] = {
+    0x000000,                                                              // unused
+    0xFFFFFF, 0xFFFF00, 0x00FF00, 0xFF0000, 0x0000FF, 0x008000, 0x808080,  // 1..7
+    0xFF00FF, 0x00FFFF, 0xC0C0C0, 0x800000, 0x000080, 0x808000, 0x800080,  // 8..14
+    0xC0C0C0, 0x008080, 0xFFFFFF, 0xFFFF00, 0x00FF00, 0xFF0000,            // 15..20
+};
+
+namespace {
+
+constexpr double pixelLimit = 32000;
+
+// Holds a pixel position within the limits; NaN has no direction and goes to the upper one.
+double clampPixel(double p) {
+  if (std::isnan(p) || p > pixelLimit) return pixelLimit;
+  if (p < -pixelLimit) return -pixelLimit;
+  return p;
+}
+
+// Grid lines round to the nearest pixel, where curve points truncate.
+int gridPixel(double p) {
+  return static_cast<int>(std::floor(clampPixel(p) + 0.5));
+}
+
+void setTransform(PixelTransform& t, const PlotArea& area, double x0, double x1, double y0,
+                  double y1) {
+  t.xScale = (area.right - area.left) / (x1 - x0);
+  t.xOffset = area.right - t.xScale * x1;
+  t.yScale = (area.bottom - area.top) / (y0 - y1);
+  t.yOffset = area.bottom - t.yScale * y0;
+}
+
+void drawBoundLabels(Canvas& canvas, const PlotWindow& window, const PlotArea& area) {
+  char text[32];
+  canvas.setFontColor(white);
+  snprintf(text, sizeof text, "%g", window.xMin);
+  canvas.textOut(area.left, area.bottom + 1, text);
+  snprintf(text, sizeof text, "%g", window.xMax);
+  canvas.textOut(area.right - canvas.textWidth(text), area.bottom + 1, text);
+  snprintf(text, sizeof text, "%g", window.yMin);
+  canvas.textOut(area.left - canvas.textWidth(text) - 2, area.bottom - 10, text);
+  snprintf(text, sizeof text, "%g", window.yMax);
+  canvas.textOut(area.left - canvas.textWidth(text) - 2, area.top, text);
+}
+
+// Positions of the grid lines of one axis, strictly inside minimum..maximum. Repeated addition
+// stops advancing once the step is lost in the value's rounding, hence the two stops.
+template <typename DrawLine>
+void drawGridLines(double minimum, double maximum, double scale, double offset, DrawLine draw) {
+  constexpr int maxGridLines = 20;
+  double step = gridStep(maximum - minimum);
+  if (step == 0) return;
+  double v = std::floor(minimum / step + 1) * step;
+  for (int lines = 0; v < maximum && lines < maxGridLines; ++lines) {
+    draw(gridPixel(scale * v + offset));
+    double next = v + step;
+    if (next == v) break;
+    v = next;
+  }
+}
+
+void drawGrid(Canvas& canvas, const PlotWindow& window, const PixelTransform& t,
+              const PlotArea& area) {
+  canvas.setPenColor(gridGrey);
+  canvas.setPenStyle(PenStyle::dotted);
+  drawGridLines(window.xMin, window.xMax, t.xScale, t.xOffset, [&](int c) {
+    canvas.moveTo(c, area.top);
+    canvas.lineTo(c, area.bottom);
+  });
+  drawGridLines(window.yMin, window.yMax, t.yScale, t.yOffset, [&](int r) {
+    canvas.moveTo(area.left, r);
+    canvas.lineTo(area.right, r);
+  });
+}
+
+void drawCurves(Program& program, Canvas& canvas) {
+  const PlotState& plot = program.plot;
+  PixelPoint points[maxPoints];
+  canvas.setPenStyle(PenStyle::solid);
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& curve = plot.curves[k];
+    for (int i = 1; i <= curve.pointCount; ++i)
+      points[i - 1] = {toPixelX(program, k, curve.x[i]), toPixelY(program, k, curve.y[i])};
+    canvas.setPenColor(curveColors[k]);
+    if (curve.pointCount > 0) canvas.moveTo(points[0].x, points[0].y);
+    canvas.polyline(points, curve.pointCount);
+  }
+  canvas.setPenColor(white);
+}
+
+void paintGraph(Program& program, Canvas& canvas, bool cbAuto) {
+  PlotState& plot = program.plot;
+  canvas.setFillColor(black);
+  canvas.setPenMode(PenMode::copy);
+  canvas.setPenStyle(PenStyle::solid);
+  canvas.setPenColor(white);
+  canvas.fillRect(0, 0, canvas.width(), canvas.height());
+  if (!plot.graphReady) return;
+
+  const PlotArea area = plotAreaOf(canvas.width(), canvas.height());
+  const PlotWindow& window = plot.plotWindow;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    if (cbAuto)
+      setTransform(plot.transforms[k], area, c.xMin, c.xMax, c.yMin, c.yMax);
+    else
+      setTransform(plot.transforms[k], area, window.xMin, window.xMax, window.yMin, window.yMax);
+  }
+  if (!cbAuto) {
+    drawBoundLabels(canvas, window, area);
+    drawGrid(canvas, window, plot.transforms[1], area);
+  }
+
+  canvas.setPenColor(white);
+  canvas.setPenStyle(PenStyle::solid);
+  canvas.moveTo(area.left, area.bottom);
+  canvas.lineTo(area.right, area.bottom);
+  canvas.moveTo(area.left, area.bottom);
+  canvas.lineTo(area.left, area.top);
+
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    char text[80];
+    snprintf(text, sizeof text, "%d: %s x %s", k, c.xName, c.yName);
+    canvas.setFontColor(curveColors[k]);
+    canvas.textOut(4, area.top + 15 * k, text);
+  }
+  drawCurves(program, canvas);
+  plot.graphDrawn = true;
+}
+
+}  // namespace
+
+PlotArea plotAreaOf(int width, int height) {
+  return {75, 10, width - 10, height - 18};
+}
+
+void PaintBox1Paint(Program& program, Canvas& canvas, bool cbAuto) {
+  paintGraph(program, canvas, cbAuto);
+  // A repaint in the middle of a zoom drag keeps the outline on screen, so that the next mouse
+  // move still erases it.
+  if (program.plot.dragActive) drawZoomOutline(program, canvas);
+}
+
+int toPixelX(Program& program, int k, double v) {
+  const PixelTransform& t = program.plot.transforms[k];
+  return static_cast<int>(clampPixel(t.xScale * v + t.xOffset) + 0.5);
+}
+
+int toPixelY(Program& program, int k, double v) {
+  const PixelTransform& t = program.plot.transforms[k];
+  return static_cast<int>(clampPixel(t.yScale * v + t.yOffset) + 0.5);
+}
+
+double gridStep(double span) {
+  if (!(span > 0) || !std::isfinite(span)) return 0;
+  // The logarithm is only a first guess: for exact powers of ten it may land one below.
+  int exponent = static_cast<int>(std::floor(std::log10(span)));
+  double step = std::pow(10.0, exponent);
+  if (step > span) step = std::pow(10.0, --exponent);
+  if (std::pow(10.0, exponent + 1) <= span) step = std::pow(10.0, ++exponent);
+  return std::isfinite(step) ? step : 0;
+}
+
+void drawZoomOutline(Program& program, Canvas& canvas) {
+  canvas.setPenColor(white);
+  canvas.setPenStyle(PenStyle::dotted);
+  canvas.setPenMode(PenMode::exclusiveOr);
+  canvas.polyline(program.plot.zoomOutline, 5);
+}

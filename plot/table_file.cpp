@@ -1,0 +1,48 @@
+// Line and field reading of the plotter's table files.
+#include "plot/table_file.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/text_scanner.h"
+
+int readTableLine(FILE* file, char line[tableLineSize]) {
+  int kept = 0;
+  bool any = false;
+  int c;
+  while ((c = getc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (kept < tableLineSize - 1) line[kept++] = static_cast<char>(c);
+  }
+  line[kept] = '\0';
+  if (!any) return -1;
+  // A table written with DOS line ends reads as it would where it was written.
+  if (kept > 0 && line[kept - 1] == '\r' && c == '\n') line[--kept] = '\0';
+  return kept;
+}
+
+bool FieldCursor::next(const char** start, int* size) {
+  while (position < length && line[position] == ' ') ++position;
+  if (position >= length) return false;
+  int begin = position;
+  while (position < length && line[position] != ' ') ++position;
+  *start = line + begin;
+  *size = position - begin;
+  return true;
+}
+
+bool readField(const char* start, int size, double* value) {
+  int i = 0;
+  while (i < size && isspace(static_cast<unsigned char>(start[i]))) ++i;
+  return readDecimal(start + i, static_cast<size_t>(size - i), value) > 0;
+}
+
+void copyCut(char* out, int size, const char* text, int length) {
+  int n = length < size - 1 ? length : size - 1;
+  // Back off over continuation bytes so that a UTF-8 character is kept whole or not at all.
+  if (n < length)
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  memcpy(out, text, static_cast<size_t>(n));
+  out[n] = '\0';
+}

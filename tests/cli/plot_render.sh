@@ -1,0 +1,64 @@
+# tranzel-plot: Plotar's log and the scale edits on standard output, the PNG and its size, the
+# exit status, and the graph of a run of the example netlist, all with no display.
+set -euo pipefail
+plot="$TRANZEL_BUILD/tranzel-plot"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$TRANZEL_SOURCE"/tests/fixtures/plot/*.tab "$work"
+cd "$work"
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+
+fail() {
+  echo "FALHOU: $*" >&2
+  exit 1
+}
+
+# Width and height of a PNG file, from its header.
+png_size() {
+  local bytes
+  read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+  echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
+}
+
+echo "rc.tab 1 3" > rc.lst
+out=$("$plot" rc.lst rc.png 2>/dev/null) || fail "rc.lst: status $?"
+expected='Tabela 1: Arquivo: rc.tab; Col1: 1; Col2: 3
+Lendo arquivo rc.tab
+Colunas: t a b c
+Tabela 1: t x b
+Linha 3 ignorada
+A tabela 1, rc.tab, tem 2 linhas e 1 colunas
+Escalas: 0 1e-07 0 0.05'
+[ "$out" = "$expected" ] || fail "rc.lst: saída
+$out"
+[ "$(png_size rc.png)" = "688x427" ] || fail "tamanho padrão: $(png_size rc.png)"
+
+out=$("$plot" --auto --escalas -2 zz 1e-3 "" --size 320x200 rc.lst small.png 2>/dev/null) ||
+  fail "--escalas: status $?"
+[ "$(tail -n 1 <<<"$out")" = "Escalas: -2 zz 1e-3 " ] || fail "--escalas: $out"
+[ "$(png_size small.png)" = "320x200" ] || fail "--size: $(png_size small.png)"
+
+# Nothing plotted: status 1, and still a picture (all black).
+printf '* nada\nnada.tab 1 2\n' > missing.lst
+status=0
+out=$("$plot" missing.lst missing.png 2>/dev/null) || status=$?
+[ "$status" = 1 ] || fail "tabela ausente: status $status"
+grep -qx 'Arquivo 1 não encontrado: nada.tab' <<<"$out" || fail "tabela ausente: $out"
+[ "$(tail -n 1 <<<"$out")" = "Escalas: 0 1 -1 1" ] || fail "tabela ausente: $out"
+[ -s missing.png ] || fail "tabela ausente: sem PNG"
+
+for arguments in "" "rc.lst" "--size 0x10 rc.lst a.png" "--size 10 rc.lst a.png" \
+  "--escalas 1 2 3" "--cor rc.lst a.png" "rc.lst a.png b.png" "semlista.lst a.png"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$plot" $arguments >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "uso errado '$arguments': status $status"
+done
+
+# A run of the example netlist, then its table plotted.
+cp "$TRANZEL_SOURCE/examples/teste.net" .
+"$TRANZEL_BUILD/tranzel-batch" teste.net >/dev/null || fail "teste.net não rodou"
+echo "teste.tab 1 2" > teste.lst
+out=$("$plot" teste.lst teste.png 2>/dev/null) || fail "teste.lst: status $?"
+grep -q '^Escalas: 0 2e-05 ' <<<"$out" || fail "teste.lst: $out"
+echo "ok"

@@ -1,0 +1,268 @@
+// Form4, the graph window: the pixels of the painted graph (black field, axes, grid, curve
+// colours, labels, no clipping), the keys, the zoom drag with its exclusive-or outline, the
+// status-bar read-out and the size of the paint area.
+#include <QApplication>
+#include <QCheckBox>
+#include <QStatusBar>
+#include <QtTest>
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+#include "app/program.h"
+#include "plot/graph_painter.h"
+#include "plot/qt/graph_window.h"
+#include "plot/qt/qimage_canvas.h"
+#include "plot/qt/table_selection_window.h"
+
+namespace {
+
+constexpr QRgb rgb(unsigned color) {
+  return 0xFF000000u | color;
+}
+
+// A program whose curve store holds, for k = 1..count, a curve from (0, 0) to (1, 1).
+std::unique_ptr<Program> diagonals(int count, PlotWindow window) {
+  auto program = makeProgram();
+  PlotState& plot = program->plot;
+  for (int k = 1; k <= count; ++k) {
+    Curve& c = plot.curves[k];
+    strcpy(c.xName, "t");
+    strcpy(c.yName, "v");
+    c.pointCount = 2;
+    c.x[1] = c.y[1] = 0;
+    c.x[2] = c.y[2] = 1;
+    c.xMin = c.yMin = 0;
+    c.xMax = c.yMax = 1;
+  }
+  plot.curveCount = count;
+  plot.graphReady = true;
+  plot.plotWindow = window;
+  return program;
+}
+
+QImage render(Program& program, bool cbAuto = false, int width = 688, int height = 427) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QImageCanvas canvas(image);
+  PaintBox1Paint(program, canvas, cbAuto);
+  return image;
+}
+
+int countColour(const QImage& image, QRect area, unsigned color) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) == rgb(color);
+  return count;
+}
+
+// Text may be antialiased: any pixel that is not black.
+int countLit(const QImage& image, QRect area) {
+  return area.width() * area.height() - countColour(image, area, 0x000000);
+}
+
+// Columns of the plot area's inside (rows 11..408) that hold grid grey.
+QList<int> greyColumns(const QImage& image) {
+  QList<int> columns;
+  for (int x = 76; x < 678; ++x)
+    if (countColour(image, QRect(x, 11, 1, 398), 0x808080) > 50) columns << x;
+  return columns;
+}
+
+}  // namespace
+
+class TestGraphWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void blackUntilSomethingIsPlotted() {
+    auto program = makeProgram();
+    QImage image = render(*program);
+    QCOMPARE(countColour(image, image.rect(), 0x000000), 688 * 427);
+    QVERIFY(!program->plot.graphDrawn);
+  }
+
+  void axesAndCurveInExactColours() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    QImage image = render(*program);
+    // The two axes, and no frame on the top and right edges.
+    QCOMPARE(countColour(image, QRect(75, 409, 604, 1), 0xFFFFFF), 604);
+    QCOMPARE(countColour(image, QRect(75, 10, 1, 400), 0xFFFFFF), 400);
+    QCOMPARE(image.pixel(400, 10), rgb(0x000000));
+    QCOMPARE(image.pixel(678, 200), rgb(0x000000));
+    // The diagonal is a one-pixel line of pure white; the field around it is black.
+    QCOMPARE(countColour(image, QRect(377, 200, 1, 20), 0xFFFFFF), 1);
+    QCOMPARE(image.pixel(600, 400), rgb(0x000000));
+    QCOMPARE(image.pixel(687, 0), rgb(0x000000));
+  }
+
+  void gridColumns_data() {
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::newRow("0..35: 10, 20, 30") << 0.0 << 35.0 << QList<int>{247, 420, 592};
+    QTest::newRow("0..1: none") << 0.0 << 1.0 << QList<int>{};
+    QTest::newRow("reversed: none") << 1.0 << 0.0 << QList<int>{};
+  }
+
+  void gridColumns() {
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(QList<int>, columns);
+    auto program = diagonals(1, {xMin, xMax, 0, 1});
+    program->plot.curves[1].pointCount = 0;  // the grid alone
+    QCOMPARE(greyColumns(render(*program)), columns);
+  }
+
+  void curveColours() {
+    // Twenty horizontal curves, curve k at value k of a shared 0..20 window.
+    auto program = diagonals(20, {0, 1, 0, 20});
+    for (int k = 1; k <= 20; ++k) {
+      Curve& c = program->plot.curves[k];
+      c.y[1] = c.y[2] = k;
+    }
+    QImage image = render(*program);
+    const unsigned expected[21] = {0,        0xFFFFFF, 0xFFFF00, 0x00FF00, 0xFF0000, 0x0000FF,
+                                   0x008000, 0x808080, 0xFF00FF, 0x00FFFF, 0xC0C0C0, 0x800000,
+                                   0x000080, 0x808000, 0x800080, 0xC0C0C0, 0x008080, 0xFFFFFF,
+                                   0xFFFF00, 0x00FF00, 0xFF0000};
+    for (int k = 1; k <= 20; ++k)
+      QCOMPARE(image.pixel(400, toPixelY(*program, k, k)), rgb(expected[k]));
+  }
+
+  void ownScalesLeaveOutLabelsAndGrid() {
+    auto program = diagonals(1, {0, 35, -1, 1});
+    QImage shared = render(*program);
+    QVERIFY(countLit(shared, QRect(75, 410, 30, 17)) > 0);  // the label "0"
+    QVERIFY(!greyColumns(shared).isEmpty());
+
+    QImage own = render(*program, true);
+    QCOMPARE(countColour(own, QRect(75, 410, 613, 17), 0x000000), 613 * 17);
+    QCOMPARE(countColour(own, QRect(0, 0, 75, 20), 0x000000), 75 * 20);
+    QCOMPARE(countColour(own, QRect(76, 11, 602, 398), 0x808080), 0);
+  }
+
+  void windowStartsAtItsSizeAndFollowsResizing() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    TForm4 form(*program, nullptr);
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Gráfico"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    QVERIFY(paintBox);
+    QCOMPARE(paintBox->size(), QSize(688, 427));
+    QVERIFY(paintBox->hasMouseTracking());
+    QCOMPARE(form.findChild<QStatusBar*>("StatusBar1")->height(), 19);
+    QCOMPARE(form.graphImage().size(), QSize(688, 427));
+
+    form.resize(900, 519);
+    QTRY_COMPARE(paintBox->size(), QSize(900, 500));
+    const QImage& image = form.graphImage();
+    QCOMPARE(image.size(), QSize(900, 500));
+    QCOMPARE(countColour(image, QRect(75, 482, 816, 1), 0xFFFFFF), 816);  // bottom = H - 18
+  }
+
+  void keysRepaintAtOnce() {
+    auto program = diagonals(1, {0, 1, -1, 1});
+    TForm4 form(*program, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage before = form.graphImage().copy();
+    QTest::keyClick(&form, 'a');
+    QCOMPARE(program->plot.plotWindow.xMax, 0.5);
+    QVERIFY(form.graphImage() != before);
+    QTest::keyClick(&form, 'A', Qt::ShiftModifier);
+    QTest::keyClick(&form, 'R', Qt::ShiftModifier);
+    QCOMPARE(program->plot.plotWindow.xMax, 0.5);
+    QTest::keyClick(&form, 'r');
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QCOMPARE(form.graphImage(), before);
+  }
+
+  void zoomOutlineIsUndoneExactly() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    TForm4 form(*program, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    const QImage before = form.graphImage().copy();
+
+    // From the lower right to the upper left: the outline shows while dragging, and the release
+    // leaves the graph as it was, pixel for pixel.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(500, 300));
+    QTest::mouseMove(paintBox, QPoint(300, 200));
+    QTest::mouseMove(paintBox, QPoint(250, 100));
+    const QImage dragging = form.graphImage().copy();
+    QVERIFY(dragging != before);
+    QVERIFY(countColour(dragging, QRect(250, 100, 251, 1), 0xFFFFFF) > 20);  // on black: white
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(250, 100));
+    QCOMPARE(form.graphImage(), before);
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QVERIFY(form.findChild<QStatusBar*>("StatusBar1")->currentMessage().startsWith("DeltaX="));
+  }
+
+  void zoomDrawsCurvesOverTheMargins() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    program->plot.curves[1].pointCount = 0;  // only curve 2, in yellow
+    TForm4 form(*program, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    const QRect topRightMargin(679, 0, 9, 10);
+    QCOMPARE(countColour(form.graphImage(), topRightMargin, 0xFFFF00), 0);
+
+    // The middle fifth of both ranges: the diagonal now leaves through the corners.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(196, 170));
+    QTest::mouseMove(paintBox, QPoint(437, 329));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(437, 329));
+    const PlotWindow& w = program->plot.plotWindow;
+    QVERIFY(w.xMin > 0.19 && w.xMax < 0.61 && w.yMin > 0.19 && w.yMax < 0.61);
+    QVERIFY(countColour(form.graphImage(), topRightMargin, 0xFFFF00) > 0);
+  }
+
+  void readOutAndOwnScalesOfTheSelectionWindow() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    TForm3 selection(*program);
+    TForm4 form(*program, &selection);
+    selection.setGraphWindow(&form);
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    QStatusBar* status = form.findChild<QStatusBar*>("StatusBar1");
+
+    // Shown before anything was plotted: the black area enables no read-out.
+    program->plot.graphReady = false;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.graphImage();
+    QTest::mouseMove(paintBox, QPoint(377, 210));
+    QCOMPARE(status->currentMessage(), QString());
+    program->plot.graphReady = true;
+    form.invalidateGraph();
+    form.graphImage();
+    QTest::mouseMove(paintBox, QPoint(300, 300));
+    QTest::mouseMove(paintBox, QPoint(377, 210));
+    QCOMPARE(status->currentMessage(), QString("X=0.500829 Y=0.498747"));
+
+    // CBauto, read at the next paint: no labels; no zoom and no read-out.
+    QVERIFY(countLit(form.graphImage(), QRect(75, 410, 30, 17)) > 0);
+    selection.findChild<QCheckBox*>("CBauto")->setChecked(true);
+    QCOMPARE(countLit(form.graphImage(), QRect(75, 410, 30, 17)), 0);
+    const QImage before = form.graphImage().copy();
+    QTest::mouseMove(paintBox, QPoint(100, 100));
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(paintBox, QPoint(400, 300));
+    QCOMPARE(form.graphImage(), before);
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(400, 300));
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QCOMPARE(status->currentMessage(), QString("X=0.500829 Y=0.498747"));
+  }
+};
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  TestGraphWindow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_graph_window.moc"

@@ -1,0 +1,243 @@
+// Form3, the table-selection window: its controls and their initial contents, Limpar,
+// Procurar... with its file dialog, and Plotar with the log, the scale edits and the graph window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <clocale>
+#include <functional>
+#include <memory>
+
+#include "app/program.h"
+#include "plot/qt/graph_window.h"
+#include "plot/qt/table_selection_window.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+QString utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+// Runs action on the file dialog of Procurar... once its modal loop is running.
+void whenDialogShown(std::function<void(QFileDialog*)> action, int attemptsLeft = 200) {
+  QTimer::singleShot(10, [action, attemptsLeft] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+      action(dialog);
+    else if (attemptsLeft > 0)
+      whenDialogShown(action, attemptsLeft - 1);
+  });
+}
+
+}  // namespace
+
+class TestTableSelection : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Program> program;
+  CapturedLog log;
+  std::unique_ptr<TForm3> form3;
+  std::unique_ptr<TForm4> form4;
+  QTemporaryDir folder;
+  QString previousFolder;
+
+  template <typename Control>
+  Control* control(const char* name) {
+    Control* found = form3->findChild<Control*>(name);
+    if (!found) qFatal("no control %s", name);
+    return found;
+  }
+  QPlainTextEdit* memo() { return control<QPlainTextEdit>("Memo1"); }
+  QString edit(const char* name) { return control<QLineEdit>(name)->text(); }
+  QStringList textLines() { return memo()->toPlainText().split('\n'); }
+  void plotar() { QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(folder.isValid());
+    // The fixture tables, named relatively from the current folder as a user would.
+    QDir fixtures(TRANZEL_SOURCE_DIR "/tests/fixtures/plot");
+    for (const QString& name : fixtures.entryList(QDir::Files))
+      QVERIFY(QFile::copy(fixtures.filePath(name), folder.filePath(name)));
+    previousFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+  }
+  void cleanupTestCase() { QDir::setCurrent(previousFolder); }
+
+  void init() {
+    program = makeProgram();
+    log.lines.clear();
+    program->logSink = &log;
+    form3 = std::make_unique<TForm3>(*program);
+    form4 = std::make_unique<TForm4>(*program, form3.get());
+    form3->setGraphWindow(form4.get());
+  }
+  void cleanup() {
+    form4.reset();
+    form3.reset();
+  }
+
+  void controlsAndInitialContents() {
+    QCOMPARE(form3->objectName(), QString("Form3"));
+    QCOMPARE(form3->windowTitle(), utf8("Seleção de tabelas"));
+    QCOMPARE(form3->size(), QSize(639, 441));
+    QCOMPARE(memo()->geometry(), QRect(8, 8, 409, 425));
+    QCOMPARE(memo()->toPlainText(), utf8("* Nome do arquivo  Coluna X  Coluna Y"));
+    QCOMPARE(memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    struct Button {
+      const char* name;
+      const char* text;
+      QRect place;
+    } buttons[] = {{"Button1", "Procurar...", {432, 8, 75, 25}},
+                   {"Button3", "Limpar", {432, 64, 75, 25}},
+                   {"Button2", "Plotar", {464, 320, 121, 25}}};
+    for (const Button& b : buttons) {
+      QCOMPARE(control<QPushButton>(b.name)->text(), utf8(b.text));
+      QCOMPARE(control<QPushButton>(b.name)->geometry(), b.place);
+    }
+    struct Edit {
+      const char* name;
+      const char* text;
+      QRect place;
+    } edits[] = {{"Ecolx", "1", {576, 8, 49, 21}},     {"Ecoly", "2", {576, 32, 49, 21}},
+                 {"Exmin", "0", {480, 184, 121, 21}},  {"Exmax", "1", {480, 208, 121, 21}},
+                 {"Eymin", "-1", {480, 232, 121, 21}}, {"Eymax", "1", {480, 256, 121, 21}}};
+    for (const Edit& e : edits) {
+      QCOMPARE(edit(e.name), utf8(e.text));
+      QCOMPARE(control<QLineEdit>(e.name)->geometry(), e.place);
+    }
+    struct Label {
+      const char* name;
+      const char* text;
+      QPoint place;
+    } labels[] = {{"Coluna", "Coluna X", {528, 16}}, {"Label1", "Coluna Y", {528, 40}},
+                  {"Label2", "Xmin", {448, 192}},    {"Label3", "Xmax", {448, 216}},
+                  {"Label5", "Ymin", {448, 240}},    {"Label4", "Ymax", {448, 264}}};
+    for (const Label& l : labels) {
+      QCOMPARE(control<QLabel>(l.name)->text(), utf8(l.text));
+      QCOMPARE(control<QLabel>(l.name)->pos(), l.place);
+    }
+    QCheckBox* cbAuto = control<QCheckBox>("CBauto");
+    QCOMPARE(cbAuto->text(), utf8("Escalar cada curva separadamente"));
+    // Check boxes grow to their caption when the font is wider than the one of their places.
+    QCOMPARE(cbAuto->pos(), QPoint(432, 112));
+    QCOMPARE(cbAuto->height(), 17);
+    QVERIFY(cbAuto->width() >= 193);
+    QVERIFY(!cbAuto->isChecked());
+    QCheckBox* cbEscalas = control<QCheckBox>("CBescalas");
+    QCOMPARE(cbEscalas->text(), utf8("Usar estas escalas"));
+    QCOMPARE(cbEscalas->pos(), QPoint(448, 160));
+    QVERIFY(cbEscalas->width() >= 113);
+    QVERIFY(!cbEscalas->isChecked());
+    QCOMPARE(control<QFrame>("Bevel1")->geometry(), QRect(440, 152, 177, 137));
+
+    auto* dialog = control<QFileDialog>("OpenDialog1");
+    QCOMPARE(dialog->nameFilters(), QStringList{"Tabelas (*.tab)"});
+    QCOMPARE(dialog->defaultSuffix(), QString("tab"));
+  }
+
+  void limparEmptiesTheList() {
+    QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(memo()->toPlainText(), QString());
+    plotar();
+    QCOMPARE(log.lines, std::vector<std::string>{"Nada a plotar"});
+    QVERIFY(!form4->isVisible());
+  }
+
+  void plotarLoadsShowsAndWritesTheBounds() {
+    memo()->appendPlainText("rc.tab 1 3");
+    plotar();
+    const std::vector<std::string> expected = {"Tabela 1: Arquivo: rc.tab; Col1: 1; Col2: 3",
+                                               "Lendo arquivo rc.tab",
+                                               "Colunas: t a b c",
+                                               "Tabela 1: t x b",
+                                               "Linha 3 ignorada",
+                                               "A tabela 1, rc.tab, tem 2 linhas e 1 colunas"};
+    QCOMPARE(log.lines, expected);
+    QVERIFY(program->plot.graphReady);
+    QVERIFY(form4->isVisible());
+    QCOMPARE(edit("Exmin"), QString("0"));
+    QCOMPARE(edit("Exmax"), QString("1e-07"));
+    QCOMPARE(edit("Eymin"), QString("0"));
+    QCOMPARE(edit("Eymax"), QString("0.05"));
+    // The graph shows the curve: white pixels inside the plot area.
+    const QImage& image = form4->graphImage();
+    int lit = 0;
+    for (int x = 80; x < 670; ++x) lit += image.pixel(x, 200) == 0xFFFFFFFFu;
+    QVERIFY(lit > 0);
+
+    // A Plotar that stops leaves the edits and turns the graph black.
+    memo()->appendPlainText("nada.tab 1 2");
+    plotar();
+    QCOMPARE(log.lines.back(), utf8("Arquivo 2 não encontrado: nada.tab").toStdString());
+    QVERIFY(!program->plot.graphReady);
+    QCOMPARE(edit("Exmax"), QString("1e-07"));
+    const QImage& black = form4->graphImage();
+    QCOMPARE(black.pixel(75, 409), 0xFF000000u);
+  }
+
+  void givenScales() {
+    memo()->setPlainText("rc.tab 1 3");
+    control<QCheckBox>("CBescalas")->setChecked(true);
+    control<QLineEdit>("Exmin")->setText("abc");
+    control<QLineEdit>("Eymax")->setText("2");
+    plotar();
+    const PlotWindow& w = program->plot.plotWindow;
+    QCOMPARE(w.xMin, 0.0);  // not a number: the data minimum
+    QCOMPARE(w.xMax, 1.0);
+    QCOMPARE(w.yMin, -1.0);
+    QCOMPARE(w.yMax, 2.0);
+    QCOMPARE(edit("Exmin"), QString("abc"));
+  }
+
+  void procurarAppendsTheChosenFile() {
+    control<QLineEdit>("Ecolx")->setText("3");
+    control<QLineEdit>("Ecoly")->setText("x");
+    const QString chosen = QDir(folder.path()).absoluteFilePath("rc.tab");
+    QString offered;
+    whenDialogShown([&](QFileDialog* dialog) {
+      offered = dialog->selectedFiles().value(0);
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);  // typed by the user
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(QFileInfo(offered).fileName(), QString("teste.tab"));
+    QCOMPARE(memo()->toPlainText(),
+             utf8("* Nome do arquivo  Coluna X  Coluna Y\n") + chosen + " 3 x");
+    QCOMPARE(QDir::currentPath(), folder.path());
+
+    // A name typed without a suffix gets the default one.
+    whenDialogShown([&](QFileDialog* dialog) {
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("constant");
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(textLines().last(), QDir(folder.path()).absoluteFilePath("constant.tab") + " 3 x");
+
+    whenDialogShown([](QFileDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(textLines().size(), 3);
+  }
+};
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  TestTableSelection test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_table_selection.moc"

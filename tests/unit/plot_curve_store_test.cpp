@@ -1,0 +1,363 @@
+// Plotar: the list parse, the table reading rules and limits, the bounds and the scale edits.
+// Each case runs in a fresh folder holding the fixture tables, so list lines name them relatively.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "plot/curve_store.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder with copies of the fixture tables, made the current directory for the test.
+class PlotFolder {
+ public:
+  PlotFolder() : previous(fs::current_path()) {
+    fs::copy(fs::path(TRANZEL_SOURCE_DIR) / "tests/fixtures/plot", folder.path());
+    fs::current_path(folder.path());
+  }
+  ~PlotFolder() { fs::current_path(previous); }
+  void write(const std::string& name, const std::string& contents) { folder.write(name, contents); }
+
+ private:
+  TempFolder folder;
+  fs::path previous;
+};
+
+struct PlotResult {
+  bool shown;
+  std::vector<std::string> log;
+  ScaleTexts edits;
+};
+
+PlotResult plot(TestProgram& test, const std::vector<std::string>& list, bool given = false,
+                ScaleTexts edits = {}) {
+  test.log.lines.clear();
+  PlotResult result;
+  result.shown = plotTables(*test, list, given, edits);
+  result.log = test.log.lines;
+  result.edits = edits;
+  return result;
+}
+
+struct ListCase {
+  const char* name;
+  std::vector<std::string> list;
+  std::vector<std::string> log;
+  bool shown;
+  ScaleTexts edits;  // after Plotar, with CBescalas unchecked and the initial texts before
+};
+
+const ListCase listCases[] = {
+    {"worked example: text row skipped, last line's field count",
+     {"* Nome do arquivo  Coluna X  Coluna Y", "rc.tab 1 3"},
+     {"Tabela 1: Arquivo: rc.tab; Col1: 1; Col2: 3", "Lendo arquivo rc.tab", "Colunas: t a b c",
+      "Tabela 1: t x b", "Linha 3 ignorada", "A tabela 1, rc.tab, tem 2 linhas e 1 colunas"},
+     true,
+     {"0", "1e-07", "0", "0.05"}},
+    {"only the heading comment",
+     {"* Nome do arquivo  Coluna X  Coluna Y"},
+     {"Nada a plotar"},
+     false,
+     {}},
+    {"empty list", {}, {"Nada a plotar"}, false, {}},
+    {"lines that are no request",
+     {"  * comentario?", "", "semponto 1 2", ".tab 1 2", "rc. tab 1 2", "rc.tab 1", "rc.tab x 2",
+      "rc.tab 1 y", "rc.tab 1.5 2"},
+     {"Comando ignorado:[  * comentario?]", "Comando ignorado:[]",
+      "Comando ignorado:[semponto 1 2]", "Comando ignorado:[.tab 1 2]",
+      "Comando ignorado:[rc. tab 1 2]", "Comando ignorado:[rc.tab 1]",
+      "Comando ignorado:[rc.tab x 2]", "Comando ignorado:[rc.tab 1 y]",
+      "Comando ignorado:[rc.tab 1.5 2]", "Nada a plotar"},
+     false,
+     {}},
+    {"white space before the name belongs to it",
+     {" rc.tab 1 2"},
+     {"Tabela 1: Arquivo:  rc.tab; Col1: 1; Col2: 2", "Lendo arquivo  rc.tab",
+      "Arquivo 1 não encontrado:  rc.tab"},
+     false,
+     {}},
+    {"missing file stops before the next curve",
+     {"rc.tab 1 2", "nada.tab 1 2", "constant.tab 1 2"},
+     {"Tabela 1: Arquivo: rc.tab; Col1: 1; Col2: 2",
+      "Tabela 2: Arquivo: nada.tab; Col1: 1; Col2: 2",
+      "Tabela 3: Arquivo: constant.tab; Col1: 1; Col2: 2", "Lendo arquivo rc.tab",
+      "Colunas: t a b c", "Tabela 1: t x a", "Linha 3 ignorada",
+      "A tabela 1, rc.tab, tem 2 linhas e 1 colunas", "Lendo arquivo nada.tab",
+      "Arquivo 2 não encontrado: nada.tab"},
+     false,
+     {}},
+    {"a folder is not a table",
+     {"pasta.tab 1 2"},
+     {"Tabela 1: Arquivo: pasta.tab; Col1: 1; Col2: 2", "Lendo arquivo pasta.tab",
+      "Arquivo 1 não encontrado: pasta.tab"},
+     false,
+     {}},
+    {"column 0 matches no field",
+     {"rc.tab 0 2"},
+     {"Tabela 1: Arquivo: rc.tab; Col1: 0; Col2: 2", "Lendo arquivo rc.tab", "Colunas: t a b c",
+      "Tabela 1:  x a", "Coluna 0 não encontrada na linha 1 da tabela 1 rc.tab"},
+     false,
+     {}},
+    {"both columns missing: X first",
+     {"rc.tab 7 -1"},
+     {"Tabela 1: Arquivo: rc.tab; Col1: 7; Col2: -1", "Lendo arquivo rc.tab", "Colunas: t a b c",
+      "Tabela 1:  x ", "Coluna 7 não encontrada na linha 1 da tabela 1 rc.tab",
+      "Coluna -1 não encontrada na linha 1 da tabela 1 rc.tab"},
+     false,
+     {}},
+    {"row shorter than the header",
+     {"short_row.tab 1 3"},
+     {"Tabela 1: Arquivo: short_row.tab; Col1: 1; Col2: 3", "Lendo arquivo short_row.tab",
+      "Colunas: t a b", "Tabela 1: t x b",
+      "Coluna 3 não encontrada na linha 2 da tabela 1 short_row.tab"},
+     false,
+     {}},
+    {"numbers in the first line become names",
+     {"numbers_header.tab 1 2"},
+     {"Tabela 1: Arquivo: numbers_header.tab; Col1: 1; Col2: 2", "Lendo arquivo numbers_header.tab",
+      "Colunas: 1 2", "Tabela 1: 1 x 2",
+      "A tabela 1, numbers_header.tab, tem 1 linhas e 2 colunas"},
+     true,
+     {"2", "3", "3", "4"}},
+    {"empty file",
+     {"empty.tab 1 2"},
+     {"Tabela 1: Arquivo: empty.tab; Col1: 1; Col2: 2", "Lendo arquivo empty.tab",
+      "Colunas: ", "Tabela 1:  x ", "A tabela 1, empty.tab, tem 0 linhas e 0 colunas"},
+     true,
+     {"1e+50", "-1e+50", "1e+50", "-1e+50"}},
+    {"empty first line ends the reading",
+     {"empty_first_line.tab 1 2"},
+     {"Tabela 1: Arquivo: empty_first_line.tab; Col1: 1; Col2: 2",
+      "Lendo arquivo empty_first_line.tab", "Colunas: ", "Tabela 1:  x ",
+      "A tabela 1, empty_first_line.tab, tem 0 linhas e 0 colunas"},
+     true,
+     {"1e+50", "-1e+50", "1e+50", "-1e+50"}},
+    {"empty lines, a text line, a number prefix and a tab inside a field",
+     {"gaps.tab 1 2"},
+     {"Tabela 1: Arquivo: gaps.tab; Col1: 1; Col2: 2", "Lendo arquivo gaps.tab", "Colunas: x y",
+      "Tabela 1: x x y", "Linha 2 ignorada", "A tabela 1, gaps.tab, tem 3 linhas e 2 colunas"},
+     true,
+     {"1", "3", "10", "30"}},
+    {"constant column spans one unit below its value; a column against itself",
+     {"constant.tab 2 2"},
+     {"Tabela 1: Arquivo: constant.tab; Col1: 2; Col2: 2", "Lendo arquivo constant.tab",
+      "Colunas: t v", "Tabela 1: v x v", "A tabela 1, constant.tab, tem 3 linhas e 2 colunas"},
+     true,
+     {"4", "5", "4", "5"}},
+    {"line ends with carriage returns",
+     {"crlf.tab 1 2"},
+     {"Tabela 1: Arquivo: crlf.tab; Col1: 1; Col2: 2", "Lendo arquivo crlf.tab", "Colunas: t v",
+      "Tabela 1: t x v", "A tabela 1, crlf.tab, tem 2 linhas e 2 colunas"},
+     true,
+     {"0", "1", "1", "3"}},
+    {"header names cut to 19 characters",
+     {"long_names.tab 1 2"},
+     {"Tabela 1: Arquivo: long_names.tab; Col1: 1; Col2: 2", "Lendo arquivo long_names.tab",
+      "Colunas: tempo_em_nanossegundos_desde_o_inicio tensao_de_saida_do_amplificador",
+      "Tabela 1: tempo_em_nanossegun x tensao_de_saida_do_",
+      "A tabela 1, long_names.tab, tem 2 linhas e 2 colunas"},
+     true,
+     {"0", "1", "1", "2"}},
+    {"a chosen field that is not a number drops its row",
+     {"not_number.tab 1 2"},
+     {"Tabela 1: Arquivo: not_number.tab; Col1: 1; Col2: 2", "Lendo arquivo not_number.tab",
+      "Colunas: t v", "Tabela 1: t x v", "Linha 2 ignorada",
+      "A tabela 1, not_number.tab, tem 2 linhas e 2 colunas"},
+     true,
+     {"0", "2", "1", "3"}},
+    {"a result table of a run",
+     {"result.tab 1 4"},
+     {"Tabela 1: Arquivo: result.tab; Col1: 1; Col2: 4", "Lendo arquivo result.tab",
+      "Colunas: t 1 2 jV1 ", "Tabela 1: t x jV1",
+      "A tabela 1, result.tab, tem 3 linhas e 4 colunas"},
+     true,
+     {"0", "2e-06", "-0.005", "0"}},
+};
+
+TEST(PlotList, CasesGiveTheirLogAndEdits) {
+  PlotFolder folder;
+  fs::create_directory("pasta.tab");
+  for (const ListCase& c : listCases) {
+    SCOPED_TRACE(c.name);
+    TestProgram test;
+    PlotResult result = plot(test, c.list);
+    EXPECT_EQ(result.log, c.log);
+    EXPECT_EQ(result.shown, c.shown);
+    EXPECT_EQ(test->plot.graphReady, c.shown);
+    EXPECT_EQ(result.edits.xMin, c.edits.xMin);
+    EXPECT_EQ(result.edits.xMax, c.edits.xMax);
+    EXPECT_EQ(result.edits.yMin, c.edits.yMin);
+    EXPECT_EQ(result.edits.yMax, c.edits.yMax);
+  }
+}
+
+TEST(PlotList, WorkedExampleFillsTheStore) {
+  PlotFolder folder;
+  TestProgram test;
+  ASSERT_TRUE(plot(test, {"rc.tab 1 3"}).shown);
+  const Curve& c = test->plot.curves[1];
+  EXPECT_EQ(test->plot.curveCount, 1);
+  EXPECT_STREQ(c.fileName, "rc.tab");
+  EXPECT_STREQ(c.xName, "t");
+  EXPECT_STREQ(c.yName, "b");
+  ASSERT_EQ(c.pointCount, 2);
+  EXPECT_EQ(c.x[1], 0.0);
+  EXPECT_EQ(c.y[1], 0.0);
+  EXPECT_EQ(c.x[2], 1e-07);
+  EXPECT_EQ(c.y[2], 0.05);
+  const PlotWindow& w = test->plot.plotWindow;
+  EXPECT_EQ(w.xMin, 0.0);
+  EXPECT_EQ(w.xMax, 1e-07);
+  EXPECT_EQ(w.yMin, 0.0);
+  EXPECT_EQ(w.yMax, 0.05);
+}
+
+TEST(PlotList, NameWithSpacesBeforeTheDotIsAccepted) {
+  PlotFolder folder;
+  folder.write("pasta com espaço/t.tab", "t v\n0 1\n2 3\n");
+  TestProgram test;
+  PlotResult result = plot(test, {"pasta com espaço/t.tab 1 2 e o resto"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(result.log.front(), "Tabela 1: Arquivo: pasta com espaço/t.tab; Col1: 1; Col2: 2");
+  EXPECT_EQ(result.log.back(), "A tabela 1, pasta com espaço/t.tab, tem 2 linhas e 2 colunas");
+}
+
+TEST(PlotList, TwentyRequestsStandThenAnyLineStops) {
+  PlotFolder folder;
+  for (const char* extra : {"constant.tab 1 2", "lixo"}) {
+    std::vector<std::string> list(20, "constant.tab 1 2");
+    list.insert(list.begin() + 5, "* comentarios nao contam");
+    list.push_back(extra);
+    TestProgram test;
+    PlotResult result = plot(test, list);
+    EXPECT_FALSE(result.shown);
+    ASSERT_EQ(result.log.size(), 21u);
+    EXPECT_EQ(result.log[19], "Tabela 20: Arquivo: constant.tab; Col1: 1; Col2: 2");
+    EXPECT_EQ(result.log[20], "Excedido o número máximo de curvas: 20");
+    EXPECT_EQ(result.edits.xMin, "0");  // untouched
+  }
+}
+
+TEST(PlotList, TwentyCurvesLoad) {
+  PlotFolder folder;
+  TestProgram test;
+  std::vector<std::string> list(20, "rc.tab 1 2");
+  PlotResult result = plot(test, list);
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(test->plot.curveCount, 20);
+  EXPECT_EQ(result.log.back(), "A tabela 20, rc.tab, tem 2 linhas e 1 colunas");
+}
+
+TEST(PlotList, PointLimit) {
+  PlotFolder folder;
+  for (int rows : {2999, 3000, 3001}) {
+    std::string table = "i dobro\n";
+    for (int i = 1; i <= rows; ++i) table += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+    folder.write("longa.tab", table);
+    TestProgram test;
+    PlotResult result = plot(test, {"longa.tab 1 2"});
+    SCOPED_TRACE(rows);
+    const int loaded = rows < 3000 ? rows : 3000;
+    EXPECT_EQ(test->plot.curves[1].pointCount, loaded);
+    EXPECT_EQ(result.log.back(),
+              "A tabela 1, longa.tab, tem " + std::to_string(loaded) + " linhas e 2 colunas");
+    const std::string limit = "Número máximo de linhas, 3000, atingido";
+    EXPECT_EQ(result.log[result.log.size() - 2] == limit, rows >= 3000);
+    EXPECT_EQ(result.edits.xMax, rows < 3000 ? "2999" : "3000");
+  }
+}
+
+TEST(PlotList, OverlongLinesAreCutAndPassedOver) {
+  PlotFolder folder;
+  // A last row of 5000 characters: kept up to its 1999th character, the rest (two more fields)
+  // neither counted nor read as another line.
+  folder.write("larga.tab", "a b c\n3 4 9\n1 2 " + std::string(5000, '0') + " 8 9\n");
+  TestProgram test;
+  PlotResult result = plot(test, {"larga.tab 1 3"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(result.log.back(), "A tabela 1, larga.tab, tem 2 linhas e 3 colunas");
+  EXPECT_EQ(test->plot.curves[1].x[2], 1.0);
+
+  // A list line beyond 1999 characters is cut there; the name part is still read.
+  std::string line = "constant.tab 1 2" + std::string(3000, ' ') + "resto";
+  result = plot(test, {line});
+  EXPECT_TRUE(result.shown);
+
+  // A name part longer than 100 characters, before or after the dot, is no request.
+  const std::string longPart(101, 'n');
+  for (const std::string& bad : {longPart + ".tab 1 2", "n." + longPart + " 1 2"}) {
+    result = plot(test, {bad});
+    EXPECT_EQ(result.log.front(), "Comando ignorado:[" + bad + "]");
+  }
+  result = plot(test, {std::string(100, 'n') + "." + std::string(99, 't') + " 1 2"});
+  EXPECT_EQ(result.log[1], "Lendo arquivo " + std::string(100, 'n') + "." + std::string(99, 't'));
+}
+
+TEST(PlotList, GivenScales) {
+  PlotFolder folder;
+  struct Case {
+    ScaleTexts given;
+    PlotWindow expected;
+  } cases[] = {
+      {{"-2", "7", "-0.5", "0.5"}, {-2, 7, -0.5, 0.5}},
+      {{"abc", " 7", "1e-3x", "9"}, {0, 7, 1e-3, 9}},  // a text that is no number keeps its bound
+      {{"3", "3", "0", "2"}, {2, 3, 0, 2}},            // equal bounds widened one unit below
+      {{"0", "1", "-4", "-4"}, {0, 1, -5, -4}},
+  };
+  for (const Case& c : cases) {
+    TestProgram test;
+    PlotResult result = plot(test, {"rc.tab 1 3"}, true, c.given);
+    EXPECT_TRUE(result.shown);
+    const PlotWindow& w = test->plot.plotWindow;
+    EXPECT_EQ(w.xMin, c.expected.xMin);
+    EXPECT_EQ(w.xMax, c.expected.xMax);
+    EXPECT_EQ(w.yMin, c.expected.yMin);
+    EXPECT_EQ(w.yMax, c.expected.yMax);
+    EXPECT_EQ(result.edits.xMin, c.given.xMin);  // the edits are left as typed
+    EXPECT_EQ(result.edits.yMax, c.given.yMax);
+  }
+}
+
+TEST(PlotList, WindowSpansAllCurves) {
+  PlotFolder folder;
+  TestProgram test;
+  PlotResult result = plot(test, {"rc.tab 1 3", "constant.tab 1 2", "gaps.tab 1 2"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(result.edits.xMin, "0");
+  EXPECT_EQ(result.edits.xMax, "3");
+  EXPECT_EQ(result.edits.yMin, "0");
+  EXPECT_EQ(result.edits.yMax, "30");
+  EXPECT_EQ(test->plot.curves[2].yMin, 4.0);
+  EXPECT_EQ(test->plot.curves[2].yMax, 5.0);
+}
+
+TEST(PlotList, StoppedPlotarClearsReadyAndKeepsEdits) {
+  PlotFolder folder;
+  TestProgram test;
+  ScaleTexts edits{"a", "b", "c", "d"};
+  ASSERT_TRUE(plot(test, {"rc.tab 1 3"}).shown);
+  PlotResult result = plot(test, {"rc.tab 1 3", "nada.tab 1 2"}, false, edits);
+  EXPECT_FALSE(result.shown);
+  EXPECT_FALSE(test->plot.graphReady);
+  EXPECT_EQ(result.edits.xMin, "a");
+  EXPECT_EQ(result.edits.yMax, "d");
+}
+
+TEST(PlotList, LinesAsTheListCountsThem) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(listLinesOf(""), Lines{});
+  EXPECT_EQ(listLinesOf("a"), Lines{"a"});
+  EXPECT_EQ(listLinesOf("a\n"), Lines{"a"});
+  EXPECT_EQ(listLinesOf("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(listLinesOf("a\n\n"), (Lines{"a", ""}));
+  EXPECT_EQ(listLinesOf("a\r\nb\r\n"), (Lines{"a", "b"}));
+}
+
+}  // namespace

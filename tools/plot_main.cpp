@@ -1,0 +1,118 @@
+// tranzel-plot: runs Plotar over a table list and renders the graph into a PNG file, with no
+// display.
+//
+//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] LIST OUT.png
+//
+// LIST holds the lines of the table list. --escalas checks "Usar estas escalas" with the four
+// texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
+// and the scale edits; exit status 0 when something was plotted, 1 otherwise, 2 for a usage error.
+#include <QGuiApplication>
+#include <QImage>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/program.h"
+#include "plot/curve_store.h"
+#include "plot/graph_painter.h"
+#include "plot/qt/qimage_canvas.h"
+
+namespace {
+
+const char usage[] =
+    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] LISTA SAIDA.png\n"
+    "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas) e desenha\n"
+    "o gráfico em SAIDA.png (688x427 por padrão).\n";
+
+class StandardOutputSink : public LogSink {
+ public:
+  void appendLine(const char* line) override {
+    fputs(line, stdout);
+    fputc('\n', stdout);
+  }
+};
+
+int usageError(const char* message, const char* argument) {
+  fprintf(stderr, "tranzel-plot: %s%s\n%s", message, argument, usage);
+  return 2;
+}
+
+// "WxH" with both sides from 1 to 10000 pixels.
+bool parseSize(const char* text, int* width, int* height) {
+  char* end;
+  long w = strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* rest = end + 1;
+  long h = strtol(rest, &end, 10);
+  if (end == rest || *end != '\0') return false;
+  if (w < 1 || w > 10000 || h < 1 || h > 10000) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool autoScale = false, givenScales = false;
+  ScaleTexts scales;
+  int width = 688, height = 427;
+  const char* listName = nullptr;
+  const char* outputName = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
+      fputs(usage, stdout);
+      return 0;
+    } else if (strcmp(option, "--auto") == 0) {
+      autoScale = true;
+    } else if (strcmp(option, "--escalas") == 0) {
+      if (i + 4 >= argc) return usageError("faltam os quatro valores de ", option);
+      givenScales = true;
+      scales = {argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
+      i += 4;
+    } else if (strcmp(option, "--size") == 0) {
+      if (i + 1 >= argc) return usageError("falta o valor de ", option);
+      if (!parseSize(argv[++i], &width, &height)) return usageError("tamanho inválido: ", argv[i]);
+    } else if (option[0] == '-' && option[1] == '-') {
+      return usageError("opção desconhecida: ", option);
+    } else if (!listName) {
+      listName = option;
+    } else if (!outputName) {
+      outputName = option;
+    } else {
+      return usageError("argumento a mais: ", option);
+    }
+  }
+  if (!outputName) return usageError("faltam LISTA e SAIDA.png", "");
+
+  std::ifstream listFile(listName, std::ios::binary);
+  if (!listFile) return usageError("não foi possível ler a lista ", listName);
+  std::stringstream listText;
+  listText << listFile.rdbuf();
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+
+  auto program = makeProgram();
+  StandardOutputSink sink;
+  program->logSink = &sink;
+  plotTables(*program, listLinesOf(listText.str()), givenScales, scales);
+  printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
+         scales.yMax.c_str());
+  fflush(stdout);
+
+  QImage image(width, height, QImage::Format_RGB32);
+  QImageCanvas canvas(image);
+  PaintBox1Paint(*program, canvas, autoScale);
+  if (!image.save(QString::fromLocal8Bit(outputName), "PNG")) {
+    fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);
+    return 1;
+  }
+  return program->plot.graphReady ? 0 : 1;
+}
