@@ -2,6 +2,8 @@
 // never write, and the statistics that the run reports at its end.
 #pragma once
 
+#include "engine/result_table.h"
+
 struct RunState {
   int totalSteps;           // time points are numbered 0..totalSteps
   double internalStep;      // tableStep / internalSteps, the spacing of the time grid
@@ -24,4 +26,6 @@ struct RunState {
   int parametersApplied;  // set by the analysis dialog's Aplicar
 
   unsigned randomState;  // the restart generator, seeded once per run
+
+  ResultTable table;  // the run's result table, open from the start of the time loop to its end
 };

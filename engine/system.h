@@ -13,7 +13,7 @@
 
 struct SystemState {
   double systemMatrix[maxVariables + 1][maxVariables + 2];
-  std::array<double, maxVariables + 1> solution;          // the iterate; after acceptance, the point
+  std::array<double, maxVariables + 1> solution;  // the iterate; after acceptance, the point
   std::array<double, maxVariables + 1> previousSolution;  // the point accepted before
   std::array<double, maxVariables + 1> olderSolution;     // the point accepted two steps back
 };
@@ -30,6 +30,9 @@ void stampTransconductance(Program& program, int a, int b, int c, int d, double 
 void stampCurrent(Program& program, int a, int b, double i);
 
 // Gauss-Jordan elimination with partial pivoting over rows and columns 1..n. Returns 0 with
-// variable r in systemMatrix[r][n+1]; returns 1 for a pivot below 1e-12 in magnitude, after
-// logging it with the step index.
+// variable r in systemMatrix[r][n+1]; returns 1 for a pivot below 1e-12 in magnitude (or not a
+// number), after logging it with the step index. The rest of the matrix is meaningless after it.
 int solveSystem(Program& program);
+
+// The plain elimination, kept as the reference that any faster solver must match bit for bit.
+int solveSystemReference(Program& program);

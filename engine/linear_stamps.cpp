@@ -1,0 +1,109 @@
+// Linear element stamps. In the matrices below rows are equations, columns variables, and RHS the
+// right-hand side column (variableCount + 1); entries are changed in the order listed.
+#include "engine/linear_stamps.h"
+
+#include "app/program.h"
+#include "engine/sources.h"
+
+namespace {
+
+// The branch of an extra current j = x whose voltage v_a − v_b is set by row x:
+//          x              a    b
+//     a [ +1 ]       x [ +1   −1 ]
+//     b [ −1 ]
+void stampVoltageBranch(Program& program, const Element& e) {
+  auto& m = program.system.systemMatrix;
+  m[e.a][e.x] += 1;
+  m[e.b][e.x] -= 1;
+  m[e.x][e.a] += 1;
+  m[e.x][e.b] -= 1;
+}
+
+}  // namespace
+
+// A conductance 1/p1 between a and b.
+void stampResistor(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  stampTransconductance(program, e.a, e.b, e.a, e.b, 1 / e.p1);
+}
+
+// G: a current p1·(v_c − v_d) from a to b.
+void stampVoltageControlledCurrent(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  stampTransconductance(program, e.a, e.b, e.c, e.d, e.p1);
+}
+
+// I: the waveform's current from a through the source to b.
+void stampCurrentSource(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  stampCurrent(program, e.a, e.b, sourceValue(program, element, program.run.currentTime));
+}
+
+// V: v_a − v_b = the waveform's value; the branch as above, then RHS of row x += value.
+void stampVoltageSource(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  stampVoltageBranch(program, e);
+  const int rhs = program.circuit.variableCount + 1;
+  program.system.systemMatrix[e.x][rhs] += sourceValue(program, element, program.run.currentTime);
+}
+
+// E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
+//          c     d
+//     x [ −p1   +p1 ]
+void stampVoltageControlledVoltage(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  auto& m = program.system.systemMatrix;
+  stampVoltageBranch(program, e);
+  m[e.x][e.c] -= e.p1;
+  m[e.x][e.d] += e.p1;
+}
+
+// F: the controlling branch c–d is a short circuit carrying j = x, and p1·j flows from a to b:
+//           x                    c    d
+//     a [ +p1 ]   c [ +1 ]   x [ +1   −1 ]
+//     b [ −p1 ]   d [ −1 ]
+void stampCurrentControlledCurrent(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  auto& m = program.system.systemMatrix;
+  m[e.a][e.x] += e.p1;
+  m[e.b][e.x] -= e.p1;
+  m[e.c][e.x] += 1;
+  m[e.d][e.x] -= 1;
+  m[e.x][e.c] += 1;
+  m[e.x][e.d] -= 1;
+}
+
+// H: the controlling short circuit c–d carries jy = y, and v_a − v_b = p1·jy with output jx = x:
+//          x    y             a    b    c    d    y
+//     a [ +1      ]      x [ +1   −1             −p1 ]
+//     b [ −1      ]      y [           +1   −1       ]
+//     c [      +1 ]
+//     d [      −1 ]
+// in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
+void stampCurrentControlledVoltage(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  auto& m = program.system.systemMatrix;
+  m[e.a][e.x] += 1;
+  m[e.b][e.x] -= 1;
+  m[e.c][e.y] += 1;
+  m[e.d][e.y] -= 1;
+  m[e.x][e.a] += 1;
+  m[e.x][e.b] -= 1;
+  m[e.y][e.c] += 1;
+  m[e.y][e.d] -= 1;
+  m[e.x][e.y] -= e.p1;
+}
+
+// O, a nullor: the output pair a–b carries whatever j = x the circuit needs, and row x holds the
+// input pair at equal voltages (v_c = v_d) without drawing current:
+//          x               c    d
+//     a [ +1 ]        x [ +1   −1 ]
+//     b [ −1 ]
+void stampOperationalAmplifier(Program& program, int element) {
+  const Element& e = program.circuit.elements[element];
+  auto& m = program.system.systemMatrix;
+  m[e.a][e.x] += 1;
+  m[e.b][e.x] -= 1;
+  m[e.x][e.c] += 1;
+  m[e.x][e.d] -= 1;
+}

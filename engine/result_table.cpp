@@ -1,0 +1,83 @@
+// The result table writer. Numbers go through std::to_chars in the general format with precision
+// 6, which gives exactly what printf's "%g" gives, without the locale and the formatting
+// machinery of a printf call per value.
+#include "engine/result_table.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "app/program.h"
+
+namespace {
+
+// Room for the longest line: the time and 100 values of at most 13 characters with their blanks,
+// or the header's 100 names of at most 12 characters with theirs.
+constexpr size_t longestLine = 16 * (maxVariables + 1) + 1;
+static_assert(resultTableBufferSize > 2 * longestLine);
+
+void flushBlock(ResultTable& table) {
+  if (table.used > 0 && fwrite(table.buffer, 1, table.used, table.file) != table.used)
+    table.failed = true;
+  table.used = 0;
+}
+
+// Makes sure the next line fits the buffer.
+void reserveLine(ResultTable& table) {
+  if (resultTableBufferSize - table.used < longestLine) flushBlock(table);
+}
+
+void put(ResultTable& table, const char* text, size_t length) {
+  memcpy(table.buffer + table.used, text, length);
+  table.used += length;
+}
+
+void putNumber(ResultTable& table, double value) {
+  char* end = table.buffer + resultTableBufferSize;
+  auto result = std::to_chars(table.buffer + table.used, end, value, std::chars_format::general, 6);
+  table.used = result.ptr - table.buffer;
+}
+
+}  // namespace
+
+bool createResultTable(Program& program) {
+  ResultTable& table = program.run.table;
+  table.file = fopen(program.app.tablePath, "w");
+  table.failed = false;
+  table.used = 0;
+  if (!table.file) return false;
+  // The writer does its own buffering; a second copy through the stream's buffer gains nothing.
+  setvbuf(table.file, nullptr, _IONBF, 0);
+  const CircuitTables& circuit = program.circuit;
+  reserveLine(table);
+  put(table, "t ", 2);
+  for (int r = 1; r <= circuit.variableCount; ++r) {
+    const char* name = circuit.variableNames[r].data();
+    put(table, name, strnlen(name, variableNameSize - 1));
+    put(table, " ", 1);
+  }
+  put(table, "\n", 1);
+  return true;
+}
+
+void writeResultRow(Program& program) {
+  ResultTable& table = program.run.table;
+  const int n = program.circuit.variableCount;
+  const auto& values = program.system.previousSolution;
+  reserveLine(table);
+  putNumber(table, program.run.currentTime);
+  for (int r = 1; r <= n; ++r) {
+    put(table, " ", 1);
+    putNumber(table, values[r]);
+  }
+  put(table, "\n", 1);
+}
+
+bool closeResultTable(Program& program) {
+  ResultTable& table = program.run.table;
+  if (!table.file) return true;
+  flushBlock(table);
+  if (ferror(table.file)) table.failed = true;
+  if (fclose(table.file) != 0) table.failed = true;
+  table.file = nullptr;
+  return !table.failed;
+}

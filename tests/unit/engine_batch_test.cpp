@@ -1,0 +1,80 @@
+// The engine through the batch tool's process: its exit status and its standard output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct BatchRun {
+  int status;
+  std::vector<std::string> output;
+};
+
+BatchRun runBatch(const std::string& arguments) {
+  std::string command = std::string(TRANZEL_BATCH) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char block[4096];
+  size_t n;
+  while (pipe && (n = fread(block, 1, sizeof block, pipe)) > 0) text.append(block, n);
+  int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, splitLines(text)};
+}
+
+std::vector<std::string> lastLines(const std::vector<std::string>& lines, size_t count) {
+  if (lines.size() < count) return lines;
+  return {lines.end() - static_cast<long>(count), lines.end()};
+}
+
+TEST(EngineBatch, LinearNetlistWithCommandLineRunsToItsTable) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("rc.net",
+                   "divisor\nV1 1 0 PULSE (0 5 1e-6 1e-7 1e-7 3e-6 1e-5 5)\nR1 1 2 1000\n"
+                   "R2 2 0 2000\n.TRAN 20e-6 1e-7 BE 1\n");
+  BatchRun run = runBatch(path);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_FALSE(run.output.empty());
+  EXPECT_EQ(run.output.back(),
+            "Terminado com sucesso. Resultados salvos em " + folder.path() + "/rc.tab.");
+  std::vector<std::string> table = splitLines(folder.read("rc.tab"));
+  ASSERT_EQ(table.size(), 202u);
+  EXPECT_EQ(table[0], "t 1 2 jV1 ");
+  EXPECT_EQ(table[31], "3e-06 5 3.33333 -0.00166667");  // on the flat top of the first pulse
+}
+
+TEST(EngineBatch, NetlistWithoutCommandLineTakesTheOptionsAsTheDialog) {
+  TempFolder folder;
+  const std::string path = folder.write("r.net", "resistor\nI1 0 1 DC 1\nR1 1 0 2\n");
+  BatchRun run = runBatch("--tempo 4 --passo 1 --internos 2 --metodo TRAP " + path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(lastLines(run.output, 8),
+            (std::vector<std::string>{
+                "Linha de comando não encontrada", "Parâmetros de análise dados",
+                "Tempo=4 s, passo=1 s, passos internos=2, método=3",
+                "Total de passos: 8. Passos na tabela: 4 ", "Calculando...",
+                "Número máximo de iterações: 1, em t=0.",
+                "Máximo de reinícios: 0; Randomizações: 0, última (se houve) em t=0.",
+                "Terminado com sucesso. Resultados salvos em " + folder.path() + "/r.tab."}));
+  EXPECT_EQ(splitLines(folder.read("r.tab")).size(), 6u);
+}
+
+TEST(EngineBatch, TableWriteErrorExitsWithOne) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TempFolder folder;
+  const std::string path = folder.write("r.net", "resistor\nR1 1 0 2\n.TRAN 1 1 BE\n");
+  std::filesystem::create_symlink("/dev/full", folder.path() + "/r.tab");
+  BatchRun run = runBatch(path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.back(), "Erro ao gravar a tabela de resultados " + folder.path() +
+                                   "/r.tab: o arquivo ficou incompleto");
+}
+
+}  // namespace

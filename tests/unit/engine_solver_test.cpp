@@ -1,0 +1,140 @@
+// The stamp primitives and the reference Gauss-Jordan solver: entries touched, the pivot rule,
+// the absolute singularity threshold and the right-hand side that moves with the variable count.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "app/program.h"
+#include "engine/system.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct SolverFixture {
+  TestProgram test;
+  SystemState& system() { return test->system; }
+  // Loads an n × (n+1) augmented system into rows and columns 1..n+1.
+  void load(const std::vector<std::vector<double>>& rows) {
+    test->circuit.variableCount = static_cast<int>(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c) system().systemMatrix[r + 1][c + 1] = rows[r][c];
+  }
+  double& at(int r, int c) { return system().systemMatrix[r][c]; }
+};
+
+TEST(EngineStamps, ConductanceToGroundWritesTheGroundRowAndColumn) {
+  SolverFixture f;
+  f.test->circuit.variableCount = 2;
+  stampTransconductance(*f.test, 1, 0, 1, 0, 0.5);
+  EXPECT_EQ(f.at(1, 1), 0.5);
+  EXPECT_EQ(f.at(1, 0), -0.5);
+  EXPECT_EQ(f.at(0, 1), -0.5);
+  EXPECT_EQ(f.at(0, 0), 0.5);
+  EXPECT_EQ(f.at(2, 2), 0.0);
+}
+
+TEST(EngineStamps, TransconductanceAndCoincidentIndices) {
+  SolverFixture f;
+  f.test->circuit.variableCount = 4;
+  stampTransconductance(*f.test, 1, 2, 3, 4, 2.0);
+  EXPECT_EQ(f.at(1, 3), 2.0);
+  EXPECT_EQ(f.at(2, 4), 2.0);
+  EXPECT_EQ(f.at(1, 4), -2.0);
+  EXPECT_EQ(f.at(2, 3), -2.0);
+  // Both terminals on one node: +g twice and −g twice on one entry, nothing left.
+  stampTransconductance(*f.test, 3, 3, 3, 3, 7.0);
+  EXPECT_EQ(f.at(3, 3), 0.0);
+}
+
+TEST(EngineStamps, CurrentGoesToTheColumnAfterTheLastVariable) {
+  SolverFixture f;
+  f.test->circuit.variableCount = 3;
+  stampCurrent(*f.test, 1, 2, 0.25);
+  EXPECT_EQ(f.at(1, 4), -0.25);
+  EXPECT_EQ(f.at(2, 4), 0.25);
+  EXPECT_EQ(f.at(1, 5), 0.0);
+  f.test->circuit.variableCount = 1;
+  stampCurrent(*f.test, 0, 1, 1.0);
+  EXPECT_EQ(f.at(1, 2), 1.0);
+  EXPECT_EQ(f.at(0, 2), -1.0);
+}
+
+TEST(EngineSolver, SolvesAFullSystemWithRowExchangesAndIgnoresGroundAndBeyond) {
+  SolverFixture f;
+  // x = 1, y = −2, z = 3; the first column's largest entry is in row 3, so rows move.
+  f.load({{1, 2, 1, 0}, {2, 1, -1, -3}, {4, -1, 2, 12}});
+  f.at(0, 0) = f.at(0, 1) = f.at(1, 0) = f.at(0, 4) = 99;  // ground: never read
+  f.at(1, 5) = f.at(2, 5) = 99;                            // beyond the right-hand side
+  ASSERT_EQ(solveSystem(*f.test), 0);
+  EXPECT_DOUBLE_EQ(f.at(1, 4), 1);
+  EXPECT_DOUBLE_EQ(f.at(2, 4), -2);
+  EXPECT_DOUBLE_EQ(f.at(3, 4), 3);
+  EXPECT_TRUE(f.test.log.lines.empty());
+}
+
+TEST(EngineSolver, EqualPivotsOfOppositeSignKeepTheUpperRowAndItsSign) {
+  SolverFixture f;
+  // −2x + y = 3 and 2x + y = 5: x = 0.5, y = 4.
+  f.load({{-2, 1, 3}, {2, 1, 5}});
+  ASSERT_EQ(solveSystem(*f.test), 0);
+  // No exchange: the pivot column keeps its entries (it is neither divided nor cleared) ...
+  EXPECT_EQ(f.at(1, 1), -2);
+  EXPECT_EQ(f.at(2, 1), 2);
+  // ... and the pivot row was divided by the signed −2 (column 2 is not touched by pass 2).
+  EXPECT_EQ(f.at(1, 2), -0.5);
+  EXPECT_EQ(f.at(1, 3), 0.5);
+  EXPECT_EQ(f.at(2, 3), 4);
+}
+
+TEST(EngineSolver, SingularityThresholdIsAbsolute) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double pivot;
+    int stepIndex;
+    int expected;
+    const char* message;
+  } cases[] = {
+      {5e-13, 7, 1, "Sistema singular. Pivot=5e-13 na análise # 7"},
+      {-5e-13, 0, 1, "Sistema singular. Pivot=-5e-13 na análise # 0"},
+      {0, 0, 1, "Sistema singular. Pivot=0 na análise # 0"},
+      {nan, 3, 1, "Sistema singular. Pivot=nan na análise # 3"},
+      {1e-12, 0, 0, nullptr},
+      {-1e-12, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pivot);
+    SolverFixture f;
+    f.test->run.stepIndex = c.stepIndex;
+    f.load({{c.pivot, 1e-12}});
+    EXPECT_EQ(solveSystem(*f.test), c.expected);
+    if (c.message) {
+      EXPECT_EQ(f.test.log.lines, std::vector<std::string>{c.message});
+    } else {
+      EXPECT_TRUE(f.test.log.lines.empty());
+      EXPECT_DOUBLE_EQ(f.at(1, 2), c.pivot > 0 ? 1 : -1);
+    }
+  }
+}
+
+TEST(EngineSolver, ZeroColumnAfterEliminationStopsAtThatColumn) {
+  SolverFixture f;
+  f.test->run.stepIndex = 12;
+  // Column 2 is a copy of column 1: after the first pass its remaining entry is exactly 0.
+  f.load({{1, 1, 0, 1}, {2, 2, 0, 2}, {0, 0, 1, 3}});
+  EXPECT_EQ(solveSystem(*f.test), 1);
+  EXPECT_EQ(f.test.log.lines,
+            std::vector<std::string>{"Sistema singular. Pivot=0 na análise # 12"});
+}
+
+TEST(EngineSolver, RowsAboveThePivotAreEliminatedToo) {
+  SolverFixture f;
+  // Upper triangular: only back substitution through the rows above reaches the answer.
+  f.load({{1, 1, 1, 6}, {0, 1, 1, 5}, {0, 0, 1, 3}});
+  ASSERT_EQ(solveSystem(*f.test), 0);
+  EXPECT_EQ(f.at(1, 4), 1);
+  EXPECT_EQ(f.at(2, 4), 2);
+  EXPECT_EQ(f.at(3, 4), 3);
+}
+
+}  // namespace
