@@ -1,20 +1,23 @@
 # The README's commands. Each installs what is missing from Debian's packages, configures and
 # builds into build/, then does its job.
 
-PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang libclang-rt-14-dev
+PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang libclang-rt-14-dev xvfb
+# What make bench needs besides: the simulator it is compared with, Google Benchmark, the
+# interpreter of its scripts and GNU time.
+BENCH_PACKAGES := ngspice libbenchmark-dev python3 time
 BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test sanitize fuzz clean
+.PHONY: all deps build run test sanitize fuzz clean bench
 
 all: build
 
 # One install step: apt-get update, then apt-get install of whatever is missing (through sudo
 # when not root); nothing happens when every package is present.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -47,8 +50,21 @@ fuzz: deps
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	cd $(BUILD)/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
 
+# The desktop program in examples/; with no display, one line says so and the batch program
+# analyses examples/teste.net instead.
 run: build
-	cd examples && ../$(BUILD)/tranzel-batch teste.net
+	@cd examples && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ../$(BUILD)/tranzel; \
+	else \
+	  echo "Sem tela (DISPLAY e WAYLAND_DISPLAY vazios): rodando ../$(BUILD)/tranzel-batch teste.net"; \
+	  ../$(BUILD)/tranzel-batch teste.net; \
+	fi
+
+# Release build in build/release, then every benchmark circuit through tranzel-batch and ngspice
+# side by side, and the solver microbenchmarks (bench/run_bench.py).
+bench: EXTRA_PACKAGES = $(BENCH_PACKAGES)
+bench: deps
+	python3 bench/run_bench.py
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,9 @@
+// The text of the instructions window: which element lines and command line a netlist may hold,
+// the defaults of the device models, the source types and what the plotter does. Plain data, so
+// that it can be checked without any window.
+#pragma once
+
+constexpr int instructionLineCount = 57;
+
+// The lines in order, each without a line end; lines 25, 50 and 57 are empty.
+extern const char* const instructionLines[instructionLineCount];

@@ -1,0 +1,42 @@
+// Form2, the analysis parameters dialog. A run that found no command line in its netlist shows it
+// and waits until Aplicar; the dialog only holds the four values and signals that they were
+// applied: it neither checks nor converts them, and keeps them for the next time it is shown.
+#pragma once
+
+#include <QDialog>
+
+#include "app/parameter_source.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Program;
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm2(Program& program, QWidget* parent = nullptr);
+
+  // The texts of Etempo, Epasso and Einterno and the position (0..3) of RGmetodo's selection.
+  AnalysisDialogTexts texts() const;
+
+ private slots:
+  // Aplicar: hides the dialog and tells the waiting run that the values are there.
+  void Button1Click();
+
+ private:
+  void fitMethodItems(int widestItem);
+
+  Program& program;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* Etempo;
+  QLineEdit* Epasso;
+  QLineEdit* Einterno;
+  QGroupBox* RGmetodo;
+  QButtonGroup* metodoItems;
+  QPushButton* Button1;
+};

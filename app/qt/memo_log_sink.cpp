@@ -1,0 +1,30 @@
+// Appending to Memo1. Each append to a text edit costs a layout pass of its view, so the lines a
+// run logs are gathered and appended together: a run logs while no events are processed anyway,
+// and the view shows them at once when it next can.
+#include "app/qt/memo_log_sink.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cstring>
+
+MemoLogSink::MemoLogSink(QPlainTextEdit& memo) : memo(memo) {
+  flushTimer.setSingleShot(true);
+  flushTimer.setInterval(0);
+  connect(&flushTimer, &QTimer::timeout, this, &MemoLogSink::flush);
+}
+
+void MemoLogSink::appendLine(const char* line) {
+  size_t length = strlen(line);
+  if (length > 0 && line[length - 1] == '\n') --length;
+  pending << QString::fromUtf8(line, static_cast<qsizetype>(length));
+  if (!flushTimer.isActive()) flushTimer.start();
+}
+
+void MemoLogSink::flush() {
+  flushTimer.stop();
+  if (pending.isEmpty()) return;
+  memo.appendPlainText(pending.join('\n'));
+  pending.clear();
+  // appendPlainText follows the end only when the view was already there; the log always does.
+  memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+}

@@ -1,0 +1,27 @@
+// The message log shown in the main window: each logged line is appended to Memo1 and the view
+// follows the end. Lines are never removed.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include "app/log.h"
+
+class QPlainTextEdit;
+
+class MemoLogSink : public QObject, public LogSink {
+  Q_OBJECT
+ public:
+  explicit MemoLogSink(QPlainTextEdit& memo);
+  // Queues line as one paragraph; a line feed that ends a message is not shown as a second line.
+  // Queued lines reach Memo1 at flush() or as soon as window events are processed.
+  void appendLine(const char* line) override;
+  // Appends the queued lines to Memo1 and scrolls to its end.
+  void flush();
+
+ private:
+  QPlainTextEdit& memo;
+  QStringList pending;
+  QTimer flushTimer;
+};

@@ -1,0 +1,46 @@
+// Start-up's windows. The log is installed first, so that whatever a later window logs while it
+// is built lands in Memo1; the windows are destroyed in the reverse order of their creation.
+#include "app/qt/program_windows.h"
+
+#include <QPlainTextEdit>
+
+#include "app/program.h"
+#include "app/qt/analysis_dialog.h"
+#include "app/qt/dialog_parameter_source.h"
+#include "app/qt/instructions_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/memo_log_sink.h"
+#include "plot/qt/graph_window.h"
+#include "plot/qt/table_selection_window.h"
+
+ProgramWindows::ProgramWindows(Program& program) : program(program) {
+  form1 = std::make_unique<TForm1>(program);
+  created << form1->objectName();
+  program.logSink = &form1->logSink();
+
+  form2 = std::make_unique<TForm2>(program);
+  created << form2->objectName();
+  parameters = std::make_unique<DialogParameterSource>(program, *form2);
+  program.parameterSource = parameters.get();
+
+  form3 = std::make_unique<TForm3>(program);
+  created << form3->objectName();
+  form4 = std::make_unique<TForm4>(program, form3.get());
+  created << form4->objectName();
+  form3->setGraphWindow(form4.get());
+  form5 = std::make_unique<TForm5>();
+  created << form5->objectName();
+
+  form1->setWindows(form2.get(), form3.get(), form5.get());
+}
+
+ProgramWindows::~ProgramWindows() {
+  if (program.parameterSource == parameters.get()) program.parameterSource = nullptr;
+  if (program.logSink == &form1->logSink()) program.logSink = nullptr;
+  form5.reset();
+  form4.reset();
+  form3.reset();
+  parameters.reset();
+  form2.reset();
+  form1.reset();
+}

@@ -1,0 +1,135 @@
+// The instructions window Form5: its place, its read-only text of 57 lines, and the data the
+// text comes from.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "app/instructions_text.h"
+#include "app/qt/instructions_window.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+// The instructions as the user must see them, line by line.
+const char* const expectedLines[] = {
+    "Elementos aceitos e linhas do netlist:",
+    "Resistor:  R<nome> <no+> <no-> <resistência>",
+    "VCCS:      G<nome> <io+> <io-> <vi+> <vi-> <transcondutância>",
+    "VCVC:      E<nome> <vo+> <vo-> <vi+> <vi-> <ganho de tensão>",
+    "CCCS:      F<nome> <io+> <io-> <ii+> <ii-> <ganho de corrente>",
+    "CCVS:      H<nome> <vo+> <vo-> <ii+> <ii-> <transresistência>",
+    "Fonte I:   I<nome> <io+> <io-> <tipo de fonte>",
+    "Fonte V:   V<nome> <vo+> <vo-> <tipo de fonte>",
+    "Capacitor: C<nome> <no+> <no-> <capacitância> [IC=<tensão inicial>]",
+    "Indutor:   L<nome> <no+> <no-> <indutância> [IC=<corrente inicial>]",
+    "Diodo:     D<nome> <no+> <no-> [<Is> <Vt>]",
+    "Trans. BJT:Q<nome> <noc> <nob> <noe> <tipo> [<alfa> <alfar> <Isbe> <Vtbe> <Isbc> <Vtbc>]",
+    "Amp. op.:  O<nome> <vo1> <vo2> <vi1> <vi2>",
+    "Trans. MOS:M<nome> <nod> <nog> <nos> <nob> <tipo> [L=<comprimento> W=<largura>] [<K> <VT> "
+    "<Lambda>]",
+    "Indutor 1: X<nome> <no+> <no-> <indutância> [IC=<corrente inicial>]",
+    "Ind. mútua:K<nome> <L1> <L2> <coeficiente de acoplamento>",
+    "Chave:     S<nome> <no+> <no-> <noctrl+> <noctrl-> [<gon> <goff> <vref>]",
+    "Resistor não linear por partes: N<nome> <nó+> <nó-> <4 pontos vi ji >",
+    "Capacitor controlado a tensão: B<nome> <nó+> <nó-> <controle+> <controle-> <Capacitância por "
+    "Volt> [IC=<carga inicial>]",
+    "Comentário: *<comentário>",
+    "Comando: .TRAN <tempo> <passo> <método> [<passos internos por passo>]",
+    "Onde <método>=BE|FE|TRAP|GEAR. \"Backward\" e \"Forward\" de Euler, trapézios e Gear.",
+    "O passo é fixo, e passo/passos internos deve ser bem menor que as constantes de tempo do "
+    "circuito.",
+    "(Não colocar esse comando depois de uma linha incompleta, pois o \".\" será interpretado como "
+    "0.)",
+    "",
+    "Os nós podem ser nomes.",
+    "As fontes F e H tem o ramo de entrada em curto.",
+    "O amplificador operacional ideal O tem a saída suspensa, com dois terminais.",
+    "O acoplamento entre indutores (K) deve ser entre indutores já declarados.",
+    "O elemento X e um indutor como usado na análise nodal pura.",
+    "O método FE foi implementado apenas para L e X, sem indutâncias mútuas. BE é usado nos "
+    "capacitores.",
+    "O diodo D sem parametros conduz 1 mA com v=0.6 V. Não tem capacitâncias.",
+    "Os transistores bipolares Q podem ter tipo NPN ou PNP. São modelados pelo modelo",
+    "de Ebers-Moll, e sem parâmetros tem alfa=0.99, alfa reverso=0.5 e diodos padrão.",
+    "Não foram implementadas capacitâncias.",
+    "Os transistores MOS M podem ter tipo NMOS ou PMOS. Tem capacitores Cgd e Gds",
+    "com valor C=WLK/u (u=0.05 para N e 0.02 para P). São modelados pelo modelo",
+    "de Shichman-Hodges com Vt fixo, e sem parâmetros tem L=W=1e-6, K=1e-4,",
+    "Vt=1 e Lambda=0.01. Não tem diodos bd e bs.",
+    "A chave S é uma condutância que muda entre goff e gon dependendo de se a tensão de",
+    "controle é menor ou maior que vref. Sem parâmetros tem gon=1, goff=0 e vref=1.",
+    "O capacitor controlado a tensão B serve para implementar capacitores variantes no",
+    "tempo, e alguns capacitores não lineares.",
+    "Tipos de fonte V ou I:",
+    "DC <valor>",
+    "SIN (<nível contínuo> <amplitude> <frequência> <atraso> <atenuação> <ângulo> <ciclos>)",
+    "PULSE (<amplitude inicial> <amplitude final> <atraso> <tempo de subida>",
+    "<tempo de descida> <tempo ligada> <período> <número de ciclos>)",
+    "Os parêntesis são opcionais, permitindo usar as fórmulas do editor Plavex.",
+    "",
+    "O programa pode plotar gráficos das tabelas salvas em disco. As tabelas contém",
+    "valores numéricos organizados em colunas separadas por espaços. Linhas com texto",
+    "são ignoradas. Os gráficos são de uma coluna qualquer contra qualquer outra.",
+    "As escalas podem ser calculadas automaticamente, podem seguir os",
+    "valores dados, ou podem ser alteradas temporariamente com as teclas \"a\", \"r\",\"u\",",
+    "\"d\", \"+\", \"-\", \"<\" e \">\". Um \"zoom\" comandado pelo mouse pode ser também usado.",
+    "",
+};
+
+QStringList expected() {
+  QStringList lines;
+  for (const char* line : expectedLines) lines << QString::fromUtf8(line);
+  return lines;
+}
+
+}  // namespace
+
+class TestInstructions : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowStartsHiddenWithItsCaptionPlaceAndSize() {
+    TForm5 form5;
+    QVERIFY(!form5.isVisible());
+    QCOMPARE(form5.objectName(), QString("Form5"));
+    QCOMPARE(form5.windowTitle(), QString::fromUtf8("Instruções"));
+    QCOMPARE(form5.pos(), QPoint(192, 116));
+    // 696 x 480 outside a frame of 8 x 34, all of it the text.
+    QCOMPARE(form5.size(), QSize(688, 446));
+    form5.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form5));
+    QCOMPARE(form5.findChild<QPlainTextEdit*>("Memo1")->geometry(), form5.rect());
+  }
+
+  void textIsTheFiftySevenLines() {
+    QStringList data;
+    for (const char* line : instructionLines) data << QString::fromUtf8(line);
+    QCOMPARE(data.size(), 57);
+    QCOMPARE(data, expected());
+    TForm5 form5;
+    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected());
+  }
+
+  void textCannotBeChangedButScrollsAndCopies() {
+    TForm5 form5;
+    form5.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form5));
+    auto* memo = form5.findChild<QPlainTextEdit*>("Memo1");
+    QVERIFY(memo->isReadOnly());
+    memo->setFocus();
+    QTest::keyClicks(memo, "xyz");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(textLines(*memo), expected());
+    // 57 lines do not fit the window: the text scrolls.
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    // The keyboard selects, so the text can be copied.
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
+  }
+};
+
+TRANZEL_UI_TEST_MAIN(TestInstructions)
+
+#include "tst_instructions.moc"
