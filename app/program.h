@@ -43,4 +43,6 @@ struct Program {
   int timePointCap = 0;
 };
 
-inline std::unique_ptr<Program> makeProgram() { return std::make_unique<Program>(); }
+inline std::unique_ptr<Program> makeProgram() {
+  return std::make_unique<Program>();
+}

@@ -10,8 +10,12 @@
 
 namespace {
 
-bool isBlank(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+  return isspace(static_cast<unsigned char>(c)) != 0;
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the decimal number at the start of text: [+-] digits [. digits] [e [+-] digits],
 // with at least one digit before the exponent. An exponent without digits is left unread.
@@ -57,7 +61,8 @@ const char* parseSet(const char* f, CharacterSet& set) {
   bool listed[256] = {};
   if (*f == ']') listed[static_cast<unsigned char>(']')] = true, ++f;
   while (*f && *f != ']') {
-    if (f[1] == '-' && f[2] && f[2] != ']' && static_cast<unsigned char>(f[0]) <= static_cast<unsigned char>(f[2])) {
+    if (f[1] == '-' && f[2] && f[2] != ']' &&
+        static_cast<unsigned char>(f[0]) <= static_cast<unsigned char>(f[2])) {
       for (int c = static_cast<unsigned char>(f[0]); c <= static_cast<unsigned char>(f[2]); ++c)
         listed[c] = true;
       f += 3;
@@ -142,7 +147,8 @@ int TextScanner::scan(const char* format, ...) {
         break;
       }
       size_t start = position;
-      while (position < size && !isBlank(text[position]) && (width == 0 || position - start < width))
+      while (position < size && !isBlank(text[position]) &&
+             (width == 0 || position - start < width))
         ++position;
       if (!suppress) {
         char* out = va_arg(arguments, char*);

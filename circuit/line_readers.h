@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 
 class TextScanner;
 struct Element;
@@ -15,6 +16,13 @@ using LineReaderTable = std::array<LineReader, 128>;
 
 // The readers of C, L, X, K, B, N, D, Q, M and S, entered into the table.
 void addDeviceLineReaders(LineReaderTable& table);
+
+// The reader's working texts: words of at most 10 characters.
+constexpr int wordSize = 11;
+
+inline char upper(char c) {
+  return static_cast<char>(toupper(static_cast<unsigned char>(c)));
+}
 
 // Checks that a read stored the fields its letter needs; logs the count message otherwise.
 bool requireFields(Program& program, const char* name, int count, int required);

@@ -2,7 +2,6 @@
 // elements R G E F H O and the independent sources I and V.
 #include "circuit/netlist_reader.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,10 +11,6 @@
 #include "circuit/line_readers.h"
 
 namespace {
-
-constexpr int wordSize = 11;  // the working texts: words of at most 10 characters
-
-char upper(char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); }
 
 // R<nome> <no+> <no-> <resistência>
 bool readResistor(Program& program, TextScanner& netlist, int i) {
@@ -90,8 +85,8 @@ bool readIndependentSource(Program& program, TextScanner& netlist, int i) {
       }
       break;
     case 'S':
-      count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5,
-                           &e.p6, &e.p7);
+      count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6,
+                           &e.p7);
       if (count != 7) {
         logLine(program, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser 7", e.name,
                 count);
@@ -102,8 +97,8 @@ bool readIndependentSource(Program& program, TextScanner& netlist, int i) {
       logLine(program, "Fonte inválida %s", type);
       return false;
   }
-  logLine(program, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2,
-          e.p3, e.p4, e.p5, e.p6, e.p7, e.p8);
+  logLine(program, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3,
+          e.p4, e.p5, e.p6, e.p7, e.p8);
   e.a = nodeIndex(program, na);
   e.b = nodeIndex(program, nb);
   return true;
@@ -130,18 +125,26 @@ bool readCommand(Program& program, TextScanner& netlist, int i) {
   if (!requireFields(program, word, count, 3)) return false;
   if (count >= 4)
     parameters.internalSteps = static_cast<int>(internalSteps > INT32_MAX   ? INT32_MAX
-                                                 : internalSteps < INT32_MIN ? INT32_MIN
-                                                                             : internalSteps);
+                                                : internalSteps < INT32_MIN ? INT32_MIN
+                                                                            : internalSteps);
   --circuit.elementCount;
   circuit.commandLineMissing = 0;
   logLine(program, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
   method[0] = upper(method[0]);
   switch (method[0]) {
-    case 'B': parameters.method = BE; break;
-    case 'F': parameters.method = FE; break;
-    case 'T': parameters.method = TRAP; break;
-    case 'G': parameters.method = GEAR; break;
+    case 'B':
+      parameters.method = BE;
+      break;
+    case 'F':
+      parameters.method = FE;
+      break;
+    case 'T':
+      parameters.method = TRAP;
+      break;
+    case 'G':
+      parameters.method = GEAR;
+      break;
     default:
       logLine(program, "Método inválido: %s", method);
       return false;

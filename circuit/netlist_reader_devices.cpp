@@ -1,7 +1,6 @@
 // The netlist lines of the reactive and semiconductor elements: C, L, X, K, B, N, D, Q, M and S,
 // with their optional initial values, markers and parameters, and the two gate capacitors that
 // every MOS transistor brings.
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,13 +12,10 @@
 
 namespace {
 
-constexpr int wordSize = 11;
 constexpr int markerSize = 81;  // "IC=", "L=", "W=" markers: at most 80 characters are kept
 
 constexpr double defaultSaturationCurrent = 3.7751345e-14;  // 1 mA at 0.6 V with Vt = 0.025 V
 constexpr double defaultThermalVoltage = 0.025;
-
-char upper(char c) { return static_cast<char>(toupper(static_cast<unsigned char>(c))); }
 
 // C, L, X: <nó+> <nó-> <valor> [IC=<valor inicial>]
 bool readStorageElement(Program& program, TextScanner& netlist, int i) {
@@ -43,8 +39,8 @@ bool readControlledCapacitor(Program& program, TextScanner& netlist, int i) {
   Element& e = program.circuit.elements[i];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize], marker[markerSize] = "";
   e.p2 = 0;
-  int count = netlist.scan("%10s%10s%10s%10s%lg%80[IC= ]%lg%*[^\n]", na, nb, nc, nd, &e.p1,
-                           marker, &e.p2);
+  int count =
+      netlist.scan("%10s%10s%10s%10s%lg%80[IC= ]%lg%*[^\n]", na, nb, nc, nd, &e.p1, marker, &e.p2);
   if (!requireFields(program, e.name, count, 5)) return false;
   logLine(program, "%s %s %s %s %s %g (%s) %g", e.name, na, nb, nc, nd, e.p1, marker, e.p2);
   e.a = nodeIndex(program, na);
@@ -61,15 +57,15 @@ bool readPiecewiseResistor(Program& program, TextScanner& netlist, int i) {
   char na[wordSize], nb[wordSize];
   int count = netlist.scan("%10s%10s", na, nb);
   if (!requireFields(program, e.name, count, 2)) return false;
-  count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5,
-                       &e.p6, &e.p7, &e.p8);
+  count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6,
+                       &e.p7, &e.p8);
   if (count != 8) {
     logLine(program, "Número errado de parâmetros no resistor %s. Lidos %d e deviam ser 8", e.name,
             count);
     return false;
   }
-  logLine(program, "%s %s %s %g %g %g %g %g %g %g %g", e.name, na, nb, e.p1, e.p2, e.p3, e.p4,
-          e.p5, e.p6, e.p7, e.p8);
+  logLine(program, "%s %s %s %g %g %g %g %g %g %g %g", e.name, na, nb, e.p1, e.p2, e.p3, e.p4, e.p5,
+          e.p6, e.p7, e.p8);
   e.a = nodeIndex(program, na);
   e.b = nodeIndex(program, nb);
   program.circuit.nonlinearCircuit = 1;
@@ -173,9 +169,8 @@ bool readMosfet(Program& program, TextScanner& netlist, int i) {
   e.p4 = 1;
   e.p5 = 0.01;
   // The values are positional: the first after the type is always L, the second always W.
-  int count = netlist.scan("%10s%10s%10s%10s%10s%80[L= ]%lg%80[W= ]%lg%lg%lg%lg%*[^\n]", na, nb,
-                           nc, nd, type, lengthMarker, &e.p1, widthMarker, &e.p2, &e.p3, &e.p4,
-                           &e.p5);
+  int count = netlist.scan("%10s%10s%10s%10s%10s%80[L= ]%lg%80[W= ]%lg%lg%lg%lg%*[^\n]", na, nb, nc,
+                           nd, type, lengthMarker, &e.p1, widthMarker, &e.p2, &e.p3, &e.p4, &e.p5);
   if (!requireFields(program, e.name, count, 5)) return false;
   logLine(program, "%s %s %s %s %s %s (%s) %g (%s) %g %g %g %g\n", e.name, na, nb, nc, nd, type,
           lengthMarker, e.p1, widthMarker, e.p2, e.p3, e.p4, e.p5);

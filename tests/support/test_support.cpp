@@ -45,7 +45,8 @@ TestProgram::TestProgram(AnalysisDialogTexts texts)
   program->restartSeed = 12345;
 }
 
-RunResult runNetlist(const TempFolder& folder, const std::string& text, AnalysisDialogTexts dialog) {
+RunResult runNetlist(const TempFolder& folder, const std::string& text,
+                     AnalysisDialogTexts dialog) {
   TestProgram test(std::move(dialog));
   std::string path = folder.write("circuit.net", text);
   RunResult result;

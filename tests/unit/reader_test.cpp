@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, Echo,
     testing::Values(
         // Names, numbers and fields.
-        EchoCase{"r1 a b 1e3\n", {"R1 a b 1000"}},
-        EchoCase{"R1 a b 10k\n", {"R1 a b 10"}},
+        EchoCase{"r1 a b 1e3\n", {"R1 a b 1000"}}, EchoCase{"R1 a b 10k\n", {"R1 a b 10"}},
         EchoCase{"\n\nR1 a b 1\n\n\nR2 b 0 2\n", {"R1 a b 1", "R2 b 0 2"}},
         EchoCase{"Rabcdefghijk 1 2\n", {"Rabcdefghi jk 1 2"}},
         EchoCase{"R1 a\n b\n 5\n", {"R1 a b 5"}},
@@ -102,12 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"S1 a 0 c 0\nS2 a 0 c 0 0.5 1e-3 -2\n",
                  {"S1 a 0 c 0 1 0 1", "S2 a 0 c 0 0.5 0.001 -2"}},
         // Semiconductors and their defaults.
-        EchoCase{"D1 a 0\nD2 a 0 1e-12\n",
-                 {"D1 a 0 3.77513e-14 0.025", "D2 a 0 1e-12 0.025"}},
+        EchoCase{"D1 a 0\nD2 a 0 1e-12\n", {"D1 a 0 3.77513e-14 0.025", "D2 a 0 1e-12 0.025"}},
         EchoCase{"Q1 c b e npn\n", {"Q1 c b e npn 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025"}},
-        EchoCase{"Q1 c b e X\n",
-                 {"Q1 c b e X 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025",
-                  "Transistor inválido Q1"}},
+        EchoCase{
+            "Q1 c b e X\n",
+            {"Q1 c b e X 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025", "Transistor inválido Q1"}},
         EchoCase{"M1 d g s 0 NMOS L=2e-6 W=10e-6\n",
                  {"M1 d g s 0 NMOS ( L=) 2e-06 ( W=) 1e-05 0.0001 1 0.01\n", "Cgs=Cgd=4e-14\n"}},
         EchoCase{"M1 d g s 0 pmos L=2e-6 W=10e-6\n",
@@ -115,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"M1 d g s 0 NMOS 2e-4\n",
                  {"M1 d g s 0 NMOS ( ) 0.0002 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=4e-13\n"}},
         // A MOS line error stops the run with its message; the program goes on.
-        EchoCase{"M1 d g s 0 X\n", {"M1 d g s 0 X () 1e-06 () 1e-06 0.0001 1 0.01\n",
-                                    "Transistor invalido\n"}},
+        EchoCase{"M1 d g s 0 X\n",
+                 {"M1 d g s 0 X () 1e-06 () 1e-06 0.0001 1 0.01\n", "Transistor invalido\n"}},
         // A number conversion that fails consumes nothing: the next line is read whole.
         EchoCase{"D1 a 0\n.TRAN 1e-3 1e-6 BE\n",
                  {"D1 a 0 3.77513e-14 0.025", ".TRAN 0.001 1e-06 BE 1"}},
@@ -126,9 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"D1 a 0\nN1 a 0 -1 -1 0 0 1 2 2 3\n",
                  {"D1 a 0 3.77513e-14 0.025", "N1 a 0 -1 -1 0 0 1 2 2 3"}},
         EchoCase{"D1 a 0\n-x 1 0 1\n", {"D1 a 0 3.77513e-14 0.025", "Elemento desconhecido: -x"}},
-        EchoCase{"V1 1 0 DC +\n", {"Número errado de parâmetros na fonte V1. Lidos 0 e deviam ser 1"}},
+        EchoCase{"V1 1 0 DC +\n",
+                 {"Número errado de parâmetros na fonte V1. Lidos 0 e deviam ser 1"}},
         // Only decimal numbers: inf, nan and hexadecimal are not numbers.
-        EchoCase{"R1 a 0 inf\n", {"Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"}},
+        EchoCase{"R1 a 0 inf\n",
+                 {"Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"}},
         EchoCase{"R1 a 0 0x10\n", {"R1 a 0 0", "Resistor R1 com resistência nula"}}));
 
 struct MessageCase {
@@ -151,21 +151,30 @@ TEST_P(Refused, LineStopsTheRunWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, Refused,
     testing::Values(
-        MessageCase{"R1 a b\n", "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"},
+        MessageCase{"R1 a b\n",
+                    "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"},
         MessageCase{"R1 a b\n.TRAN 1e-3 1e-6 BE\n",
                     "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"},
-        MessageCase{"E1 a b c\n", "Número errado de parâmetros no elemento E1. Lidos 3 e deviam ser 5"},
-        MessageCase{"O1 a b c", "Número errado de parâmetros no elemento O1. Lidos 3 e deviam ser 4"},
+        MessageCase{"E1 a b c\n",
+                    "Número errado de parâmetros no elemento E1. Lidos 3 e deviam ser 5"},
+        MessageCase{"O1 a b c",
+                    "Número errado de parâmetros no elemento O1. Lidos 3 e deviam ser 4"},
         MessageCase{"C1 a", "Número errado de parâmetros no elemento C1. Lidos 1 e deviam ser 3"},
-        MessageCase{"B1 a b c d\n", "Número errado de parâmetros no elemento B1. Lidos 4 e deviam ser 5"},
+        MessageCase{"B1 a b c d\n",
+                    "Número errado de parâmetros no elemento B1. Lidos 4 e deviam ser 5"},
         MessageCase{"K1 L1", "Número errado de parâmetros no elemento K1. Lidos 1 e deviam ser 3"},
         MessageCase{"D1", "Número errado de parâmetros no elemento D1. Lidos -1 e deviam ser 2"},
-        MessageCase{"Q1 c b e", "Número errado de parâmetros no elemento Q1. Lidos 3 e deviam ser 4"},
-        MessageCase{"M1 d g s 0", "Número errado de parâmetros no elemento M1. Lidos 4 e deviam ser 5"},
-        MessageCase{"S1 a b c", "Número errado de parâmetros no elemento S1. Lidos 3 e deviam ser 4"},
+        MessageCase{"Q1 c b e",
+                    "Número errado de parâmetros no elemento Q1. Lidos 3 e deviam ser 4"},
+        MessageCase{"M1 d g s 0",
+                    "Número errado de parâmetros no elemento M1. Lidos 4 e deviam ser 5"},
+        MessageCase{"S1 a b c",
+                    "Número errado de parâmetros no elemento S1. Lidos 3 e deviam ser 4"},
         MessageCase{"V1 a", "Número errado de parâmetros no elemento V1. Lidos 1 e deviam ser 3"},
-        MessageCase{".TRAN 1e-3\n", "Número errado de parâmetros no elemento .TRAN. Lidos 1 e deviam ser 3"},
-        MessageCase{".END\n", "Número errado de parâmetros no elemento .END. Lidos -1 e deviam ser 3"},
+        MessageCase{".TRAN 1e-3\n",
+                    "Número errado de parâmetros no elemento .TRAN. Lidos 1 e deviam ser 3"},
+        MessageCase{".END\n",
+                    "Número errado de parâmetros no elemento .END. Lidos -1 e deviam ser 3"},
         MessageCase{"R1 a 0 0\n", "Resistor R1 com resistência nula"},
         MessageCase{"X1 a 0 0\n", "Indutor X1 com indutância nula"},
         MessageCase{"D1 a 0 1e-14 0\n", "Diodo D1 com Vt nulo"},
@@ -200,7 +209,8 @@ TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
 TEST(Reader, MosTransistorBringsItsGateCapacitors) {
   TempFolder folder;
   TestProgram test;
-  runAnalysis(*test, folder.write("m.net", "t\nM1 d g s 0 NMOS L=2e-6 W=10e-6\nR1 d 0 1\n").c_str());
+  runAnalysis(*test,
+              folder.write("m.net", "t\nM1 d g s 0 NMOS L=2e-6 W=10e-6\nR1 d 0 1\n").c_str());
   const CircuitTables& circuit = test->circuit;
   ASSERT_EQ(circuit.elementCount, 4);
   const Element& gd = circuit.elements[2];
@@ -220,11 +230,15 @@ TEST(Reader, MosTransistorBringsItsGateCapacitors) {
 
 TEST(Reader, NodesAreNumberedByFirstAppearanceAndComparedExactly) {
   TempFolder folder;
-  RunResult run = runNetlist(folder, "t\nR1 out in 10\nR2 in 0 10\nR3 00 gnd 1\nR4 GND a 1\nR5 A 0 1\n");
+  RunResult run =
+      runNetlist(folder, "t\nR1 out in 10\nR2 in 0 10\nR3 00 gnd 1\nR4 GND a 1\nR5 A 0 1\n");
   Lines lines = readingLines(run);
-  Lines expected = {"R1 out in 10", "R2 in 0 10", "R3 00 gnd 1", "R4 GND a 1", "R5 A 0 1",
-                    "Variáveis: ", "0: 0", "1: out", "2: in", "3: 00", "4: gnd", "5: GND", "6: a",
-                    "7: A", "O circuito tem 7 nós, 7 variáveis e 5 elementos"};
+  Lines expected = {
+      "R1 out in 10", "R2 in 0 10", "R3 00 gnd 1",
+      "R4 GND a 1",   "R5 A 0 1",   "Variáveis: ",
+      "0: 0",         "1: out",     "2: in",
+      "3: 00",        "4: gnd",     "5: GND",
+      "6: a",         "7: A",       "O circuito tem 7 nós, 7 variáveis e 5 elementos"};
   EXPECT_EQ(lines, expected);
 }
 
@@ -273,7 +287,8 @@ TEST(Reader, ElementAndNodeLimits) {
   run = runNetlist(folder, hundred + "V1 n1 0 DC 1\n");
   EXPECT_EQ(run.log.back(), "As correntes extra excederam o número de variáveis permitido (100)");
   std::string ninetyEight = "t\n";
-  for (int i = 1; i <= 98; ++i) ninetyEight += "R" + std::to_string(i) + " n" + std::to_string(i) + " 0 1\n";
+  for (int i = 1; i <= 98; ++i)
+    ninetyEight += "R" + std::to_string(i) + " n" + std::to_string(i) + " 0 1\n";
   run = runNetlist(folder, ninetyEight + "H1 n1 0 n2 0 1\n");
   EXPECT_NE(std::find(run.log.begin(), run.log.end(), "100: jyH1"), run.log.end());
   run = runNetlist(folder, ninetyEight + "R99 n99 0 1\nH1 n1 0 n2 0 1\n");
@@ -337,7 +352,8 @@ TEST(Analysis, OverlongNamesAreRefused) {
   std::string name(252, 'a');  // 256 characters with ".net"
   EXPECT_FALSE(runAnalysis(*test, name.c_str()));
   ASSERT_EQ(test.log.lines.size(), 2u);
-  EXPECT_EQ(test.log.lines[1].rfind("Nome de arquivo muito longo (256 caracteres; o máximo é 255): aaa", 0),
+  EXPECT_EQ(test.log.lines[1].rfind(
+                "Nome de arquivo muito longo (256 caracteres; o máximo é 255): aaa", 0),
             0u);
   TestProgram fits;
   name.resize(251);
