@@ -2,7 +2,9 @@
 // hands the circuit to the transient run driver.
 #include "app/analysis.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +21,23 @@ namespace {
 
 constexpr size_t maxPathLength = pathSize - 1;
 
-// The whole netlist, or false when it is not a regular file that reads without error (fopen
-// opens folders here, and reading one would run a circuit of nothing).
+// The whole netlist, or false when it is not a regular file that reads without error: a folder
+// would read as a circuit of nothing, and the open does not wait, as it would on a named pipe
+// until another program wrote into it.
 bool readWholeFile(const char* path, std::string& contents) {
-  FILE* file = fopen(path, "r");
-  if (!file) return false;
+  int descriptor = open(path, O_RDONLY | O_NONBLOCK);
+  if (descriptor < 0) return false;
   struct stat status;
-  bool good = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return false;
+  }
+  FILE* file = fdopen(descriptor, "r");
+  if (!file) {
+    close(descriptor);
+    return false;
+  }
+  bool good = true;
   char block[65536];
   while (good) {
     size_t n = fread(block, 1, sizeof block, file);

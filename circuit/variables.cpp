@@ -2,6 +2,7 @@
 #include "circuit/variables.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/log.h"
 #include "app/program.h"
@@ -16,8 +17,11 @@ bool addCurrent(Program& program, const char* prefix, const Element& e, int* fie
             maxVariables);
     return false;
   }
-  snprintf(circuit.variableNames[circuit.variableCount].data(), variableNameSize, "%s%s", prefix,
-           e.name);
+  // Formed apart first: the compiler cannot tell that the element's name and the variable table,
+  // both inside the program, never overlap.
+  char name[variableNameSize];
+  snprintf(name, sizeof name, "%s%s", prefix, e.name);
+  memcpy(circuit.variableNames[circuit.variableCount].data(), name, sizeof name);
   *field = circuit.variableCount;
   return true;
 }

@@ -1,7 +1,9 @@
 // Plotar: the table list, the loading of each requested table and the plot window.
 #include "plot/curve_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -62,41 +64,45 @@ bool readList(Program& program, const std::vector<std::string>& listLines) {
   return true;
 }
 
-// Opens a table for reading; only a regular file will do.
+// Opens a table for reading; only a regular file will do. The open does not wait: on a named pipe
+// it would hold Plotar until another program wrote into the pipe.
 FILE* openTable(const char* fileName) {
-  FILE* file = fopen(fileName, "r");
-  if (!file) return nullptr;
+  int descriptor = open(fileName, O_RDONLY | O_NONBLOCK);
+  if (descriptor < 0) return nullptr;
   struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    fclose(file);
-    return nullptr;
-  }
+  FILE* file = nullptr;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) file = fdopen(descriptor, "r");
+  if (!file) close(descriptor);
   return file;
 }
 
-// Reads the column names from the header. False after "Mais de 1000 colunas?!".
-bool readHeader(Program& program, Curve& curve, const char* line, int length) {
+// Reads the column names from the header; passedOver counts the fields beyond the kept line, which
+// have no names here. False after "Mais de 1000 colunas?!".
+bool readHeader(Program& program, Curve& curve, const char* line, int length, int passedOver) {
   curve.xName[0] = curve.yName[0] = '\0';
   FieldCursor fields(line, length);
   const char* start;
   int size;
   int count = 0;
   while (fields.next(&start, &size)) {
-    if (++count > maxColumns) {
-      logLine(program, "Mais de 1000 colunas?!");
-      return false;
-    }
+    ++count;
     if (count == curve.xColumn) copyCut(curve.xName, columnNameSize, start, size);
     if (count == curve.yColumn) copyCut(curve.yName, columnNameSize, start, size);
   }
-  curve.columnCount = count;
+  if (count + passedOver > maxColumns) {
+    logLine(program, "Mais de 1000 colunas?!");
+    return false;
+  }
+  curve.columnCount = count + passedOver;
   return true;
 }
 
 enum class RowResult { accepted, skipped, stop };
 
-// Reads one non-empty line after the header as point r = pointCount + 1.
-RowResult readRow(Program& program, int k, Curve& curve, const char* line, int length) {
+// Reads one non-empty line after the header as point r = pointCount + 1. The fields beyond the
+// kept line (passedOver of them) count, but hold no value that can be read.
+RowResult readRow(Program& program, int k, Curve& curve, const char* line, int length,
+                  int passedOver) {
   const int r = curve.pointCount + 1;
   FieldCursor fields(line, length);
   const char* start;
@@ -107,17 +113,21 @@ RowResult readRow(Program& program, int k, Curve& curve, const char* line, int l
     logLine(program, "Linha %d ignorada", r);
     return RowResult::skipped;
   }
-  bool xFound = false, yFound = false, xNumber = false, yNumber = false;
+  bool xNumber = false, yNumber = false;
   int count = 0;
   do {
-    if (++count > maxColumns) {
-      logLine(program, "Mais de 1000 colunas?!");
-      return RowResult::stop;
-    }
-    if (count == curve.xColumn) xFound = true, xNumber = readField(start, size, &curve.x[r]);
-    if (count == curve.yColumn) yFound = true, yNumber = readField(start, size, &curve.y[r]);
+    ++count;
+    if (count == curve.xColumn) xNumber = readField(start, size, &curve.x[r]);
+    if (count == curve.yColumn) yNumber = readField(start, size, &curve.y[r]);
   } while (fields.next(&start, &size));
+  count += passedOver;
+  if (count > maxColumns) {
+    logLine(program, "Mais de 1000 colunas?!");
+    return RowResult::stop;
+  }
   curve.columnCount = count;
+  const bool xFound = curve.xColumn >= 1 && curve.xColumn <= count;
+  const bool yFound = curve.yColumn >= 1 && curve.yColumn <= count;
 
   const char* message = "Coluna %d não encontrada na linha %d da tabela %d %s";
   if (!xFound) logLine(program, message, curve.xColumn, r, k, curve.fileName);
@@ -146,22 +156,23 @@ bool loadCurve(Program& program, int k) {
   }
 
   char line[tableLineSize];
-  int length = readTableLine(file, line);
+  int passedOver;
+  int length = readTableLine(file, line, &passedOver);
   // An empty first line, like an empty file, holds no names and ends the reading.
-  const bool headerRead = length > 0;
+  const bool headerRead = length > 0 || passedOver > 0;
   if (length < 0) length = 0;
   logLine(program, "Colunas: %s", line);
-  if (!readHeader(program, curve, line, length)) {
+  if (!readHeader(program, curve, line, length, passedOver)) {
     fclose(file);
     return false;
   }
   logLine(program, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
 
   while (headerRead && curve.pointCount < maxPoints) {
-    length = readTableLine(file, line);
+    length = readTableLine(file, line, &passedOver);
     if (length < 0) break;
-    if (length == 0) continue;  // runs of line ends are passed over
-    if (readRow(program, k, curve, line, length) == RowResult::stop) {
+    if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
+    if (readRow(program, k, curve, line, length, passedOver) == RowResult::stop) {
       fclose(file);
       return false;
     }

@@ -6,20 +6,45 @@
 
 #include "app/text_scanner.h"
 
-int readTableLine(FILE* file, char line[tableLineSize]) {
+int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver) {
   int kept = 0;
   bool any = false;
+  bool cut = false;      // the line did not fit: the rest is being passed over
+  bool inField = false;  // in the rest, the last character passed over belongs to a field
+  *fieldsPassedOver = 0;
   int c;
   while ((c = getc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (kept < tableLineSize - 1) line[kept++] = static_cast<char>(c);
+    // A table written with DOS line ends reads as it would where it was written.
+    if (c == '\r') {
+      int next = getc(file);
+      if (next == '\n') break;
+      if (next != EOF) ungetc(next, file);
+    }
+    if (!cut && kept < tableLineSize - 1) {
+      line[kept++] = static_cast<char>(c);
+      continue;
+    }
+    if (!cut) {
+      cut = true;
+      // The field that straddles the limit would read as another value: none of it is kept.
+      if (c != ' ' && kept > 0 && line[kept - 1] != ' ') {
+        while (kept > 0 && line[kept - 1] != ' ') --kept;
+        ++*fieldsPassedOver;
+        inField = true;
+        continue;
+      }
+    }
+    if (c == ' ') {
+      inField = false;
+    } else if (!inField) {
+      inField = true;
+      ++*fieldsPassedOver;
+    }
   }
   line[kept] = '\0';
-  if (!any) return -1;
-  // A table written with DOS line ends reads as it would where it was written.
-  if (kept > 0 && line[kept - 1] == '\r' && c == '\n') line[--kept] = '\0';
-  return kept;
+  return any ? kept : -1;
 }
 
 bool FieldCursor::next(const char** start, int* size) {

@@ -5,7 +5,8 @@
 //
 // LIST holds the lines of the table list. --escalas checks "Usar estas escalas" with the four
 // texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
-// and the scale edits; exit status 0 when something was plotted, 1 otherwise, 2 for a usage error.
+// and the scale edits; exit status 0 when something was plotted (a curve with at least one point),
+// 1 otherwise, 2 for a usage error.
 #include <QGuiApplication>
 #include <QImage>
 #include <clocale>
@@ -114,5 +115,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);
     return 1;
   }
-  return program->plot.graphReady ? 0 : 1;
+  // A graph of curves without a single point (tables of no data rows) plots nothing either.
+  bool anyPoint = false;
+  for (int k = 1; k <= program->plot.curveCount; ++k)
+    anyPoint = anyPoint || program->plot.curves[k].pointCount > 0;
+  return program->plot.graphReady && anyPoint ? 0 : 1;
 }

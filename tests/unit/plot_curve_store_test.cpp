@@ -276,14 +276,18 @@ TEST(PlotList, PointLimit) {
 
 TEST(PlotList, OverlongLinesAreCutAndPassedOver) {
   PlotFolder folder;
-  // A last row of 5000 characters: kept up to its 1999th character, the rest (two more fields)
-  // neither counted nor read as another line.
+  // A last row of 5000 characters: every field counts, but only those within its first 1999
+  // characters can be read; the one that the limit cuts is not among them, nor read as another
+  // line.
   folder.write("larga.tab", "a b c\n3 4 9\n1 2 " + std::string(5000, '0') + " 8 9\n");
   TestProgram test;
-  PlotResult result = plot(test, {"larga.tab 1 3"});
+  PlotResult result = plot(test, {"larga.tab 1 2"});
   EXPECT_TRUE(result.shown);
-  EXPECT_EQ(result.log.back(), "A tabela 1, larga.tab, tem 2 linhas e 3 colunas");
+  EXPECT_EQ(result.log.back(), "A tabela 1, larga.tab, tem 2 linhas e 5 colunas");
   EXPECT_EQ(test->plot.curves[1].x[2], 1.0);
+  result = plot(test, {"larga.tab 1 3"});
+  EXPECT_EQ(result.log[result.log.size() - 2], "Linha 2 ignorada");
+  EXPECT_EQ(result.log.back(), "A tabela 1, larga.tab, tem 1 linhas e 5 colunas");
 
   // A list line beyond 1999 characters is cut there; the name part is still read.
   std::string line = "constant.tab 1 2" + std::string(3000, ' ') + "resto";
@@ -298,6 +302,43 @@ TEST(PlotList, OverlongLinesAreCutAndPassedOver) {
   }
   result = plot(test, {std::string(100, 'n') + "." + std::string(99, 't') + " 1 2"});
   EXPECT_EQ(result.log[1], "Lendo arquivo " + std::string(100, 'n') + "." + std::string(99, 't'));
+}
+
+// Fields are counted over the whole line, beyond the 1999 characters that are kept of it, so a
+// 1001st field stops Plotar in a header or a data row, short fields or long.
+TEST(PlotList, MoreThanAThousandColumnsStopPlotar) {
+  auto fields = [](int count, const std::string& field) {
+    std::string line;
+    for (int i = 0; i < count; ++i) line += (i ? " " : "") + field;
+    return line;
+  };
+  const std::string header1000 = fields(1000, "c"), row1000 = fields(1000, "1");
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {"1001 short header fields", fields(1001, "c") + "\n1 2\n", "Mais de 1000 colunas?!"},
+      {"1001 long header fields", fields(1001, "coluna") + "\n1 2\n", "Mais de 1000 colunas?!"},
+      {"1001 short fields in a row", header1000 + "\n" + row1000 + "\n" + fields(1001, "1") + "\n",
+       "Mais de 1000 colunas?!"},
+      {"1001 long fields in a row", "t v\n" + fields(1001, "0.123456789") + "\n",
+       "Mais de 1000 colunas?!"},
+      {"1000 fields fit exactly", header1000 + "\n" + row1000 + "\n",
+       "A tabela 1, wide.tab, tem 1 linhas e 1000 colunas"},
+      {"1000 long fields", "t v\n" + fields(1000, "0.123456789") + "\n",
+       "A tabela 1, wide.tab, tem 1 linhas e 1000 colunas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotFolder folder;
+    folder.write("wide.tab", c.table);
+    TestProgram test;
+    PlotResult result = plot(test, {"wide.tab 1 2"});
+    EXPECT_EQ(result.log.back(), c.lastLine);
+    EXPECT_EQ(result.shown, c.lastLine != "Mais de 1000 colunas?!");
+  }
 }
 
 TEST(PlotList, GivenScales) {
