@@ -3,6 +3,9 @@
 // machinery of a printf call per value.
 #include "engine/result_table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstring>
 
@@ -41,10 +44,20 @@ void putNumber(ResultTable& table, double value) {
 
 bool createResultTable(Program& program) {
   ResultTable& table = program.run.table;
-  table.file = fopen(program.app.tablePath, "w");
   table.failed = false;
   table.used = 0;
-  if (!table.file) return false;
+  table.file = nullptr;
+  // Opened without waiting: a named pipe of the table's name would otherwise block the run until
+  // another program read from it.
+  const int descriptor =
+      open(program.app.tablePath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+  if (descriptor < 0) return false;
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  table.file = fdopen(descriptor, "w");
+  if (!table.file) {
+    close(descriptor);
+    return false;
+  }
   // The writer does its own buffering; a second copy through the stream's buffer gains nothing.
   setvbuf(table.file, nullptr, _IONBF, 0);
   const CircuitTables& circuit = program.circuit;

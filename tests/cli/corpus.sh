@@ -33,9 +33,10 @@ for i in $(seq 1 10000); do echo "linha $i sem ponto"; done > list10000_ignored.
 cp utf8.net ação.net
 mkdir folder.net folder.tab table_folder.tab
 # Opening a named pipe would wait for a writer that never comes.
-mkfifo pipe.net pipe.tab
+mkfifo pipe.net pipe.tab pipe_table.tab
 printf 'Tabela que é uma pasta\n%s' "$rc_circuit" > table_folder.net
 printf 'Ilegível\n%s' "$rc_circuit" > unreadable.net
+printf 'Tabela que é um pipe\n%s' "$rc_circuit" > pipe_table.net
 printf 't v\n0 1\n' > unreadable_table.tab
 chmod 000 unreadable.net unreadable_table.tab
 root=false
