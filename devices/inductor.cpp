@@ -12,7 +12,7 @@ namespace {
 
 // The right-hand side of row r.
 double& rightHandSide(Program& program, int row) {
-  return program.system.systemMatrix[row][program.circuit.variableCount + 1];
+  return systemEntry(program, row, program.circuit.variableCount + 1);
 }
 
 // Gear proper needs two accepted points; before them GEAR integrates by backward Euler.
@@ -31,7 +31,6 @@ bool gearFromPointTwo(const Program& program) {
 void stampInductor(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
   const RunState& run = program.run;
-  auto& matrix = program.system.systemMatrix;
   const auto& previous = program.system.previousSolution;
   const auto& older = program.system.olderSolution;
   const int method = program.circuit.analysisParameters.method;
@@ -40,27 +39,27 @@ void stampInductor(Program& program, int element) {
   const int x = e.x;
   const double pastCurrent = run.stepIndex == 0 ? e.p2 : previous[x];
 
-  matrix[e.a][x] += 1;
-  matrix[e.b][x] -= 1;
+  systemEntry(program, e.a, x) += 1;
+  systemEntry(program, e.b, x) -= 1;
   if (method != FE) {
-    matrix[x][e.a] -= 1;
-    matrix[x][e.b] += 1;
+    systemEntry(program, x, e.a) -= 1;
+    systemEntry(program, x, e.b) += 1;
   }
 
   if (method == FE) {
-    matrix[x][x] += inductance / h;
+    systemEntry(program, x, x) += inductance / h;
     rightHandSide(program, x) += (inductance / h) * pastCurrent;
     if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
   } else if (method == TRAP) {
-    matrix[x][x] += 2 * inductance / h;
+    systemEntry(program, x, x) += 2 * inductance / h;
     rightHandSide(program, x) += (2 * inductance / h) * pastCurrent;
     // At point 0 the past voltage is unknown: the step starts from the initial current alone.
     if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
   } else if (gearFromPointTwo(program)) {
-    matrix[x][x] += 1.5 * inductance / h;
+    systemEntry(program, x, x) += 1.5 * inductance / h;
     rightHandSide(program, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
   } else {  // BE, and GEAR at points 0 and 1
-    matrix[x][x] += inductance / h;
+    systemEntry(program, x, x) += inductance / h;
     rightHandSide(program, x) += (inductance / h) * pastCurrent;
   }
 }
@@ -113,7 +112,6 @@ void stampCoupling(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
   const CircuitTables& circuit = program.circuit;
   const RunState& run = program.run;
-  auto& matrix = program.system.systemMatrix;
   const auto& previous = program.system.previousSolution;
   const auto& older = program.system.olderSolution;
   const double mutual = e.p2;
@@ -125,8 +123,8 @@ void stampCoupling(Program& program, int element) {
   if (circuit.analysisParameters.method == TRAP) g = 2 * mutual / h;
   if (gearFromPointTwo(program)) g = 1.5 * mutual / h;
 
-  matrix[x][y] += g;
-  matrix[y][x] += g;
+  systemEntry(program, x, y) += g;
+  systemEntry(program, y, x) += g;
 
   if (gearFromPointTwo(program)) {
     rightHandSide(program, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);

@@ -12,11 +12,10 @@ namespace {
 //     a [ +1 ]       x [ +1   −1 ]
 //     b [ −1 ]
 void stampVoltageBranch(Program& program, const Element& e) {
-  auto& m = program.system.systemMatrix;
-  m[e.a][e.x] += 1;
-  m[e.b][e.x] -= 1;
-  m[e.x][e.a] += 1;
-  m[e.x][e.b] -= 1;
+  systemEntry(program, e.a, e.x) += 1;
+  systemEntry(program, e.b, e.x) -= 1;
+  systemEntry(program, e.x, e.a) += 1;
+  systemEntry(program, e.x, e.b) -= 1;
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void stampVoltageSource(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
   stampVoltageBranch(program, e);
   const int rhs = program.circuit.variableCount + 1;
-  program.system.systemMatrix[e.x][rhs] += sourceValue(program, element, program.run.currentTime);
+  systemEntry(program, e.x, rhs) += sourceValue(program, element, program.run.currentTime);
 }
 
 // E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
@@ -52,10 +51,9 @@ void stampVoltageSource(Program& program, int element) {
 //     x [ −p1   +p1 ]
 void stampVoltageControlledVoltage(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
-  auto& m = program.system.systemMatrix;
   stampVoltageBranch(program, e);
-  m[e.x][e.c] -= e.p1;
-  m[e.x][e.d] += e.p1;
+  systemEntry(program, e.x, e.c) -= e.p1;
+  systemEntry(program, e.x, e.d) += e.p1;
 }
 
 // F: the controlling branch c–d is a short circuit carrying j = x, and p1·j flows from a to b:
@@ -64,13 +62,12 @@ void stampVoltageControlledVoltage(Program& program, int element) {
 //     b [ −p1 ]   d [ −1 ]
 void stampCurrentControlledCurrent(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
-  auto& m = program.system.systemMatrix;
-  m[e.a][e.x] += e.p1;
-  m[e.b][e.x] -= e.p1;
-  m[e.c][e.x] += 1;
-  m[e.d][e.x] -= 1;
-  m[e.x][e.c] += 1;
-  m[e.x][e.d] -= 1;
+  systemEntry(program, e.a, e.x) += e.p1;
+  systemEntry(program, e.b, e.x) -= e.p1;
+  systemEntry(program, e.c, e.x) += 1;
+  systemEntry(program, e.d, e.x) -= 1;
+  systemEntry(program, e.x, e.c) += 1;
+  systemEntry(program, e.x, e.d) -= 1;
 }
 
 // H: the controlling short circuit c–d carries jy = y, and v_a − v_b = p1·jy with output jx = x:
@@ -82,16 +79,15 @@ void stampCurrentControlledCurrent(Program& program, int element) {
 // in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
 void stampCurrentControlledVoltage(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
-  auto& m = program.system.systemMatrix;
-  m[e.a][e.x] += 1;
-  m[e.b][e.x] -= 1;
-  m[e.c][e.y] += 1;
-  m[e.d][e.y] -= 1;
-  m[e.x][e.a] += 1;
-  m[e.x][e.b] -= 1;
-  m[e.y][e.c] += 1;
-  m[e.y][e.d] -= 1;
-  m[e.x][e.y] -= e.p1;
+  systemEntry(program, e.a, e.x) += 1;
+  systemEntry(program, e.b, e.x) -= 1;
+  systemEntry(program, e.c, e.y) += 1;
+  systemEntry(program, e.d, e.y) -= 1;
+  systemEntry(program, e.x, e.a) += 1;
+  systemEntry(program, e.x, e.b) -= 1;
+  systemEntry(program, e.y, e.c) += 1;
+  systemEntry(program, e.y, e.d) -= 1;
+  systemEntry(program, e.x, e.y) -= e.p1;
 }
 
 // O, a nullor: the output pair a–b carries whatever j = x the circuit needs, and row x holds the
@@ -101,9 +97,8 @@ void stampCurrentControlledVoltage(Program& program, int element) {
 //     b [ −1 ]
 void stampOperationalAmplifier(Program& program, int element) {
   const Element& e = program.circuit.elements[element];
-  auto& m = program.system.systemMatrix;
-  m[e.a][e.x] += 1;
-  m[e.b][e.x] -= 1;
-  m[e.x][e.c] += 1;
-  m[e.x][e.d] -= 1;
+  systemEntry(program, e.a, e.x) += 1;
+  systemEntry(program, e.b, e.x) -= 1;
+  systemEntry(program, e.x, e.c) += 1;
+  systemEntry(program, e.x, e.d) -= 1;
 }

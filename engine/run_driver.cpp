@@ -39,14 +39,18 @@ void logTableWriteFailure(Program& program) {
           program.app.tablePath);
 }
 
-void assembleSystem(Program& program) {
-  auto& m = program.system.systemMatrix;
-  const int n = program.circuit.variableCount;
-  for (int r = 0; r <= n; ++r) std::fill(m[r], m[r] + n + 2, 0.0);
+// Looks up the stamp of every element once, so that an assembly only calls them.
+void resolveStamps(Program& program) {
   const CircuitTables& circuit = program.circuit;
+  RunState& run = program.run;
+  run.stampedCount = 0;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
-    if (StampFunction stamp = stampForLetter(program, letter)) stamp(program, i);
+    if (StampFunction stamp = stampForLetter(program, letter)) {
+      run.stampedElements[run.stampedCount] = i;
+      run.elementStamps[run.stampedCount] = stamp;
+      ++run.stampedCount;
+    }
   }
 }
 
@@ -103,6 +107,7 @@ bool solvePoint(Program& program) {
   run.firstIteration = 1;
   do {
     assembleSystem(program);
+    ++run.solveCount;
     if (solveSystem(program) != 0) return false;
     if (!solvedValuesFinite(program)) return false;
     ++run.newtonIteration;
@@ -157,6 +162,9 @@ void startRun(Program& program) {
   run.maxIterations = 0;
   run.maxRestarts = 0;
   run.randomisationCount = 0;
+  run.computedPoints = 0;
+  run.solveCount = 0;
+  resolveStamps(program);
   // Once per run, so that the restart values differ between runs unless a seed is given.
   seedRestarts(run,
                program.restartSeed ? *program.restartSeed : static_cast<unsigned>(time(nullptr)));
@@ -174,11 +182,18 @@ bool runTimeLoop(Program& program) {
     if (!solvePoint(program)) return false;
     acceptPoint(program);
     ++computed;
+    run.computedPoints = computed;
   }
   return true;
 }
 
 }  // namespace
+
+void assembleSystem(Program& program) {
+  clearSystem(program);
+  const RunState& run = program.run;
+  for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](program, run.stampedElements[j]);
+}
 
 bool runTransient(Program& program) {
   if (!obtainParameters(program)) return false;

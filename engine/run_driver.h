@@ -8,3 +8,7 @@ struct Program;
 // Runs the transient analysis of the circuit in the tables. Returns true when it ended with
 // "Terminado com sucesso. Resultados salvos em %s.".
 bool runTransient(Program& program);
+
+// Clears the system and lets every element stamp itself, in table order: the assembly of one
+// Newton iteration. The stamps are those looked up when the run last started.
+void assembleSystem(Program& program);

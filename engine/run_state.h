@@ -2,7 +2,9 @@
 // never write, and the statistics that the run reports at its end.
 #pragma once
 
+#include "circuit/circuit_tables.h"
 #include "engine/result_table.h"
+#include "engine/stamp_table.h"
 
 struct RunState {
   int totalSteps;           // time points are numbered 0..totalSteps
@@ -17,6 +19,10 @@ struct RunState {
   double maxError;          // largest change of a variable in the last iteration
   int maxErrorVariable;     // where it occurred (the lower index on ties)
 
+  // Counted for tranzel-batch --estatisticas: points computed and systems solved in the run.
+  int computedPoints;
+  long long solveCount;
+
   int maxIterations;
   double maxIterationsTime;
   int maxRestarts;
@@ -26,6 +32,13 @@ struct RunState {
   int parametersApplied;  // set by the analysis dialog's Aplicar
 
   unsigned randomState;  // the restart generator, seeded once per run
+
+  // The stamps of the run's elements in table order, looked up once when the run starts:
+  // element stampedElements[j] is stamped by elementStamps[j]. Letters that stamp nothing are
+  // left out.
+  int stampedCount;
+  int stampedElements[maxElements];
+  StampFunction elementStamps[maxElements];
 
   ResultTable table;  // the run's result table, open from the start of the time loop to its end
 };

@@ -10,12 +10,32 @@
 #include <array>
 
 #include "circuit/circuit_tables.h"
+#include "engine/fast_solver.h"
+#include "engine/index_set.h"
+
+// Which elimination solveSystem runs. The fast one is the default; the reference is the plain
+// elimination, kept for checking a result.
+enum class Solver { fast, reference };
 
 struct SystemState {
   double systemMatrix[maxVariables + 1][maxVariables + 2];
   std::array<double, maxVariables + 1> solution;  // the iterate; after acceptance, the point
   std::array<double, maxVariables + 1> previousSolution;  // the point accepted before
   std::array<double, maxVariables + 1> olderSolution;     // the point accepted two steps back
+
+  Solver solver;
+
+  // The entries written since the last clearSystem, by row: stamps and elimination mark what
+  // they write, so that a clear touches only those and the fast solver knows every other entry
+  // to be +0.
+  std::array<IndexSet, maxVariables + 1> written;
+  // Set by clearSystem: every write since went through the marking writers below.
+  bool assemblyTracked;
+  // Rows 0..untrackedCount and columns 0..untrackedCount+1 may hold anything: the reference
+  // solver, or whoever filled the matrix directly, writes without marking (0: nothing of that).
+  int untrackedCount;
+
+  FastSolverState fast;
 };
 
 // An element through which a current g·(v_c − v_d) flows from node a to node b:
@@ -29,9 +49,31 @@ void stampTransconductance(Program& program, int a, int b, int c, int d, double 
 // right-hand side of row a −= i, of row b += i.
 void stampCurrent(Program& program, int a, int b, double i);
 
+// Marks systemMatrix[row][column] as written and returns it, for a stamp that adds to an entry
+// directly rather than through the two primitives above.
+double& systemEntry(Program& program, int row, int column);
+
+// Sets to +0 rows 0..n, columns 0..n+1 of the matrix (n = variableCount), touching only the
+// entries written since the last clear, and starts tracking the writes of a new assembly.
+void clearSystem(Program& program);
+
+// Below this magnitude a pivot counts as zero: an absolute threshold, whatever the size of the
+// other entries.
+constexpr double singularPivotThreshold = 1e-12;
+
+// The product f·y of an elimination update. The two operands are not interchangeable when both
+// are NaN (the processor returns the first operand's NaN, and a compiler may put either first):
+// a NaN f gives f itself, so that both solvers come out with the same bits whatever code they
+// are compiled to.
+inline double eliminationProduct(double f, double y) { return f != f ? f : f * y; }
+
+// Logs the singular system with its pivot and the step index, for either solver.
+void logSingularSystem(Program& program, double pivot);
+
 // Gauss-Jordan elimination with partial pivoting over rows and columns 1..n. Returns 0 with
 // variable r in systemMatrix[r][n+1]; returns 1 for a pivot below 1e-12 in magnitude (or not a
 // number), after logging it with the step index. The rest of the matrix is meaningless after it.
+// Runs the solver that program.system.solver selects.
 int solveSystem(Program& program);
 
 // The plain elimination, kept as the reference that any faster solver must match bit for bit.

@@ -1,11 +1,14 @@
 // tranzel-batch: analyses one netlist with no windows and prints the run's log.
 //
-//   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT] [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]
+//   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
+//                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver fast|reference] [--estatisticas]
 //                 NETLIST
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
-// has no command line. Exit status 0 after a successful run, 1 when the run stopped at an error,
-// 2 for a usage error.
+// has no command line. --solver reference solves every system with the plain elimination, to
+// check a result against it; --estatisticas adds a line with the points computed and the
+// systems solved. Exit status 0 after a successful run, 1 when the run stopped at an error, 2 for
+// a usage error.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,10 +20,14 @@ namespace {
 
 const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
-    "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] NETLIST\n"
+    "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
+    "                   [--solver fast|reference] [--estatisticas] NETLIST\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
-    "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n";
+    "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
+    "--solver reference resolve cada sistema pela eliminação simples, para conferir um\n"
+    "resultado (o padrão é fast, com resultados idênticos bit a bit); --estatisticas\n"
+    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton.\n";
 
 class StandardOutputSink : public LogSink {
  public:
@@ -53,6 +60,18 @@ int methodPosition(const char* text) {
   return -1;
 }
 
+// The solver of a --solver option; false for an unknown name.
+bool solverNamed(const char* text, Solver& solver) {
+  if (strcmp(text, "fast") == 0) {
+    solver = Solver::fast;
+  } else if (strcmp(text, "reference") == 0) {
+    solver = Solver::reference;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int usageError(const char* message, const char* argument) {
   fprintf(stderr, "tranzel-batch: %s%s\n%s", message, argument, usage);
   return 2;
@@ -62,6 +81,8 @@ int usageError(const char* message, const char* argument) {
 
 int main(int argc, char** argv) {
   AnalysisDialogTexts texts;
+  Solver solver = Solver::fast;
+  bool statistics = false;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
@@ -70,8 +91,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
-                      strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0;
-    if (takesValue) {
+                      strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
+                      strcmp(option, "--solver") == 0;
+    if (strcmp(option, "--estatisticas") == 0) {
+      statistics = true;
+    } else if (takesValue) {
       if (i + 1 >= argc) return usageError("falta o valor de ", option);
       const char* value = argv[++i];
       if (strcmp(option, "--tempo") == 0) {
@@ -80,6 +104,8 @@ int main(int argc, char** argv) {
         texts.passo = value;
       } else if (strcmp(option, "--internos") == 0) {
         texts.interno = value;
+      } else if (strcmp(option, "--solver") == 0) {
+        if (!solverNamed(value, solver)) return usageError("solver desconhecido: ", value);
       } else {
         texts.metodo = methodPosition(value);
         if (texts.metodo < 0) return usageError("método desconhecido: ", value);
@@ -101,7 +127,12 @@ int main(int argc, char** argv) {
   OptionParameters parameters(*program, texts);
   program->logSink = &sink;
   program->parameterSource = &parameters;
+  program->system.solver = solver;
   bool success = runAnalysis(*program, netlist);
+  if (statistics) {
+    printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
+           program->run.computedPoints, program->run.solveCount);
+  }
   fflush(stdout);
   return success ? 0 : 1;
 }

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Writes the benchmark circuits into bench/circuits/: for every circuit and method a Tranzel
+netlist (NAME_METHOD.net) and its twin for ngspice (NAME_METHOD.cir) describing the same circuit
+with the same models, the same method and the same 100 000 time points.
+
+The twins follow these rules, so that both programs compute the same thing:
+- `.tran TSTEP TSTOP 0 TSTEP`: the largest step equals our fixed step, so ngspice computes at
+  least as many points as we do;
+- the same method: trap, gear with maxord=2, and backward Euler as gear with maxord=1;
+- every variable written to a file with wrdata, as our table holds every variable;
+- level-1 MOS with KP = 2 K, VTO = VT (negative for PMOS, the SPICE sign), LAMBDA = Lambda and
+  the two gate capacitors written out, as our reader adds them (C = W L K / u);
+- Gummel-Poon BJT reduced to Ebers-Moll: IS = alfa Isbe = alfar Isbc (the netlists choose
+  Isbe and Isbc so that both hold), BF = alfa / (1 - alfa), BR = alfar / (1 - alfar);
+- junction thermal voltage 0.025 V: the circuit temperature (and the nominal one, so that no
+  saturation current is rescaled) set to the temperature where kT/q = 0.025 V.
+
+Standard library only. Run it from anywhere: python3 bench/make_netlists.py
+"""
+
+import os
+import sys
+
+POINTS = 100000  # internal steps per run; the run computes POINTS + 1 time points
+
+# ngspice's physical constants, to find the temperature where kT/q is exactly 0.025 V.
+BOLTZMANN = 1.38064852e-23
+CHARGE = 1.6021766208e-19
+KELVIN = 273.15
+JUNCTION_VT = 0.025
+TEMPERATURE = JUNCTION_VT * CHARGE / BOLTZMANN - KELVIN
+
+METHOD_OPTIONS = {
+    "BE": "method=gear maxord=1",
+    "TRAP": "method=trap",
+    "GEAR": "method=gear maxord=2",
+}
+
+
+def number(value):
+    """A number as both readers accept it: plain notation, no unit suffix."""
+    return format(value, ".12g")
+
+
+class Circuit:
+    """One circuit written twice, as our netlist lines and as the SPICE twin's lines."""
+
+    def __init__(self, name, title, tstep, methods):
+        self.name = name
+        self.title = title
+        self.tstep = tstep
+        self.methods = methods
+        self.lines = []  # our element lines
+        self.twin = []  # the twin's element lines
+        self.models = {}  # the twin's .model lines by model name
+        self.nodes = []  # node names in order of first appearance
+        self.currents = []  # elements with an extra current variable, in table order
+
+    def _touch(self, *nodes):
+        for n in nodes:
+            if n != "0" and n not in self.nodes:
+                self.nodes.append(n)
+
+    def _check_name(self, name):
+        if len(name) > 10:
+            raise ValueError("element name longer than 10 characters: " + name)
+
+    def add(self, ours, twin, *nodes):
+        self._check_name(ours.split()[0])
+        self._touch(*nodes)
+        self.lines.append(ours)
+        self.twin.append(twin)
+
+    def _source_current(self, name):
+        if name[0].upper() == "V":
+            self.currents.append(name)
+
+    def twin_line(self, line):
+        """A line for ngspice alone, such as a hint for its operating point."""
+        self.twin.append(line)
+
+    def resistor(self, name, a, b, r):
+        line = f"{name} {a} {b} {number(r)}"
+        self.add(line, line, a, b)
+
+    def capacitor(self, name, a, b, c):
+        line = f"{name} {a} {b} {number(c)}"
+        self.add(line, line, a, b)
+
+    def inductor(self, name, a, b, l):
+        line = f"{name} {a} {b} {number(l)}"
+        self.add(line, line, a, b)
+        self.currents.append(name)
+
+    def coupling(self, name, l1, l2, k):
+        line = f"{name} {l1} {l2} {number(k)}"
+        self.add(line, line)
+
+    def dc(self, name, a, b, value):
+        self.add(f"{name} {a} {b} DC {number(value)}", f"{name} {a} {b} DC {number(value)}", a, b)
+        self._source_current(name)
+
+    def pulse(self, name, a, b, v1, v2, delay, rise, fall, width, period, count):
+        # ngspice has no pulse count: the circuits keep every pulse inside the simulated span.
+        ours = " ".join(number(v) for v in (v1, v2, delay, rise, fall, width, period, count))
+        twin = " ".join(number(v) for v in (v1, v2, delay, rise, fall, width, period))
+        self.add(f"{name} {a} {b} PULSE ({ours})", f"{name} {a} {b} PULSE({twin})", a, b)
+        self._source_current(name)
+
+    def sine(self, name, a, b, offset, amplitude, frequency):
+        # Offset, amplitude, frequency; no delay, damping or phase; more cycles than the span.
+        ours = f"{number(offset)} {number(amplitude)} {number(frequency)} 0 0 0 1e9"
+        twin = f"{number(offset)} {number(amplitude)} {number(frequency)} 0 0 0"
+        self.add(f"{name} {a} {b} SIN ({ours})", f"{name} {a} {b} SIN({twin})", a, b)
+        self._source_current(name)
+
+    def diode(self, name, a, b, saturation=3.7751345e-14):
+        self.models["dj"] = f".model dj d(is={number(saturation)} n=1)"
+        self.add(f"{name} {a} {b} {number(saturation)} {number(JUNCTION_VT)}",
+                 f"{name} {a} {b} dj", a, b)
+
+    def bjt(self, name, c, b, e, kind, saturation=1e-14, alfa=0.99, alfar=0.5):
+        # Ebers-Moll with alfa Isbe = alfar Isbc = IS is the Gummel-Poon transport model with
+        # no Early effect, no high injection and no charges.
+        isbe = saturation / alfa
+        isbc = saturation / alfar
+        model = "qn" if kind == "NPN" else "qp"
+        self.models[model] = (f".model {model} {kind.lower()}(is={number(saturation)} "
+                              f"bf={number(alfa / (1 - alfa))} br={number(alfar / (1 - alfar))})")
+        ours = (f"{name} {c} {b} {e} {kind} {number(alfa)} {number(alfar)} {number(isbe)} "
+                f"{number(JUNCTION_VT)} {number(isbc)} {number(JUNCTION_VT)}")
+        self.add(ours, f"{name} {c} {b} {e} {model}", c, b, e)
+
+    def mosfet(self, name, d, g, s, bulk, kind, length, width, k=1e-4, vt=1.0, lam=0.01):
+        model = "mn" if kind == "NMOS" else "mp"
+        vto = vt if kind == "NMOS" else -vt
+        self.models[model] = (f".model {model} {kind.lower()}(level=1 kp={number(2 * k)} "
+                              f"vto={number(vto)} lambda={number(lam)})")
+        ours = (f"{name} {d} {g} {s} {bulk} {kind} L={number(length)} W={number(width)} "
+                f"{number(k)} {number(vt)} {number(lam)}")
+        twin = [f"{name} {d} {g} {s} {bulk} {model} l={number(length)} w={number(width)}"]
+        # The gate capacitors that our reader adds after every transistor.
+        c = width * length * k / (0.05 if kind == "NMOS" else 0.02)
+        twin.append(f"Cgd{name} {d} {g} {number(c)}")
+        twin.append(f"Cgs{name} {g} {s} {number(c)}")
+        self.add(ours, "\n".join(twin), d, g, s, bulk)
+
+    @property
+    def variables(self):
+        return len(self.nodes) + len(self.currents)
+
+    @property
+    def outputs(self):
+        """The twin's vectors for our table's columns, in the same order."""
+        return [f"v({n})" for n in self.nodes] + [f"i({e})" for e in self.currents]
+
+    def netlist(self, method):
+        tstop = self.tstep * POINTS
+        body = "\n".join(self.lines)
+        return (f"{self.title} ({method})\n{body}\n"
+                f".TRAN {number(tstop)} {number(self.tstep)} {method} 1\n")
+
+    def spice(self, method, stem):
+        tstop = self.tstep * POINTS
+        models = "\n".join(self.models[m] for m in sorted(self.models))
+        body = "\n".join(self.twin)
+        return (f"{self.title} ({method})\n{body}\n{models}\n"
+                f".options temp={TEMPERATURE:.6f} tnom={TEMPERATURE:.6f} {METHOD_OPTIONS[method]}\n"
+                f".tran {number(self.tstep)} {number(tstop)} 0 {number(self.tstep)}\n"
+                f".control\nset wr_singlescale\nset wr_vecnames\nrun\n"
+                f"wrdata {stem}.data {' '.join(self.outputs)}\nquit\n.endc\n.end\n")
+
+
+def rc_ladder():
+    c = Circuit("rc_ladder", "Escada RC de 95 secoes excitada por pulsos", 1e-8,
+                ["BE", "TRAP", "GEAR"])
+    c.pulse("Vin", "in", "0", 0, 1, 1e-6, 1e-6, 1e-6, 98e-6, 200e-6, 5)
+    previous = "in"
+    for i in range(1, 96):
+        node = f"n{i}"
+        c.resistor(f"R{i}", previous, node, 1000)
+        c.capacitor(f"C{i}", node, "0", 1e-9)
+        previous = node
+    return c
+
+
+def rlc_tanks():
+    c = Circuit("rlc_tanks", "Dois tanques RLC acoplados", 1e-7, ["TRAP", "GEAR"])
+    c.pulse("Vs", "s", "0", 0, 1, 1e-5, 1e-6, 1e-6, 5e-4, 2e-3, 5)
+    c.resistor("Rs", "s", "t1", 50)
+    c.inductor("L1", "t1", "0", 1e-3)
+    c.capacitor("C1", "t1", "0", 1e-6)
+    c.resistor("R1", "t1", "0", 2000)
+    c.inductor("L2", "t2", "0", 1e-3)
+    c.capacitor("C2", "t2", "0", 1.2e-6)
+    c.resistor("R2", "t2", "0", 2000)
+    c.coupling("K12", "L1", "L2", 0.2)
+    return c
+
+
+def diode_bridge():
+    c = Circuit("diode_bridge", "Ponte de diodos com carga RC", 1e-7, ["BE", "TRAP", "GEAR"])
+    c.sine("Vs", "s", "0", 0, 10, 1000)
+    c.resistor("Rs", "s", "a", 1)
+    c.diode("D1", "a", "p")
+    c.diode("D2", "0", "p")
+    c.diode("D3", "m", "a")
+    c.diode("D4", "m", "0")
+    c.resistor("Rl", "p", "m", 1000)
+    c.capacitor("Cl", "p", "m", 1e-5)
+    # While every diode is off the load floats, held only by the diodes' leakage, and rounding
+    # in the large currents of the capacitor's companion moves it by more than the tolerance
+    # of Newton's iteration: two bleeders tie its rails to ground.
+    c.resistor("Rbp", "p", "0", 100000)
+    c.resistor("Rbm", "m", "0", 100000)
+    return c
+
+
+def bjt_amp():
+    # Coupling and bypass capacitors small enough that the start from rest (ours) and from the
+    # operating point (ngspice's) meet within the first milliseconds.
+    c = Circuit("bjt_amp", "Amplificador de dois estagios com seguidor de emissor", 1e-7,
+                ["BE", "TRAP", "GEAR"])
+    c.dc("Vcc", "vcc", "0", 12)
+    c.sine("Vin", "s", "0", 0, 0.001, 1000)
+    c.resistor("Rs", "s", "in", 600)
+    c.capacitor("Cin", "in", "b1", 1e-7)
+    c.resistor("R1", "vcc", "b1", 47000)
+    c.resistor("R2", "b1", "0", 10000)
+    c.resistor("Rc1", "vcc", "c1", 3300)
+    c.resistor("Re1", "e1", "0", 1000)
+    c.capacitor("Ce1", "e1", "0", 1e-6)
+    c.bjt("Q1", "c1", "b1", "e1", "NPN")
+    c.capacitor("Cc", "c1", "b2", 1e-7)
+    c.resistor("R3", "vcc", "b2", 47000)
+    c.resistor("R4", "b2", "0", 10000)
+    c.resistor("Rc2", "vcc", "c2", 3300)
+    c.resistor("Re2", "e2", "0", 1000)
+    c.bjt("Q2", "c2", "b2", "e2", "NPN")
+    c.bjt("Q3", "vcc", "c2", "e3", "NPN")
+    c.resistor("Re3", "e3", "0", 2200)
+    c.capacitor("Cout", "e3", "out", 1e-7)
+    c.resistor("Rl", "out", "0", 10000)
+    return c
+
+
+def inverters(c, stages):
+    """Inverters from (output, gate) pairs: the NMOS transistors first, then the PMOS ones.
+
+    Nodes are numbered in order of first appearance, and the elimination runs in that order.
+    Listed this way, the supply node, which every PMOS transistor touches, comes after the
+    stages; were it first, its row, the largest of its column, would be the first pivot and
+    fill the whole matrix at the first step."""
+    for i, (output, gate) in enumerate(stages, 1):
+        c.mosfet(f"Mn{i}", output, gate, "0", "0", "NMOS", 1e-6, 2e-6)
+    for i, (output, gate) in enumerate(stages, 1):
+        c.mosfet(f"Mp{i}", output, gate, "vdd", "vdd", "PMOS", 1e-6, 2e-6)
+
+
+def cmos_chain():
+    c = Circuit("cmos_chain", "Cadeia de 86 inversores CMOS", 1e-12, ["BE", "TRAP", "GEAR"])
+    inverters(c, [(f"n{i}", "in" if i == 1 else f"n{i - 1}") for i in range(1, 87)])
+    c.dc("Vdd", "vdd", "0", 5)
+    c.pulse("Vin", "in", "0", 0, 5, 1e-9, 2e-10, 2e-10, 98e-10, 20e-9, 5)
+    return c
+
+
+def ring_oscillator():
+    c = Circuit("ring_osc", "Oscilador em anel de 31 inversores CMOS", 1e-12, ["TRAP", "GEAR"])
+    stages = 31
+    inverters(c, [(f"n{i}", f"n{stages if i == 1 else i - 1}") for i in range(1, stages + 1)])
+    c.dc("Vdd", "vdd", "0", 5)
+    # The ring has a balanced state in which every stage sits at the same voltage; a short
+    # current pulse into one stage knocks it out of that state so that the ring oscillates.
+    c.pulse("Ikick", "0", "n1", 0, 1e-3, 1e-10, 1e-11, 1e-11, 1e-10, 1, 1)
+    # ngspice starts from its operating point, the balanced state: with equal N and P devices
+    # every stage sits at half the supply. Without the hint its Newton iteration wanders for
+    # many seconds before it finds that state; we start from rest and need no operating point.
+    c.twin_line(".nodeset " + " ".join(f"v(n{i})=2.5" for i in range(1, stages + 1)))
+    return c
+
+
+CIRCUITS = [rc_ladder, rlc_tanks, diode_bridge, bjt_amp, cmos_chain, ring_oscillator]
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "circuits")
+    os.makedirs(out, exist_ok=True)
+    for make in CIRCUITS:
+        c = make()
+        if c.variables > 100:
+            sys.exit(f"{c.name}: {c.variables} variables, more than 100")
+        for method in c.methods:
+            stem = f"{c.name}_{method.lower()}"
+            with open(os.path.join(out, stem + ".net"), "w") as f:
+                f.write(c.netlist(method))
+            with open(os.path.join(out, stem + ".cir"), "w") as f:
+                f.write(c.spice(method, stem))
+        print(f"{c.name}: {c.variables} variables, {len(c.lines)} element lines, "
+              f"methods {' '.join(c.methods)}")
+
+
+if __name__ == "__main__":
+    main()

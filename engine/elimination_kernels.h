@@ -1,0 +1,135 @@
+// The inner loops of the fast elimination, on columns of the working copy: an update of a run
+// of consecutive rows, the check that values are finite, and the pivot search. They work two
+// doubles at a time, and give each element the same IEEE operation as a plain loop (there is no
+// fused multiply-add in our builds), so that the bits are those of the plain elimination.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace elimination {
+
+using DoublePair = double __attribute__((vector_size(16)));
+using BitsPair = int64_t __attribute__((vector_size(16)));
+// The finiteness check adds into the sign bit, which only unsigned lanes may do.
+using UnsignedBitsPair = uint64_t __attribute__((vector_size(16)));
+
+inline DoublePair loadPair(const double* p) {
+  DoublePair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline BitsPair loadBits(const double* p) {
+  BitsPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// A value is not finite when its exponent bits are all ones, and then adding one to its
+// exponent field carries into the sign bit.
+constexpr uint64_t exponentBits = 0x7ff0000000000000, exponentUnit = 0x0010000000000000;
+
+// column[first..last] −= multipliers[first..last] · y
+inline void updateRun(double* __restrict column, const double* __restrict multipliers, double y,
+                      int first, int last) {
+  const DoublePair factor = {y, y};
+  int r = first;
+  for (; r < last; r += 2) {
+    const DoublePair updated = loadPair(column + r) - loadPair(multipliers + r) * factor;
+    std::memcpy(column + r, &updated, sizeof updated);
+  }
+  if (r == last) column[r] -= multipliers[r] * y;
+}
+
+// Whether x[first..last] are all finite.
+inline bool runFinite(const double* x, int first, int last) {
+  const UnsignedBitsPair exponents = {exponentBits, exponentBits};
+  const UnsignedBitsPair units = {exponentUnit, exponentUnit};
+  UnsignedBitsPair carried = {0, 0};
+  int r = first;
+  for (; r < last; r += 2) carried |= ((UnsignedBitsPair)loadBits(x + r) & exponents) + units;
+  bool finite = ((carried[0] | carried[1]) >> 63) == 0;
+  if (r == last) finite = finite && std::isfinite(x[r]);
+  return finite;
+}
+
+// updateRun that also tells whether the multipliers are all finite, in the same pass.
+inline bool updateRunChecking(double* __restrict column, const double* __restrict multipliers,
+                              double y, int first, int last) {
+  const UnsignedBitsPair exponents = {exponentBits, exponentBits};
+  const UnsignedBitsPair units = {exponentUnit, exponentUnit};
+  const DoublePair factor = {y, y};
+  UnsignedBitsPair carried = {0, 0};
+  int r = first;
+  for (; r < last; r += 2) {
+    const DoublePair f = loadPair(multipliers + r);
+    carried |= ((UnsignedBitsPair)f & exponents) + units;
+    const DoublePair updated = loadPair(column + r) - f * factor;
+    std::memcpy(column + r, &updated, sizeof updated);
+  }
+  bool finite = ((carried[0] | carried[1]) >> 63) == 0;
+  if (r == last) {
+    finite = finite && std::isfinite(multipliers[r]);
+    column[r] -= multipliers[r] * y;
+  }
+  return finite;
+}
+
+// The pivot of x[first..last] as the plain elimination finds it: starting from p = 0, each row
+// whose magnitude is not at most |p| becomes the pivot. Without a NaN that is the first entry of
+// the greatest magnitude (p stays +0 when every entry is a zero), which is found two doubles at
+// a time; with a NaN the plain loop runs.
+inline void searchPivot(const double* x, int first, int last, double& p, int& row) {
+  const BitsPair magnitudeBits = {0x7fffffffffffffff, 0x7fffffffffffffff};
+  // Two running maxima, so that each comparison waits for the one two pairs back.
+  DoublePair greatest = {0, 0}, greatestToo = {0, 0};
+  BitsPair nan = {0, 0};
+  int r = first;
+  for (; r + 2 < last; r += 4) {
+    const DoublePair v = loadPair(x + r), w = loadPair(x + r + 2);
+    const DoublePair vMagnitude = (DoublePair)((BitsPair)v & magnitudeBits);
+    const DoublePair wMagnitude = (DoublePair)((BitsPair)w & magnitudeBits);
+    nan |= (v != v) | (w != w);
+    greatest = vMagnitude > greatest ? vMagnitude : greatest;
+    greatestToo = wMagnitude > greatestToo ? wMagnitude : greatestToo;
+  }
+  for (; r < last; r += 2) {
+    const DoublePair v = loadPair(x + r);
+    const DoublePair magnitude = (DoublePair)((BitsPair)v & magnitudeBits);
+    nan |= v != v;
+    greatest = magnitude > greatest ? magnitude : greatest;
+  }
+  greatest = greatestToo > greatest ? greatestToo : greatest;
+  double largest = greatest[0] > greatest[1] ? greatest[0] : greatest[1];
+  bool hasNan = (nan[0] | nan[1]) != 0;
+  if (r == last) {
+    hasNan = hasNan || std::isnan(x[r]);
+    largest = std::max(largest, std::fabs(x[r]));
+  }
+  p = 0.0;
+  row = first;
+  if (hasNan) {
+    double magnitude = 0.0;
+    for (int k = first; k <= last; ++k) {
+      if (!(std::fabs(x[k]) <= magnitude)) {
+        p = x[k];
+        magnitude = std::fabs(p);
+        row = k;
+      }
+    }
+    return;
+  }
+  if (largest == 0) return;
+  for (int k = first;; ++k) {
+    if (std::fabs(x[k]) == largest) {
+      p = x[k];
+      row = k;
+      return;
+    }
+  }
+}
+
+}  // namespace elimination

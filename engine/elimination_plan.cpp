@@ -1,0 +1,157 @@
+// Recording and replaying the plan of an elimination.
+//
+// Why a replay gives the plain elimination's bits: the elimination that works every step out
+// decides what to touch from the marks of the entries that may be nonzero, and those marks
+// evolve from the entries in use only through the pivot rows, the signs of the pivots and the
+// places where a −0 or a value that is not finite appears. A recorded plan has positive pivots,
+// no −0 and only finite values; a system with the same entries in use whose steps find the same
+// pivot rows, positive pivots and again no −0 and finite values would therefore be worked out to
+// the very same steps. Each of those is checked as the replay goes; at the first that fails the
+// replay stops and the system is solved from the start the other way.
+#include "engine/elimination_plan.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/program.h"
+#include "engine/elimination_kernels.h"
+#include "engine/fast_solver.h"
+
+void beginPlan(EliminationPlan& plan, const SystemState& system, int n) {
+  const IndexSet columns = IndexSet::range(1, n + 1);
+  plan.valid = false;
+  plan.recording = true;
+  plan.n = n;
+  for (int r = 1; r <= n; ++r) plan.marks[r] = system.written[r] & columns;
+  plan.columnCount = plan.spanCount = plan.clearCount = 0;
+}
+
+void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns, int columnCount,
+              const int* spanFirst, const int* spanLast, int spanCount) {
+  if (!plan.recording) return;
+  plan.pivotRows[step] = static_cast<int16_t>(pivotRow);
+  plan.columnStart[step] = static_cast<int16_t>(plan.columnCount);
+  plan.spanStart[step] = static_cast<int16_t>(plan.spanCount);
+  for (int j = 0; j < columnCount; ++j) plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
+  for (int q = 0; q < spanCount; ++q) {
+    plan.spanFirst[plan.spanCount] = static_cast<int16_t>(spanFirst[q]);
+    plan.spanLast[plan.spanCount] = static_cast<int16_t>(spanLast[q]);
+    ++plan.spanCount;
+  }
+  plan.columnStart[step + 1] = static_cast<int16_t>(plan.columnCount);
+  plan.spanStart[step + 1] = static_cast<int16_t>(plan.spanCount);
+}
+
+void planClear(EliminationPlan& plan, int column, const IndexRuns& runs) {
+  if (!plan.recording) return;
+  plan.clearStart[column] = static_cast<int16_t>(plan.clearCount);
+  for (int q = 0; q < runs.count; ++q) {
+    plan.clearFirst[plan.clearCount] = static_cast<int16_t>(runs.first[q]);
+    plan.clearLast[plan.clearCount] = static_cast<int16_t>(runs.last[q]);
+    ++plan.clearCount;
+  }
+  plan.clearStart[column + 1] = static_cast<int16_t>(plan.clearCount);
+}
+
+void abandonPlan(EliminationPlan& plan) { plan.recording = false; }
+
+void endPlan(EliminationPlan& plan) {
+  plan.valid = plan.recording;
+  plan.recording = false;
+}
+
+namespace {
+
+using namespace elimination;
+
+// Empties column k of the working copy where the plan writes.
+void clearColumnByPlan(const EliminationPlan& plan, FastSolverState& fast, int k) {
+  double* column = fast.columns[k];
+  for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j) {
+    for (int r = plan.clearFirst[j]; r <= plan.clearLast[j]; ++r) column[r] = 0.0;
+  }
+}
+
+bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, int n) {
+  if (!plan.valid || plan.n != n) return false;
+  const IndexSet columns = IndexSet::range(1, n + 1);
+  for (int r = 1; r <= n; ++r) {
+    const IndexSet marked = system.written[r] & columns;
+    if (marked.words[0] != plan.marks[r].words[0] || marked.words[1] != plan.marks[r].words[1])
+      return false;
+  }
+  return true;
+}
+
+// One step of the plan; false when the system does not go the recorded way.
+bool replayStep(const EliminationPlan& plan, double (*a)[maxVariables + 2], int n, int i) {
+  double p;
+  int l;
+  searchPivot(a[i], i, n, p, l);  // every row from i to n
+  // Not at least the threshold: negative, not a number, or singular.
+  if (l != plan.pivotRows[i] || !(p >= singularPivotThreshold)) return false;
+  if (l != i) {
+    for (int k = 1; k <= n + 1; ++k) std::swap(a[k][i], a[k][l]);
+  }
+  const int firstColumn = plan.columnStart[i], endColumn = plan.columnStart[i + 1];
+  double values[maxVariables + 2];
+  for (int j = firstColumn; j < endColumn; ++j) {
+    double& entry = a[plan.columns[j]][i];
+    const double y = entry / p;
+    entry = y;
+    if (!std::isfinite(y) || (y == 0 && std::signbit(y))) return false;
+    values[j - firstColumn] = y;
+  }
+  const double* multipliers = a[i];
+  const int firstSpan = plan.spanStart[i], endSpan = plan.spanStart[i + 1];
+  if (firstColumn == endColumn) {
+    for (int q = firstSpan; q < endSpan; ++q) {
+      if (!runFinite(multipliers, plan.spanFirst[q], plan.spanLast[q])) return false;
+    }
+  } else {
+    double* column = a[plan.columns[firstColumn]];
+    bool finite = true;
+    for (int q = firstSpan; q < endSpan; ++q) {
+      finite = updateRunChecking(column, multipliers, values[0], plan.spanFirst[q],
+                                 plan.spanLast[q]) &&
+               finite;
+    }
+    if (!finite) return false;
+  }
+  for (int j = firstColumn + 1; j < endColumn; ++j) {
+    double* column = a[plan.columns[j]];
+    const double y = values[j - firstColumn];
+    for (int q = firstSpan; q < endSpan; ++q)
+      updateRun(column, multipliers, y, plan.spanFirst[q], plan.spanLast[q]);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool replayPlan(Program& program) {
+  SystemState& system = program.system;
+  const EliminationPlan& plan = system.fast.plan;
+  const int n = program.circuit.variableCount;
+  if (!sameEntriesInUse(plan, system, n)) return false;
+  FastSolverState& fast = system.fast;
+  auto a = fast.columns;
+  const auto& m = system.systemMatrix;
+  for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = m[r][c]; });
+  for (int i = 1; i <= n; ++i) {
+    if (!replayStep(plan, a, n, i)) {
+      // Whatever the steps so far wrote lies where the plan clears.
+      for (int k = i; k <= n + 1; ++k) clearColumnByPlan(plan, fast, k);
+      return false;
+    }
+    // Like the elimination that recorded it, a step clears its column once done with it.
+    clearColumnByPlan(plan, fast, i);
+  }
+  const int rhs = n + 1;
+  for (int r = 1; r <= n; ++r) {
+    system.systemMatrix[r][rhs] = a[rhs][r];
+    system.written[r].insert(rhs);
+  }
+  clearColumnByPlan(plan, fast, rhs);
+  return true;
+}

@@ -1,0 +1,59 @@
+// The plan of the last elimination: what its steps did, recorded when nothing in them depended
+// on the values of the system but the choice of the pivot rows. Newton's iterations and time
+// points solve systems with the same entries in use again and again, and mostly with the same
+// pivot rows; such a system takes exactly the recorded steps, which are then replayed without
+// working out again which rows and columns each step touches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "circuit/circuit_tables.h"
+#include "engine/index_set.h"
+
+struct FastSolverState;
+struct IndexRuns;
+struct SystemState;
+
+// Room for the steps of the largest system: per step at most n+1 pivot-row columns, and at most
+// 51 runs of rows (updated, or cleared at the end of the step).
+constexpr int planEntries = (maxVariables + 1) * (maxVariables + 2) / 2 + 2 * maxVariables;
+constexpr int planRuns = 51 * (maxVariables + 2);
+
+struct EliminationPlan {
+  bool valid;      // the last elimination was recorded whole
+  bool recording;  // the elimination in progress is being recorded
+  int n;
+  std::array<IndexSet, maxVariables + 1> marks;  // rows 1..n: the entries in use, columns 1..n+1
+  int16_t pivotRows[maxVariables + 1];           // step i's pivot row
+  // Step i divides columns[columnStart[i] .. columnStart[i+1]-1] of its pivot row and updates
+  // them over the rows spanFirst[j]..spanLast[j], j in spanStart[i] .. spanStart[i+1]-1; it
+  // ends by clearing its column over the runs clearFirst[j]..clearLast[j], j in clearStart[i]
+  // .. clearStart[i+1]-1. The right-hand side column n+1 is cleared last, the same way.
+  int16_t columnStart[maxVariables + 2];
+  int16_t spanStart[maxVariables + 2];
+  int16_t clearStart[maxVariables + 3];
+  int columnCount, spanCount, clearCount;
+  int16_t columns[planEntries];
+  int16_t spanFirst[planRuns], spanLast[planRuns];
+  int16_t clearFirst[planRuns], clearLast[planRuns];
+};
+
+// Recording, by the elimination that works every step out. beginPlan takes the entries in use
+// (the marks of rows 1..n); planStep and planClear follow the steps (columns are cleared in the
+// order 1..n+1); abandonPlan drops the recording when a step depends on values in another way
+// (a negative pivot, a −0, a value that is not finite); endPlan keeps a recording that went
+// through.
+void beginPlan(EliminationPlan& plan, const SystemState& system, int n);
+void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns, int columnCount,
+              const int* spanFirst, const int* spanLast, int spanCount);
+void planClear(EliminationPlan& plan, int column, const IndexRuns& runs);
+void abandonPlan(EliminationPlan& plan);
+void endPlan(EliminationPlan& plan);
+
+// Solves the system by replaying the plan, when the system's entries in use are the plan's and
+// every step finds the recorded pivot row, a positive pivot and only finite values. Returns
+// true with the solution in the right-hand side column; false, with the working copy emptied
+// again, when the plan does not apply or a step went otherwise. Only for a system filled by an
+// assembly (assemblyTracked) and solved from an empty working copy.
+bool replayPlan(Program& program);

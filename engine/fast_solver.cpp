@@ -1,0 +1,434 @@
+// The fast Gauss-Jordan elimination. It follows the plain elimination step by step (the same
+// pivot search over every row, the same exchange, the same singularity test), and within a
+// step it divides and updates only where the plain elimination could change a bit:
+//
+// - An update x − f·y with f·y = +0 never changes x, and with f·y = −0 it changes x only when x
+//   is −0 (−0 + +0 = +0). A zero multiplier f or a zero pivot-row entry y gives such a product
+//   when the other factor is finite; a step whose multipliers or pivot row hold a value that is
+//   not finite is therefore done in full.
+// - The assembly never leaves −0 in the matrix (adding to +0 never gives −0), and an update
+//   leaves −0 only where it found −0. Only the division of the pivot row makes new −0: a zero
+//   divided by a negative pivot. Those entries are tracked, and an update that turns one of
+//   them into +0 is made.
+//
+// The work is done on a copy kept by columns. Each column keeps the rows that may hold
+// something other than a zero and those that may hold −0; each row below the pivot keeps the
+// columns that may hold something other than +0 (rows above it are never pivot rows again).
+// A step updates each column of its pivot row over the rows whose multiplier may be nonzero,
+// run by run of consecutive rows, two entries at a time.
+#include "engine/fast_solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "app/program.h"
+#include "engine/elimination_kernels.h"
+#include "engine/elimination_plan.h"
+
+namespace {
+
+using namespace elimination;
+
+using Columns = double (*)[maxVariables + 2];
+
+struct Elimination {
+  Columns a;  // a[k][r]: entry (r, k)
+  int n;
+  IndexSet* writtenRows;                    // per column: what may be left other than +0
+  IndexSet nonzero[maxVariables + 2];       // per column: rows that may hold other than ±0
+  IndexSet negativeZero[maxVariables + 2];  // per column: rows that may hold −0
+  IndexSet columnsWithNegativeZero;
+  IndexSet rowPattern[maxVariables + 1];  // per row below the pivot: may be other than +0
+  // The pivot row of the present step after its division: the columns that may hold something
+  // other than +0, and their values.
+  int pivotCount;
+  int pivotColumns[maxVariables + 2];
+  double pivotValues[maxVariables + 2];
+};
+
+constexpr uint64_t negativeZeroBits = uint64_t{1} << 63;
+
+// Empties column k of the working copy where the elimination left something, and, when asked,
+// records how in the plan.
+void clearColumn(FastSolverState& fast, int k, bool record = false) {
+  IndexSet& rows = fast.writtenRows[k];
+  const IndexRuns runs(rows);
+  if (record) planClear(fast.plan, k, runs);
+  if (rows.empty()) return;
+  double* column = fast.columns[k];
+  for (int j = 0; j < runs.count; ++j) {
+    for (int r = runs.first[j]; r <= runs.last[j]; ++r) column[r] = 0.0;
+  }
+  rows.clear();
+}
+
+// Empties what the last elimination left in the working copy.
+void clearWorkingCopy(FastSolverState& fast) {
+  for (int k = 0; k <= fast.lastColumn; ++k) clearColumn(fast, k);
+}
+
+void startMarks(Elimination& e) {
+  for (int k = 0; k <= e.n + 1; ++k) {
+    e.nonzero[k].clear();
+    e.negativeZero[k].clear();
+  }
+  for (int r = 0; r <= e.n; ++r) e.rowPattern[r].clear();
+  e.columnsWithNegativeZero.clear();
+}
+
+// Copies the marked entries of rows 1..n. The assembly only adds to entries that start at +0,
+// which never gives −0, so none of them is −0.
+void copyMarked(Elimination& e, const SystemState& system) {
+  const IndexSet columns = IndexSet::range(1, e.n + 1);
+  for (int r = 1; r <= e.n; ++r) {
+    const IndexSet marked = system.written[r] & columns;
+    e.rowPattern[r] = marked;
+    marked.forEach([&](int c) {
+      e.a[c][r] = system.systemMatrix[r][c];
+      e.nonzero[c].insert(r);
+      e.writtenRows[c].insert(r);
+    });
+  }
+}
+
+// Copies every entry of rows 1..n that is not +0, looking at each.
+void copyAll(Elimination& e, const SystemState& system) {
+  for (int r = 1; r <= e.n; ++r) {
+    for (int c = 1; c <= e.n + 1; ++c) {
+      const double x = system.systemMatrix[r][c];
+      const uint64_t bits = std::bit_cast<uint64_t>(x);
+      if (bits == 0) continue;
+      e.a[c][r] = x;
+      e.writtenRows[c].insert(r);
+      e.rowPattern[r].insert(c);
+      if (bits == negativeZeroBits) {
+        e.negativeZero[c].insert(r);
+        e.columnsWithNegativeZero.insert(c);
+      } else {
+        e.nonzero[c].insert(r);
+      }
+    }
+  }
+}
+
+void swapMembership(IndexSet& set, int i, int l) {
+  if (set.contains(i) != set.contains(l)) {
+    set.words[i >> 6] ^= uint64_t{1} << (i & 63);
+    set.words[l >> 6] ^= uint64_t{1} << (l & 63);
+  }
+}
+
+// Exchanges rows i and l over columns 1..n+1, as the plain elimination does.
+void exchangeRows(Elimination& e, int i, int l) {
+  for (int k = 1; k <= e.n + 1; ++k) {
+    std::swap(e.a[k][i], e.a[k][l]);
+    swapMembership(e.writtenRows[k], i, l);
+    swapMembership(e.nonzero[k], i, l);
+    swapMembership(e.negativeZero[k], i, l);
+  }
+  std::swap(e.rowPattern[i], e.rowPattern[l]);
+}
+
+// Divides the pivot row by p right of the pivot, and returns the columns divided (those that
+// may hold something other than +0). Sets finite to whether p and the divided values are.
+IndexSet dividePivotRow(Elimination& e, int i, double p, const IndexSet& right, bool& finite) {
+  const IndexSet present = e.rowPattern[i] & right;
+  finite = std::isfinite(p);
+  int count = 0;
+  present.forEach([&](int k) {
+    const double y = e.a[k][i] / p;
+    e.a[k][i] = y;
+    e.pivotColumns[count] = k;
+    e.pivotValues[count] = y;
+    ++count;
+    finite = finite && std::isfinite(y);
+    // A mark of −0 that no longer holds may stay: the marks may say more than there is.
+    if (std::signbit(y) && y == 0) {
+      e.negativeZero[k].insert(i);
+      e.columnsWithNegativeZero.insert(k);
+    }
+  });
+  e.pivotCount = count;
+  if (p < 0) {
+    // +0 divided by a negative pivot is −0.
+    right.without(present).forEach([&](int k) {
+      e.a[k][i] = -0.0;
+      e.writtenRows[k].insert(i);
+      e.negativeZero[k].insert(i);
+      e.columnsWithNegativeZero.insert(k);
+    });
+  }
+  return present;
+}
+
+// Every row but the pivot's, every column right of the pivot: the plain elimination's step.
+// Column done is updated already over the rows of doneRows.
+void updateInFull(Elimination& e, int i, const IndexSet& right, int done = 0,
+                  const IndexSet& doneRows = IndexSet{}) {
+  IndexSet rows = IndexSet::range(1, e.n);
+  rows.erase(i);
+  const double* multipliers = e.a[i];
+  right.forEach([&](int k) {
+    double* column = e.a[k];
+    const double y = column[i];
+    for (int r = 1; r <= e.n; ++r) {
+      if (r != i && !(k == done && doneRows.contains(r)))
+        column[r] -= eliminationProduct(multipliers[r], y);
+    }
+    e.nonzero[k] |= rows;
+    e.writtenRows[k] |= rows;
+  });
+  for (int r = i + 1; r <= e.n; ++r) e.rowPattern[r] |= right;
+}
+
+// The rows to update, in spans of consecutive rows: the runs of the rows whose multiplier may
+// be nonzero, where two runs with a short gap between them make one span, as starting a loop
+// costs more than a few updates with a zero multiplier (which are the plain elimination's
+// operations too). The pivot row is never in a span.
+struct Spans {
+  int count = 0;
+  int first[IndexSet::capacity / 2];
+  int last[IndexSet::capacity / 2];
+};
+
+constexpr int shortGap = 8;
+
+void spansOf(const IndexSet& rows, int pivot, Spans& spans) {
+  for (int w = 0; w < 2; ++w) {
+    uint64_t bits = rows.words[w];
+    while (bits != 0) {
+      const int start = std::countr_zero(bits);
+      const int length = std::countr_one(bits >> start);
+      const int from = w * 64 + start, to = from + length - 1;
+      int* end = spans.count > 0 ? &spans.last[spans.count - 1] : nullptr;
+      if (end && from - *end - 1 <= shortGap && !(*end < pivot && pivot < from)) {
+        *end = to;
+      } else {
+        spans.first[spans.count] = from;
+        spans.last[spans.count] = to;
+        ++spans.count;
+      }
+      bits = start + length >= 64 ? 0 : bits & (~uint64_t{0} << (start + length));
+    }
+  }
+}
+
+IndexSet rowsOf(const Spans& spans) {
+  IndexSet rows{};
+  for (int q = 0; q < spans.count; ++q) rows |= IndexSet::range(spans.first[q], spans.last[q]);
+  return rows;
+}
+
+// The updates of the pivot row's divided columns over the spans, column by column. The first
+// column's pass also checks the multipliers; when one is not finite it stops there and returns
+// false, with that column updated over the spans and the others not.
+bool updatePivotColumns(Elimination& e, int i, const IndexSet& rows, const Spans& spans,
+                        const IndexSet& divided, const IndexSet& below) {
+  const int count = e.pivotCount;
+  const double* multipliers = e.a[i];
+  bool finite = true;
+  if (count > 0) {
+    double* column = e.a[e.pivotColumns[0]];
+    for (int q = 0; q < spans.count; ++q) {
+      finite = updateRunChecking(column, multipliers, e.pivotValues[0], spans.first[q],
+                                 spans.last[q]) &&
+               finite;
+    }
+  } else {
+    for (int q = 0; q < spans.count && finite; ++q)
+      finite = runFinite(multipliers, spans.first[q], spans.last[q]);
+  }
+  if (!finite) return false;
+  for (int j = 1; j < count; ++j) {
+    double* column = e.a[e.pivotColumns[j]];
+    const double y = e.pivotValues[j];
+    for (int q = 0; q < spans.count; ++q)
+      updateRun(column, multipliers, y, spans.first[q], spans.last[q]);
+  }
+  for (int j = 0; j < count; ++j) {
+    const int k = e.pivotColumns[j];
+    e.nonzero[k] |= rows;
+    e.writtenRows[k] |= rows;
+  }
+  (rows & below).forEach([&](int r) { e.rowPattern[r] |= divided; });
+  return true;
+}
+
+// The updates whose product is a zero, made only where the product is −0 and the entry may be
+// −0: there the plain elimination turns −0 into +0. The product of two finite numbers of which
+// one is zero is −0 exactly when their sign bits differ.
+void updateNegativeZeros(Elimination& e, int i, const IndexSet& right, const IndexSet& divided,
+                         const Spans& spans) {
+  const IndexSet columns = e.columnsWithNegativeZero & right;
+  if (columns.empty()) return;
+  const double* multipliers = e.a[i];
+  const IndexSet updated = rowsOf(spans);
+  columns.forEach([&](int k) {
+    double* column = e.a[k];
+    const double y = column[i];
+    IndexSet targets = e.negativeZero[k];
+    targets.erase(i);
+    // In a divided column the rows of the spans are updated already.
+    if (divided.contains(k)) targets = targets.without(updated);
+    targets.forEach([&](int r) {
+      const double f = multipliers[r];
+      if (std::signbit(f) == std::signbit(y)) return;
+      column[r] -= f * y;
+      e.negativeZero[k].erase(r);
+    });
+    if (e.negativeZero[k].empty()) e.columnsWithNegativeZero.erase(k);
+  });
+}
+
+// Copies the results back: the right-hand side column, or everything of rows 1..n.
+void copyBack(Elimination& e, SystemState& system, bool everything) {
+  auto& m = system.systemMatrix;
+  const int rhs = e.n + 1;
+  for (int r = 1; r <= e.n; ++r) {
+    if (everything) {
+      for (int c = 1; c <= rhs; ++c) m[r][c] = e.a[c][r];
+    } else {
+      m[r][rhs] = e.a[rhs][r];
+      system.written[r].insert(rhs);
+    }
+  }
+}
+
+// A small system: the plain elimination's operations in place, a row at a time so that the
+// updates run through consecutive memory two entries at a time. For a few variables the
+// bookkeeping of the sparse elimination costs more than the updates it skips.
+int solveDense(Program& program) {
+  SystemState& system = program.system;
+  auto& m = system.systemMatrix;
+  const int n = program.circuit.variableCount;
+  if (system.assemblyTracked) {
+    const IndexSet columns = IndexSet::range(1, n + 1);
+    for (int r = 1; r <= n; ++r) system.written[r] |= columns;
+  } else {
+    system.untrackedCount = std::max(system.untrackedCount, n);
+  }
+  system.assemblyTracked = false;
+  for (int i = 1; i <= n; ++i) {
+    double p = 0.0;
+    int l = i;
+    for (int r = i; r <= n; ++r) {
+      if (!(std::fabs(m[r][i]) <= std::fabs(p))) {
+        p = m[r][i];
+        l = r;
+      }
+    }
+    if (l != i) std::swap_ranges(m[i] + 1, m[i] + n + 2, m[l] + 1);
+    if (!(std::fabs(p) >= singularPivotThreshold)) {
+      logSingularSystem(program, p);
+      return 1;
+    }
+    double* pivotRow = m[i];
+    for (int k = i + 1; k <= n + 1; ++k) pivotRow[k] = pivotRow[k] / p;
+    for (int r = 1; r <= n; ++r) {
+      if (r == i) continue;
+      double* row = m[r];
+      const double f = row[i];
+      if (f != f) {
+        for (int k = i + 1; k <= n + 1; ++k) row[k] -= f;  // the product of a NaN f is f
+      } else {
+        updateRun(row, pivotRow, f, i + 1, n + 1);
+      }
+    }
+  }
+  return 0;
+}
+
+int solveSparse(Program& program);
+
+}  // namespace
+
+int solveSystemFast(Program& program) {
+  if (program.circuit.variableCount <= denseSolverLimit) return solveDense(program);
+  return solveSystemSparse(program);
+}
+
+int solveSystemSparse(Program& program) {
+  SystemState& system = program.system;
+  clearWorkingCopy(system.fast);
+  if (system.assemblyTracked && replayPlan(program)) {
+    system.assemblyTracked = false;
+    return 0;
+  }
+  return solveSparse(program);
+}
+
+namespace {
+
+int solveSparse(Program& program) {
+  SystemState& system = program.system;
+  FastSolverState& fast = system.fast;
+  clearWorkingCopy(fast);
+  fast.lastColumn = program.circuit.variableCount + 1;
+  Elimination e;
+  e.a = fast.columns;
+  e.n = program.circuit.variableCount;
+  e.writtenRows = fast.writtenRows.data();
+  const int n = e.n;
+  const bool tracked = system.assemblyTracked;
+  system.assemblyTracked = false;
+  startMarks(e);
+  EliminationPlan& plan = fast.plan;
+  if (tracked) {
+    beginPlan(plan, system, n);
+    copyMarked(e, system);
+  } else {
+    copyAll(e, system);
+    // Whoever filled the matrix without marks may have written anywhere, ground included.
+    system.untrackedCount = std::max(system.untrackedCount, n);
+  }
+
+  IndexSet right = IndexSet::range(1, n + 1);  // the columns right of the pivot
+  IndexSet below = IndexSet::range(1, n);      // the rows below it
+  for (int i = 1; i <= n; ++i) {
+    right.erase(i);
+    below.erase(i);
+    double p;
+    int l;
+    searchPivot(e.a[i], i, n, p, l);  // every row from i to n
+    if (l != i) exchangeRows(e, i, l);
+    if (!(std::fabs(p) >= singularPivotThreshold)) {
+      abandonPlan(plan);
+      copyBack(e, system, !tracked);
+      logSingularSystem(program, p);
+      return 1;
+    }
+    bool finite;
+    const IndexSet divided = dividePivotRow(e, i, p, right, finite);
+    IndexSet rows = e.nonzero[i];
+    rows.erase(i);
+    Spans spans;
+    spansOf(rows, i, spans);
+    // A step that met a negative pivot, a −0 or a value that is not finite cannot be replayed.
+    if (p < 0 || !finite || !e.columnsWithNegativeZero.empty()) abandonPlan(plan);
+    planStep(plan, i, l, e.pivotColumns, e.pivotCount, spans.first, spans.last, spans.count);
+    if (!finite) {
+      updateInFull(e, i, right);
+    } else if (!updatePivotColumns(e, i, rows, spans, divided, below)) {
+      abandonPlan(plan);
+      updateInFull(e, i, right, e.pivotColumns[0], rowsOf(spans));
+    } else if (!e.columnsWithNegativeZero.empty()) {
+      updateNegativeZeros(e, i, right, divided, spans);
+    }
+    // After its step a column is never read again but for the result, the right-hand side;
+    // emptied now, while it is in the cache, it needs no clearing before the next system. (A
+    // matrix filled without marks is copied back whole, so its columns stay.)
+    if (tracked) clearColumn(fast, i, plan.recording);
+  }
+  copyBack(e, system, !tracked);
+  if (tracked) {
+    clearColumn(fast, n + 1, plan.recording);
+    endPlan(plan);
+  }
+  return 0;
+}
+
+}  // namespace
