@@ -140,7 +140,8 @@ void fast(benchmark::State& state, Workbench* bench) {
   const int n = system.n;
   for (auto _ : state) {
     clearSystem(program);
-    for (const auto& [r, c] : system.written) systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
+    for (const auto& [r, c] : system.written)
+      systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
     benchmark::DoNotOptimize(solveSystemFast(program));
     benchmark::ClobberMemory();
   }
@@ -155,7 +156,8 @@ void checkAgreement(Workbench& bench) {
   std::vector<double> results[2];
   for (int which = 0; which < 2; ++which) {
     clearSystem(program);
-    for (const auto& [r, c] : system.written) systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
+    for (const auto& [r, c] : system.written)
+      systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
     const int status = which == 0 ? solveSystemReference(program) : solveSystemFast(program);
     results[which].push_back(status);
     for (int r = 1; r <= n; ++r) results[which].push_back(program.system.systemMatrix[r][n + 1]);

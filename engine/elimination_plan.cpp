@@ -32,7 +32,8 @@ void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns,
   plan.pivotRows[step] = static_cast<int16_t>(pivotRow);
   plan.columnStart[step] = static_cast<int16_t>(plan.columnCount);
   plan.spanStart[step] = static_cast<int16_t>(plan.spanCount);
-  for (int j = 0; j < columnCount; ++j) plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
+  for (int j = 0; j < columnCount; ++j)
+    plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
   for (int q = 0; q < spanCount; ++q) {
     plan.spanFirst[plan.spanCount] = static_cast<int16_t>(spanFirst[q]);
     plan.spanLast[plan.spanCount] = static_cast<int16_t>(spanLast[q]);
@@ -53,7 +54,9 @@ void planClear(EliminationPlan& plan, int column, const IndexRuns& runs) {
   plan.clearStart[column + 1] = static_cast<int16_t>(plan.clearCount);
 }
 
-void abandonPlan(EliminationPlan& plan) { plan.recording = false; }
+void abandonPlan(EliminationPlan& plan) {
+  plan.recording = false;
+}
 
 void endPlan(EliminationPlan& plan) {
   plan.valid = plan.recording;
@@ -67,9 +70,8 @@ using namespace elimination;
 // Empties column k of the working copy where the plan writes.
 void clearColumnByPlan(const EliminationPlan& plan, FastSolverState& fast, int k) {
   double* column = fast.columns[k];
-  for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j) {
-    for (int r = plan.clearFirst[j]; r <= plan.clearLast[j]; ++r) column[r] = 0.0;
-  }
+  for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j)
+    clearRun(column, plan.clearFirst[j], plan.clearLast[j]);
 }
 
 bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, int n) {
@@ -104,21 +106,39 @@ bool replayStep(const EliminationPlan& plan, double (*a)[maxVariables + 2], int 
   }
   const double* multipliers = a[i];
   const int firstSpan = plan.spanStart[i], endSpan = plan.spanStart[i + 1];
-  if (firstColumn == endColumn) {
-    for (int q = firstSpan; q < endSpan; ++q) {
-      if (!runFinite(multipliers, plan.spanFirst[q], plan.spanLast[q])) return false;
-    }
+  const int count = endColumn - firstColumn;
+  // The first pass over the multipliers also checks them: with a value that is not finite the
+  // step is not the recorded one.
+  bool finite = true;
+  int j = firstColumn;
+  if (count == 0) {
+    for (int q = firstSpan; q < endSpan && finite; ++q)
+      finite = runFinite(multipliers, plan.spanFirst[q], plan.spanLast[q]);
+  } else if (count == 1) {
+    double* column = a[plan.columns[j]];
+    for (int q = firstSpan; q < endSpan; ++q)
+      finite =
+          updateRunChecking(column, multipliers, values[0], plan.spanFirst[q], plan.spanLast[q]) &&
+          finite;
+    j += 1;
   } else {
-    double* column = a[plan.columns[firstColumn]];
-    bool finite = true;
-    for (int q = firstSpan; q < endSpan; ++q) {
-      finite = updateRunChecking(column, multipliers, values[0], plan.spanFirst[q],
-                                 plan.spanLast[q]) &&
+    double* column = a[plan.columns[j]];
+    double* other = a[plan.columns[j + 1]];
+    for (int q = firstSpan; q < endSpan; ++q)
+      finite = updateRunTwoChecking(column, other, multipliers, values[0], values[1],
+                                    plan.spanFirst[q], plan.spanLast[q]) &&
                finite;
-    }
-    if (!finite) return false;
+    j += 2;
   }
-  for (int j = firstColumn + 1; j < endColumn; ++j) {
+  if (!finite) return false;
+  for (; j + 1 < endColumn; j += 2) {
+    double* column = a[plan.columns[j]];
+    double* other = a[plan.columns[j + 1]];
+    const double y = values[j - firstColumn], z = values[j + 1 - firstColumn];
+    for (int q = firstSpan; q < endSpan; ++q)
+      updateRunTwo(column, other, multipliers, y, z, plan.spanFirst[q], plan.spanLast[q]);
+  }
+  if (j < endColumn) {
     double* column = a[plan.columns[j]];
     const double y = values[j - firstColumn];
     for (int q = firstSpan; q < endSpan; ++q)

@@ -14,8 +14,12 @@
 // The work is done on a copy kept by columns. Each column keeps the rows that may hold
 // something other than a zero and those that may hold −0; each row below the pivot keeps the
 // columns that may hold something other than +0 (rows above it are never pivot rows again).
-// A step updates each column of its pivot row over the rows whose multiplier may be nonzero,
-// run by run of consecutive rows, two entries at a time.
+// A step updates each column of its pivot row over the rows whose multiplier may be nonzero, in
+// spans of consecutive rows (a short gap of zero multipliers included: those updates are the
+// plain elimination's operations too), two entries at a time; the multipliers are checked for
+// finite values in the same pass as the first column's updates. A step that can be replayed
+// (see elimination_plan.h) is recorded as it goes. Systems of a few variables skip all this
+// and are eliminated in place, densely.
 #include "engine/fast_solver.h"
 
 #include <algorithm>
@@ -60,9 +64,7 @@ void clearColumn(FastSolverState& fast, int k, bool record = false) {
   if (record) planClear(fast.plan, k, runs);
   if (rows.empty()) return;
   double* column = fast.columns[k];
-  for (int j = 0; j < runs.count; ++j) {
-    for (int r = runs.first[j]; r <= runs.last[j]; ++r) column[r] = 0.0;
-  }
+  for (int j = 0; j < runs.count; ++j) clearRun(column, runs.first[j], runs.last[j]);
   rows.clear();
 }
 
@@ -234,9 +236,9 @@ bool updatePivotColumns(Elimination& e, int i, const IndexSet& rows, const Spans
   if (count > 0) {
     double* column = e.a[e.pivotColumns[0]];
     for (int q = 0; q < spans.count; ++q) {
-      finite = updateRunChecking(column, multipliers, e.pivotValues[0], spans.first[q],
-                                 spans.last[q]) &&
-               finite;
+      finite =
+          updateRunChecking(column, multipliers, e.pivotValues[0], spans.first[q], spans.last[q]) &&
+          finite;
     }
   } else {
     for (int q = 0; q < spans.count && finite; ++q)
@@ -305,12 +307,8 @@ int solveDense(Program& program) {
   SystemState& system = program.system;
   auto& m = system.systemMatrix;
   const int n = program.circuit.variableCount;
-  if (system.assemblyTracked) {
-    const IndexSet columns = IndexSet::range(1, n + 1);
-    for (int r = 1; r <= n; ++r) system.written[r] |= columns;
-  } else {
-    system.untrackedCount = std::max(system.untrackedCount, n);
-  }
+  // It writes nearly every entry of rows 1..n, without marks: the next clear is a dense one.
+  system.untrackedCount = std::max(system.untrackedCount, n);
   system.assemblyTracked = false;
   for (int i = 1; i <= n; ++i) {
     double p = 0.0;

@@ -31,11 +31,19 @@ struct IndexSet {
   bool empty() const { return (words[0] | words[1]) == 0; }
   void clear() { words[0] = words[1] = 0; }
 
-  IndexSet operator|(const IndexSet& o) const { return {{words[0] | o.words[0], words[1] | o.words[1]}}; }
-  IndexSet operator&(const IndexSet& o) const { return {{words[0] & o.words[0], words[1] & o.words[1]}}; }
-  IndexSet operator^(const IndexSet& o) const { return {{words[0] ^ o.words[0], words[1] ^ o.words[1]}}; }
+  IndexSet operator|(const IndexSet& o) const {
+    return {{words[0] | o.words[0], words[1] | o.words[1]}};
+  }
+  IndexSet operator&(const IndexSet& o) const {
+    return {{words[0] & o.words[0], words[1] & o.words[1]}};
+  }
+  IndexSet operator^(const IndexSet& o) const {
+    return {{words[0] ^ o.words[0], words[1] ^ o.words[1]}};
+  }
   // The members of this set that are not in o.
-  IndexSet without(const IndexSet& o) const { return {{words[0] & ~o.words[0], words[1] & ~o.words[1]}}; }
+  IndexSet without(const IndexSet& o) const {
+    return {{words[0] & ~o.words[0], words[1] & ~o.words[1]}};
+  }
   IndexSet& operator|=(const IndexSet& o) {
     words[0] |= o.words[0];
     words[1] |= o.words[1];
@@ -46,7 +54,8 @@ struct IndexSet {
   template <class F>
   void forEach(F f) const {
     for (int w = 0; w < 2; ++w) {
-      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) f(w * 64 + std::countr_zero(bits));
+      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+        f(w * 64 + std::countr_zero(bits));
     }
   }
 };

@@ -1,15 +1,16 @@
-// The result table writer. Numbers go through std::to_chars in the general format with precision
-// 6, which gives exactly what printf's "%g" gives, without the locale and the formatting
-// machinery of a printf call per value.
+// The result table writer. Numbers go through formatGeneral, which gives exactly what printf's
+// "%g" gives (std::to_chars in the general format with precision 6 where it does not work the
+// digits out itself), without the locale and the formatting machinery of a printf call per
+// value.
 #include "engine/result_table.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstring>
 
 #include "app/program.h"
+#include "engine/general_format.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ void put(ResultTable& table, const char* text, size_t length) {
 }
 
 void putNumber(ResultTable& table, double value) {
-  char* end = table.buffer + resultTableBufferSize;
-  auto result = std::to_chars(table.buffer + table.used, end, value, std::chars_format::general, 6);
-  table.used = result.ptr - table.buffer;
+  table.used = formatGeneral(table.buffer + table.used, value) - table.buffer;
 }
 
 }  // namespace

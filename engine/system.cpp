@@ -7,6 +7,7 @@
 
 #include "app/log.h"
 #include "app/program.h"
+#include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
 
 void stampTransconductance(Program& program, int a, int b, int c, int d, double g) {
@@ -42,7 +43,7 @@ void clearSystem(Program& program) {
   auto& m = system.systemMatrix;
   if (system.untrackedCount > 0) {
     const int n = system.untrackedCount;
-    for (int r = 0; r <= n; ++r) std::fill(m[r], m[r] + n + 2, 0.0);
+    for (int r = 0; r <= n; ++r) elimination::clearRun(m[r], 0, n + 1);
     system.untrackedCount = 0;
   }
   // The marks of a row cover every entry that assembly or elimination may have left other than

@@ -32,7 +32,8 @@ struct SystemState {
   // Set by clearSystem: every write since went through the marking writers below.
   bool assemblyTracked;
   // Rows 0..untrackedCount and columns 0..untrackedCount+1 may hold anything: the reference
-  // solver, or whoever filled the matrix directly, writes without marking (0: nothing of that).
+  // solver, the dense elimination of a small system, or whoever filled the matrix directly,
+  // writes without marking (0: nothing of that).
   int untrackedCount;
 
   FastSolverState fast;
@@ -65,7 +66,9 @@ constexpr double singularPivotThreshold = 1e-12;
 // are NaN (the processor returns the first operand's NaN, and a compiler may put either first):
 // a NaN f gives f itself, so that both solvers come out with the same bits whatever code they
 // are compiled to.
-inline double eliminationProduct(double f, double y) { return f != f ? f : f * y; }
+inline double eliminationProduct(double f, double y) {
+  return f != f ? f : f * y;
+}
 
 // Logs the singular system with its pivot and the step index, for either solver.
 void logSingularSystem(Program& program, double pivot);

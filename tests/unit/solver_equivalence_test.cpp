@@ -1,7 +1,9 @@
-// The fast solver against the reference elimination, bit for bit: on many thousands of random
-// systems (dense and sparse like those of circuits, with zeros of both signs, pivot ties, zero
-// columns, pivots near the threshold and values that are not finite), and on whole runs of every
-// example and benchmark netlist, whose tables must come out byte for byte the same.
+// The fast ways against the plain ones. The fast solver against the reference elimination, bit
+// for bit: on many thousands of random systems (dense and sparse like those of circuits, with
+// zeros of both signs, pivot ties, zero columns, pivots near the threshold and values that are
+// not finite), on systems that repeat with new values (the replayed plan), and on whole runs of
+// every example and benchmark netlist, whose tables must come out byte for byte the same. And
+// the table's number formatting against printf's "%g", character for character.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,6 +21,7 @@
 #include "app/analysis.h"
 #include "app/program.h"
 #include "engine/fast_solver.h"
+#include "engine/general_format.h"
 #include "engine/run_driver.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
@@ -28,7 +31,9 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
+uint64_t bits(double x) {
+  return std::bit_cast<uint64_t>(x);
+}
 
 // An augmented system of rows and columns 1..n+1, as the solver sees it.
 struct System {
@@ -48,10 +53,10 @@ class Values {
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(generator) < p; }
 
   double special() {
-    static const double table[] = {0.0,   -0.0,   1.0,     -1.0,    2.0,      -2.0,   0.5,
-                                   5e-13, -5e-13, 1e-12,   -1e-12,  1.5e-12,  1e-300, -1e-300,
-                                   1e300, -1e300, 4e-320,  -4e-320, 1e-310,   inf,    -inf,
-                                   nan,   3.0,    -3.0,    1e-20,   1e20,     -1e-20, 0.25};
+    static const double table[] = {0.0,   -0.0,   1.0,    -1.0,    2.0,     -2.0,   0.5,
+                                   5e-13, -5e-13, 1e-12,  -1e-12,  1.5e-12, 1e-300, -1e-300,
+                                   1e300, -1e300, 4e-320, -4e-320, 1e-310,  inf,    -inf,
+                                   nan,   3.0,    -3.0,   1e-20,   1e20,    -1e-20, 0.25};
     return table[below(sizeof table / sizeof table[0])];
   }
 
@@ -105,7 +110,8 @@ System sparseSystem(Values& values, int n) {
     add(x, n + 1, values.ordinary());
   }
   for (int k = values.below(n + 1); k > 0; --k) add(1 + values.below(n), n + 1, values.any());
-  for (int k = values.below(4); k > 0; --k) s.at(1 + values.below(n), 1 + values.below(n + 1)) = values.special();
+  for (int k = values.below(4); k > 0; --k)
+    s.at(1 + values.below(n), 1 + values.below(n + 1)) = values.special();
   if (values.chance(0.1)) {
     const int c = 1 + values.below(n);
     for (int r = 1; r <= n; ++r) s.at(r, c) = values.chance(0.5) ? 0.0 : -0.0;
@@ -255,7 +261,8 @@ System conductanceNetwork(Values& values, int n, bool fed = true) {
   for (int k = values.below(n); k > 0; --k)
     conductance(1 + values.below(n), 1 + values.below(n), std::fabs(values.ordinary()));
   if (fed) {
-    for (int k = 1 + values.below(n); k > 0; --k) s.at(1 + values.below(n), n + 1) += values.ordinary();
+    for (int k = 1 + values.below(n); k > 0; --k)
+      s.at(1 + values.below(n), n + 1) += values.ordinary();
   }
   return s;
 }
@@ -324,8 +331,8 @@ TEST(SolverEquivalence, RepeatedSystemsReplayThePlanOrGiveWay) {
 // times the zeros of the pivot row gives NaN where a zero multiplier would change nothing.
 TEST(SolverEquivalence, PlanGivesWayToAMultiplierThatOverflowed) {
   const std::vector<std::vector<double>> base = {
-      {1.2359444235994494, -0.99574718116701066, 0, 0, -0.84541239870196483,
-       -0.16612588894331148, 0.63138605436457618},
+      {1.2359444235994494, -0.99574718116701066, 0, 0, -0.84541239870196483, -0.16612588894331148,
+       0.63138605436457618},
       {-0.75900673158328014, 1.0331892841842574, 0, 0, 0, 0, 0},
       {0, 0, 2.0141033316148631, 0, 0, 0, -0.053308727995764471},
       {0, 0, 0, 2.3580891690528505, 0, 0, 0.94897387249969922},
@@ -426,8 +433,8 @@ std::string shortened(const std::string& netlist) {
       double finalTime = 0, tableStep = 0;
       char method[16] = "";
       long internal = 1;
-      if (sscanf(line.c_str(), ".%*s %lg %lg %15s %ld", &finalTime, &tableStep, method, &internal) >=
-          3) {
+      if (sscanf(line.c_str(), ".%*s %lg %lg %15s %ld", &finalTime, &tableStep, method,
+                 &internal) >= 3) {
         char text[128];
         snprintf(text, sizeof text, ".TRAN %.17g %.17g %s %ld", shortSpan * tableStep / internal,
                  tableStep, method, internal);
@@ -514,14 +521,17 @@ INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, NetlistEquivalence,
                            return name;
                          });
 
-TEST(SolverEquivalence, EveryElementLetterGivesTheSameTable) { expectSameRuns(everyLetter); }
+TEST(SolverEquivalence, EveryElementLetterGivesTheSameTable) {
+  expectSameRuns(everyLetter);
+}
 
 // One program through runs of different sizes and both solvers in turn, as the desktop program
 // runs netlist after netlist: what a run leaves in the matrix and its marks, the reference's
 // unmarked writes included, must not reach the next.
 TEST(SolverEquivalence, RunsInTurnWithBothSolversInOneProgram) {
   TempFolder folder;
-  const std::string small = "divisor\nV1 a 0 DC 3\nR1 a b 1000\nR2 b 0 2000\n.TRAN 1e-4 1e-6 BE 1\n";
+  const std::string small =
+      "divisor\nV1 a 0 DC 3\nR1 a b 1000\nR2 b 0 2000\n.TRAN 1e-4 1e-6 BE 1\n";
   const std::string large = everyLetter;
   struct Run {
     const std::string* netlist;
@@ -563,6 +573,59 @@ TEST(SolverEquivalence, AssemblyMarksEveryEntryItWrites) {
       }
     }
   }
+}
+
+// formatGeneral works most digits out itself: against printf at the edges of "%g" (powers of
+// ten just below and above, the switches between fixed and exponent notation, ties of the
+// seventh digit, subnormals, zeros of both signs, infinities, NaN) and on random values.
+TEST(TableNumbers, FormatGeneralWritesWhatPrintfWrites) {
+  std::vector<double> cases = {
+      0.0,        -0.0,     1,        -1,        0.5,      1e-5,          1e-4,
+      9.99995e-5, 99999.95, 999999.5, 9999995.0, 123456.5, 100000,        1e6,
+      999999,     0.1,      1e100,    1e-100,    5e-324,   4e-310,        1.7976931348623157e308,
+      inf,        -inf,     nan,      -nan,      2.5,      0.000123456789};
+  for (int e = -330; e <= 310; ++e) {
+    for (double m : {1.0, 9.99999, 9.999995, 9.9999949999, 5.0, 1.000005, 1.0000049999999}) {
+      const double v = m * std::pow(10.0, e);
+      for (double x : {v, std::nextafter(v, 0.0), std::nextafter(v, inf)}) {
+        cases.push_back(x);
+        cases.push_back(-x);
+      }
+    }
+  }
+  std::mt19937_64 generator(99);
+  for (int k = 0; k < 20000; ++k) {
+    // Exact ties of the seventh digit: six digits and a half, times a power of two.
+    const double tie = static_cast<double>(100000 + generator() % 900000) + 0.5;
+    cases.push_back(std::ldexp(tie, static_cast<int>(generator() % 40) - 20));
+  }
+  for (int k = 0; k < 200000; ++k) {
+    const uint64_t r = generator();
+    switch (k % 3) {
+      case 0:
+        cases.push_back(std::bit_cast<double>(r));
+        break;
+      case 1:
+        cases.push_back(std::ldexp(static_cast<double>(r >> 11) / 9007199254740992.0,
+                                   static_cast<int>(generator() % 120) - 60));
+        break;
+      default:
+        cases.push_back((static_cast<double>(r % 20000001) - 1e7) /
+                        std::pow(10.0, static_cast<int>(generator() % 12)));
+        break;
+    }
+  }
+  int mismatches = 0;
+  for (double v : cases) {
+    char ours[generalFormatLength + 1], theirs[64];
+    *formatGeneral(ours, v) = '\0';
+    snprintf(theirs, sizeof theirs, "%g", v);
+    if (strcmp(ours, theirs) != 0 && ++mismatches <= 10) {
+      ADD_FAILURE() << "formatGeneral(" << std::hexfloat << v << ") gave " << ours << ", printf "
+                    << theirs;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
