@@ -37,10 +37,12 @@ struct Program {
   ParameterSource* parameterSource = nullptr;
 
   // Test seams: a fixed seed for the restart generator instead of the clock, stamps that take
-  // the place of a letter's built-in one, and a cap on the time points of a run (0: none).
+  // the place of a letter's built-in one, a cap on the time points of a run (0: none), and the
+  // fast solver's replay kept to the basic vector registers even where wider ones are present.
   std::optional<unsigned> restartSeed;
   StampTable stampOverrides{};
   int timePointCap = 0;
+  bool basicRegistersOnly = false;
 };
 
 inline std::unique_ptr<Program> makeProgram() {

@@ -98,6 +98,88 @@ inline void clearRun(double* column, int first, int last) {
   if (r == last) column[r] = 0.0;
 }
 
+// The same loops four doubles at a time, for the replay of a plan (elimination_plan.cpp), which
+// is compiled for the wider registers where the processor has them. Four doubles of a generic
+// vector are two operations on processors without them, so the results are the same bits
+// everywhere; only the speed differs. The vectors are never passed or returned: the wide
+// registers change how a function would take them.
+using DoubleQuad = double __attribute__((vector_size(32)));
+using UnsignedBitsQuad = uint64_t __attribute__((vector_size(32)));
+
+// updateRun, four rows at a time.
+[[gnu::always_inline]] inline void updateRunWide(double* __restrict column,
+                                                 const double* __restrict multipliers, double y,
+                                                 int first, int last) {
+  const DoubleQuad factor = {y, y, y, y};
+  int r = first;
+  for (; r + 3 <= last; r += 4) {
+    DoubleQuad f, x;
+    std::memcpy(&f, multipliers + r, sizeof f);
+    std::memcpy(&x, column + r, sizeof x);
+    x -= f * factor;
+    std::memcpy(column + r, &x, sizeof x);
+  }
+  for (; r <= last; ++r) column[r] -= multipliers[r] * y;
+}
+
+// updateRunTwo, four rows at a time.
+[[gnu::always_inline]] inline void updateRunTwoWide(double* __restrict column,
+                                                    double* __restrict other,
+                                                    const double* __restrict multipliers, double y,
+                                                    double z, int first, int last) {
+  const DoubleQuad factor = {y, y, y, y}, otherFactor = {z, z, z, z};
+  int r = first;
+  for (; r + 3 <= last; r += 4) {
+    DoubleQuad f, x, w;
+    std::memcpy(&f, multipliers + r, sizeof f);
+    std::memcpy(&x, column + r, sizeof x);
+    std::memcpy(&w, other + r, sizeof w);
+    x -= f * factor;
+    w -= f * otherFactor;
+    std::memcpy(column + r, &x, sizeof x);
+    std::memcpy(other + r, &w, sizeof w);
+  }
+  for (; r <= last; ++r) {
+    column[r] -= multipliers[r] * y;
+    other[r] -= multipliers[r] * z;
+  }
+}
+
+// updateRunTwoWide (or, with one column, updateRunWide) that also tells whether the multipliers
+// are all finite, in the same pass.
+template <bool twoColumns>
+[[gnu::always_inline]] inline bool updateRunsWideChecking(double* __restrict column,
+                                                          double* __restrict other,
+                                                          const double* __restrict multipliers,
+                                                          double y, double z, int first, int last) {
+  const UnsignedBitsQuad exponents = {exponentBits, exponentBits, exponentBits, exponentBits};
+  const UnsignedBitsQuad units = {exponentUnit, exponentUnit, exponentUnit, exponentUnit};
+  const DoubleQuad factor = {y, y, y, y}, otherFactor = {z, z, z, z};
+  UnsignedBitsQuad carried = {0, 0, 0, 0};
+  int r = first;
+  for (; r + 3 <= last; r += 4) {
+    DoubleQuad f, x;
+    std::memcpy(&f, multipliers + r, sizeof f);
+    carried |= ((UnsignedBitsQuad)f & exponents) + units;
+    std::memcpy(&x, column + r, sizeof x);
+    x -= f * factor;
+    std::memcpy(column + r, &x, sizeof x);
+    if constexpr (twoColumns) {
+      DoubleQuad w;
+      std::memcpy(&w, other + r, sizeof w);
+      w -= f * otherFactor;
+      std::memcpy(other + r, &w, sizeof w);
+    }
+  }
+  bool finite = ((carried[0] | carried[1] | carried[2] | carried[3]) >> 63) == 0;
+  for (; r <= last; ++r) {
+    finite = finite && std::isfinite(multipliers[r]);
+    column[r] -= multipliers[r] * y;
+    if constexpr (twoColumns) other[r] -= multipliers[r] * z;
+  }
+  return finite;
+}
+
 // Whether x[first..last] are all finite.
 inline bool runFinite(const double* x, int first, int last) {
   const UnsignedBitsPair exponents = {exponentBits, exponentBits};
@@ -132,6 +214,33 @@ inline bool updateRunChecking(double* __restrict column, const double* __restric
   return finite;
 }
 
+// The end of a pivot search, given the greatest magnitude of x[first..last] and whether one of
+// them is NaN.
+inline void pivotOfLargest(const double* x, int first, int last, double largest, bool hasNan,
+                           double& p, int& row) {
+  p = 0.0;
+  row = first;
+  if (hasNan) {
+    double magnitude = 0.0;
+    for (int k = first; k <= last; ++k) {
+      if (!(std::fabs(x[k]) <= magnitude)) {
+        p = x[k];
+        magnitude = std::fabs(p);
+        row = k;
+      }
+    }
+    return;
+  }
+  if (largest == 0) return;
+  for (int k = first;; ++k) {
+    if (std::fabs(x[k]) == largest) {
+      p = x[k];
+      row = k;
+      return;
+    }
+  }
+}
+
 // The pivot of x[first..last] as the plain elimination finds it: starting from p = 0, each row
 // whose magnitude is not at most |p| becomes the pivot. Without a NaN that is the first entry of
 // the greatest magnitude (p stays +0 when every entry is a zero), which is found two doubles at
@@ -163,27 +272,31 @@ inline void searchPivot(const double* x, int first, int last, double& p, int& ro
     hasNan = hasNan || std::isnan(x[r]);
     largest = std::max(largest, std::fabs(x[r]));
   }
-  p = 0.0;
-  row = first;
-  if (hasNan) {
-    double magnitude = 0.0;
-    for (int k = first; k <= last; ++k) {
-      if (!(std::fabs(x[k]) <= magnitude)) {
-        p = x[k];
-        magnitude = std::fabs(p);
-        row = k;
-      }
-    }
-    return;
+  pivotOfLargest(x, first, last, largest, hasNan, p, row);
+}
+
+// searchPivot, four rows at a time.
+[[gnu::always_inline]] inline void searchPivotWide(const double* x, int first, int last, double& p,
+                                                   int& row) {
+  const UnsignedBitsQuad magnitudeBits = {0x7fffffffffffffff, 0x7fffffffffffffff,
+                                          0x7fffffffffffffff, 0x7fffffffffffffff};
+  DoubleQuad greatest = {0, 0, 0, 0};
+  UnsignedBitsQuad nan = {0, 0, 0, 0};
+  int r = first;
+  for (; r + 3 <= last; r += 4) {
+    DoubleQuad v;
+    std::memcpy(&v, x + r, sizeof v);
+    const DoubleQuad magnitude = (DoubleQuad)((UnsignedBitsQuad)v & magnitudeBits);
+    nan |= (UnsignedBitsQuad)(v != v);
+    greatest = magnitude > greatest ? magnitude : greatest;
   }
-  if (largest == 0) return;
-  for (int k = first;; ++k) {
-    if (std::fabs(x[k]) == largest) {
-      p = x[k];
-      row = k;
-      return;
-    }
+  double largest = std::max(std::max(greatest[0], greatest[1]), std::max(greatest[2], greatest[3]));
+  bool hasNan = (nan[0] | nan[1] | nan[2] | nan[3]) != 0;
+  for (; r <= last; ++r) {
+    hasNan = hasNan || std::isnan(x[r]);
+    largest = std::max(largest, std::fabs(x[r]));
   }
+  pivotOfLargest(x, first, last, largest, hasNan, p, row);
 }
 
 }  // namespace elimination

@@ -17,6 +17,18 @@
 #include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
 
+// The replay is compiled twice: for any x86-64 and for the processors with the 256-bit vector
+// registers. Both do the same IEEE operations in the same order (there are no fused
+// multiply-adds in our builds), so they give the same bits; the second is taken where the
+// processor has those registers.
+#if defined(__x86_64__)
+#define WIDE_REGISTERS __attribute__((target("avx2")))
+#define WIDE_REGISTERS_PRESENT __builtin_cpu_supports("avx2")
+#else
+#define WIDE_REGISTERS
+#define WIDE_REGISTERS_PRESENT false
+#endif
+
 void beginPlan(EliminationPlan& plan, const SystemState& system, int n) {
   const IndexSet columns = IndexSet::range(1, n + 1);
   plan.valid = false;
@@ -68,7 +80,8 @@ namespace {
 using namespace elimination;
 
 // Empties column k of the working copy where the plan writes.
-void clearColumnByPlan(const EliminationPlan& plan, FastSolverState& fast, int k) {
+[[gnu::always_inline]] inline void clearColumnByPlan(const EliminationPlan& plan,
+                                                     FastSolverState& fast, int k) {
   double* column = fast.columns[k];
   for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j)
     clearRun(column, plan.clearFirst[j], plan.clearLast[j]);
@@ -86,10 +99,11 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, in
 }
 
 // One step of the plan; false when the system does not go the recorded way.
-bool replayStep(const EliminationPlan& plan, double (*a)[maxVariables + 2], int n, int i) {
+[[gnu::always_inline]] inline bool replayStep(const EliminationPlan& plan,
+                                              double (*a)[maxVariables + 2], int n, int i) {
   double p;
   int l;
-  searchPivot(a[i], i, n, p, l);  // every row from i to n
+  searchPivotWide(a[i], i, n, p, l);  // every row from i to n
   // Not at least the threshold: negative, not a number, or singular.
   if (l != plan.pivotRows[i] || !(p >= singularPivotThreshold)) return false;
   if (l != i) {
@@ -117,16 +131,16 @@ bool replayStep(const EliminationPlan& plan, double (*a)[maxVariables + 2], int 
   } else if (count == 1) {
     double* column = a[plan.columns[j]];
     for (int q = firstSpan; q < endSpan; ++q)
-      finite =
-          updateRunChecking(column, multipliers, values[0], plan.spanFirst[q], plan.spanLast[q]) &&
-          finite;
+      finite = updateRunsWideChecking<false>(column, nullptr, multipliers, values[0], 0.0,
+                                             plan.spanFirst[q], plan.spanLast[q]) &&
+               finite;
     j += 1;
   } else {
     double* column = a[plan.columns[j]];
     double* other = a[plan.columns[j + 1]];
     for (int q = firstSpan; q < endSpan; ++q)
-      finite = updateRunTwoChecking(column, other, multipliers, values[0], values[1],
-                                    plan.spanFirst[q], plan.spanLast[q]) &&
+      finite = updateRunsWideChecking<true>(column, other, multipliers, values[0], values[1],
+                                            plan.spanFirst[q], plan.spanLast[q]) &&
                finite;
     j += 2;
   }
@@ -136,15 +150,34 @@ bool replayStep(const EliminationPlan& plan, double (*a)[maxVariables + 2], int 
     double* other = a[plan.columns[j + 1]];
     const double y = values[j - firstColumn], z = values[j + 1 - firstColumn];
     for (int q = firstSpan; q < endSpan; ++q)
-      updateRunTwo(column, other, multipliers, y, z, plan.spanFirst[q], plan.spanLast[q]);
+      updateRunTwoWide(column, other, multipliers, y, z, plan.spanFirst[q], plan.spanLast[q]);
   }
   if (j < endColumn) {
     double* column = a[plan.columns[j]];
     const double y = values[j - firstColumn];
     for (int q = firstSpan; q < endSpan; ++q)
-      updateRun(column, multipliers, y, plan.spanFirst[q], plan.spanLast[q]);
+      updateRunWide(column, multipliers, y, plan.spanFirst[q], plan.spanLast[q]);
   }
   return true;
+}
+
+// The steps of the plan on the working copy, each clearing its column once done with it, as the
+// elimination that recorded it did. Returns the step that did not go the recorded way, or n+1.
+[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, FastSolverState& fast,
+                                              int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (!replayStep(plan, fast.columns, n, i)) return i;
+    clearColumnByPlan(plan, fast, i);
+  }
+  return n + 1;
+}
+
+int replayStepsBasic(const EliminationPlan& plan, FastSolverState& fast, int n) {
+  return replaySteps(plan, fast, n);
+}
+
+WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, FastSolverState& fast, int n) {
+  return replaySteps(plan, fast, n);
 }
 
 }  // namespace
@@ -158,14 +191,12 @@ bool replayPlan(Program& program) {
   auto a = fast.columns;
   const auto& m = system.systemMatrix;
   for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = m[r][c]; });
-  for (int i = 1; i <= n; ++i) {
-    if (!replayStep(plan, a, n, i)) {
-      // Whatever the steps so far wrote lies where the plan clears.
-      for (int k = i; k <= n + 1; ++k) clearColumnByPlan(plan, fast, k);
-      return false;
-    }
-    // Like the elimination that recorded it, a step clears its column once done with it.
-    clearColumnByPlan(plan, fast, i);
+  const bool wide = WIDE_REGISTERS_PRESENT && !program.basicRegistersOnly;
+  const int stopped = wide ? replayStepsWide(plan, fast, n) : replayStepsBasic(plan, fast, n);
+  if (stopped <= n) {
+    // Whatever the steps so far wrote lies where the plan clears.
+    for (int k = stopped; k <= n + 1; ++k) clearColumnByPlan(plan, fast, k);
+    return false;
   }
   const int rhs = n + 1;
   for (int r = 1; r <= n; ++r) {

@@ -273,6 +273,8 @@ TEST(SolverEquivalence, RepeatedSystemsReplayThePlanOrGiveWay) {
   int caseNumber = 0;
   for (int family = 0; family < 600; ++family) {
     const int n = 2 + values.below(family % 5 == 0 ? 90 : 20);
+    // Every other family replays on the basic vector registers, wherever wider ones are present.
+    solvers.sparseAssembly->basicRegistersOnly = family % 2 == 1;
     // Without currents every value is a zero, and a negative pivot at the last step leaves −0.
     const System base = conductanceNetwork(values, n, family % 4 != 0);
     for (int round = 0; round < 12; ++round) {
@@ -486,9 +488,11 @@ struct RunOutcome {
   std::string table;
 };
 
-RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver solver) {
+RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver solver,
+                   bool basicRegistersOnly = false) {
   TestProgram test;
   test->system.solver = solver;
+  test->basicRegistersOnly = basicRegistersOnly;
   const std::string path = folder.write("circuit.net", text);
   RunOutcome out;
   out.success = runAnalysis(*test, path.c_str());
@@ -500,10 +504,13 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
 void expectSameRuns(const std::string& text) {
   TempFolder folder;
   const RunOutcome expected = runWith(folder, text, Solver::reference);
-  const RunOutcome actual = runWith(folder, text, Solver::fast);
-  EXPECT_EQ(actual.success, expected.success);
-  EXPECT_EQ(actual.log, expected.log);
-  EXPECT_TRUE(actual.table == expected.table) << "the tables differ";
+  for (bool basicRegistersOnly : {false, true}) {
+    SCOPED_TRACE(basicRegistersOnly ? "basic vector registers" : "widest vector registers");
+    const RunOutcome actual = runWith(folder, text, Solver::fast, basicRegistersOnly);
+    EXPECT_EQ(actual.success, expected.success);
+    EXPECT_EQ(actual.log, expected.log);
+    EXPECT_TRUE(actual.table == expected.table) << "the tables differ";
+  }
   EXPECT_GT(splitLines(expected.table).size(), 10u);
 }
 
