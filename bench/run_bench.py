@@ -275,10 +275,12 @@ def main():
             failures.append(f"{r['case']}: table differs with the reference solver")
     if not args.no_micro:
         failures += [f"solver speedup on {s} below its target" for s in run_micro(args.build)]
-    # The soak: many runs in one process, and the memory they leave behind.
+    # The soak: many runs in one process, and the memory they leave behind. It measures its own
+    # peak with getrusage, which a child of this interpreter inherits (see timed): GNU time
+    # starts it from a process of its own size.
     print()
-    print(subprocess.run([os.path.join(args.build, "tranzel-soak")], capture_output=True,
-                         text=True).stdout, end="")
+    print(subprocess.run(["/usr/bin/time", "-f", "", os.path.join(args.build, "tranzel-soak")],
+                         capture_output=True, text=True).stdout, end="")
     print()
     if failures:
         print("Targets missed:")

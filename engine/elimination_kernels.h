@@ -275,14 +275,25 @@ inline void searchPivot(const double* x, int first, int last, double& p, int& ro
   pivotOfLargest(x, first, last, largest, hasNan, p, row);
 }
 
-// searchPivot, four rows at a time.
+// searchPivot, eight rows at a time in two running maxima (as in searchPivot, so that each
+// comparison waits for the one two vectors back), then four, then one.
 [[gnu::always_inline]] inline void searchPivotWide(const double* x, int first, int last, double& p,
                                                    int& row) {
   const UnsignedBitsQuad magnitudeBits = {0x7fffffffffffffff, 0x7fffffffffffffff,
                                           0x7fffffffffffffff, 0x7fffffffffffffff};
-  DoubleQuad greatest = {0, 0, 0, 0};
+  DoubleQuad greatest = {0, 0, 0, 0}, greatestToo = {0, 0, 0, 0};
   UnsignedBitsQuad nan = {0, 0, 0, 0};
   int r = first;
+  for (; r + 7 <= last; r += 8) {
+    DoubleQuad v, w;
+    std::memcpy(&v, x + r, sizeof v);
+    std::memcpy(&w, x + r + 4, sizeof w);
+    const DoubleQuad vMagnitude = (DoubleQuad)((UnsignedBitsQuad)v & magnitudeBits);
+    const DoubleQuad wMagnitude = (DoubleQuad)((UnsignedBitsQuad)w & magnitudeBits);
+    nan |= (UnsignedBitsQuad)((v != v) | (w != w));
+    greatest = vMagnitude > greatest ? vMagnitude : greatest;
+    greatestToo = wMagnitude > greatestToo ? wMagnitude : greatestToo;
+  }
   for (; r + 3 <= last; r += 4) {
     DoubleQuad v;
     std::memcpy(&v, x + r, sizeof v);
@@ -290,6 +301,7 @@ inline void searchPivot(const double* x, int first, int last, double& p, int& ro
     nan |= (UnsignedBitsQuad)(v != v);
     greatest = magnitude > greatest ? magnitude : greatest;
   }
+  greatest = greatestToo > greatest ? greatestToo : greatest;
   double largest = std::max(std::max(greatest[0], greatest[1]), std::max(greatest[2], greatest[3]));
   bool hasNan = (nan[0] | nan[1] | nan[2] | nan[3]) != 0;
   for (; r <= last; ++r) {
@@ -297,6 +309,21 @@ inline void searchPivot(const double* x, int first, int last, double& p, int& ro
     largest = std::max(largest, std::fabs(x[r]));
   }
   pivotOfLargest(x, first, last, largest, hasNan, p, row);
+}
+
+// clearRun, four entries at a time. The empty statements keep the compiler from turning the
+// loops back into a call of memset.
+[[gnu::always_inline]] inline void clearRunWide(double* column, int first, int last) {
+  const DoubleQuad zeros = {0, 0, 0, 0};
+  int r = first;
+  for (; r + 3 <= last; r += 4) {
+    std::memcpy(column + r, &zeros, sizeof zeros);
+    asm volatile("");
+  }
+  for (; r <= last; ++r) {
+    column[r] = 0.0;
+    asm volatile("");
+  }
 }
 
 }  // namespace elimination

@@ -84,7 +84,7 @@ using namespace elimination;
                                                      FastSolverState& fast, int k) {
   double* column = fast.columns[k];
   for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j)
-    clearRun(column, plan.clearFirst[j], plan.clearLast[j]);
+    clearRunWide(column, plan.clearFirst[j], plan.clearLast[j]);
 }
 
 bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, int n) {
