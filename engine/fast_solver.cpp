@@ -70,7 +70,10 @@ void clearColumn(FastSolverState& fast, int k, bool record = false) {
 
 // Empties what the last elimination left in the working copy.
 void clearWorkingCopy(FastSolverState& fast) {
-  for (int k = 0; k <= fast.lastColumn; ++k) clearColumn(fast, k);
+  // After a replay, which clears by its plan, every column is empty already.
+  for (int k = 0; k <= fast.lastColumn; ++k) {
+    if (!fast.writtenRows[k].empty()) clearColumn(fast, k);
+  }
 }
 
 void startMarks(Elimination& e) {
