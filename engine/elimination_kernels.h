@@ -44,51 +44,6 @@ inline void updateRun(double* __restrict column, const double* __restrict multip
   if (r == last) column[r] -= multipliers[r] * y;
 }
 
-// updateRun on two columns at once, reading the multipliers once.
-inline void updateRunTwo(double* __restrict column, double* __restrict other,
-                         const double* __restrict multipliers, double y, double z, int first,
-                         int last) {
-  const DoublePair factor = {y, y}, otherFactor = {z, z};
-  int r = first;
-  for (; r < last; r += 2) {
-    const DoublePair f = loadPair(multipliers + r);
-    const DoublePair updated = loadPair(column + r) - f * factor;
-    const DoublePair otherUpdated = loadPair(other + r) - f * otherFactor;
-    std::memcpy(column + r, &updated, sizeof updated);
-    std::memcpy(other + r, &otherUpdated, sizeof otherUpdated);
-  }
-  if (r == last) {
-    column[r] -= multipliers[r] * y;
-    other[r] -= multipliers[r] * z;
-  }
-}
-
-// updateRunTwo that also tells whether the multipliers are all finite, in the same pass.
-inline bool updateRunTwoChecking(double* __restrict column, double* __restrict other,
-                                 const double* __restrict multipliers, double y, double z,
-                                 int first, int last) {
-  const UnsignedBitsPair exponents = {exponentBits, exponentBits};
-  const UnsignedBitsPair units = {exponentUnit, exponentUnit};
-  const DoublePair factor = {y, y}, otherFactor = {z, z};
-  UnsignedBitsPair carried = {0, 0};
-  int r = first;
-  for (; r < last; r += 2) {
-    const DoublePair f = loadPair(multipliers + r);
-    carried |= ((UnsignedBitsPair)f & exponents) + units;
-    const DoublePair updated = loadPair(column + r) - f * factor;
-    const DoublePair otherUpdated = loadPair(other + r) - f * otherFactor;
-    std::memcpy(column + r, &updated, sizeof updated);
-    std::memcpy(other + r, &otherUpdated, sizeof otherUpdated);
-  }
-  bool finite = ((carried[0] | carried[1]) >> 63) == 0;
-  if (r == last) {
-    finite = finite && std::isfinite(multipliers[r]);
-    column[r] -= multipliers[r] * y;
-    other[r] -= multipliers[r] * z;
-  }
-  return finite;
-}
-
 // column[first..last] = +0, two entries at a time: runs are short, and a call of memset, which a
 // plain loop would become, costs more than the stores.
 inline void clearRun(double* column, int first, int last) {
@@ -122,7 +77,7 @@ using UnsignedBitsQuad = uint64_t __attribute__((vector_size(32)));
   for (; r <= last; ++r) column[r] -= multipliers[r] * y;
 }
 
-// updateRunTwo, four rows at a time.
+// updateRunWide on two columns at once, reading the multipliers once.
 [[gnu::always_inline]] inline void updateRunTwoWide(double* __restrict column,
                                                     double* __restrict other,
                                                     const double* __restrict multipliers, double y,
