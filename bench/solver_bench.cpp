@@ -117,6 +117,13 @@ void prepare(Program& program, const CapturedSystem& system) {
   program.logSink = nullptr;
 }
 
+// Puts the system back as an assembly does: a clear of what was written, then the stamps' entries.
+void assemble(Program& program, const CapturedSystem& system) {
+  clearSystem(program);
+  for (const auto& [r, c] : system.written)
+    systemEntry(program, r, c) += system.entries[r * (system.n + 2) + c];
+}
+
 void reference(benchmark::State& state, Workbench* bench) {
   Program& program = *bench->program;
   const CapturedSystem& system = bench->system;
@@ -137,11 +144,8 @@ void fast(benchmark::State& state, Workbench* bench) {
   const CapturedSystem& system = bench->system;
   prepare(program, system);
   program.system.solver = Solver::fast;
-  const int n = system.n;
   for (auto _ : state) {
-    clearSystem(program);
-    for (const auto& [r, c] : system.written)
-      systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
+    assemble(program, system);
     benchmark::DoNotOptimize(solveSystemFast(program));
     benchmark::ClobberMemory();
   }
@@ -155,9 +159,7 @@ void checkAgreement(Workbench& bench) {
   prepare(program, system);
   std::vector<double> results[2];
   for (int which = 0; which < 2; ++which) {
-    clearSystem(program);
-    for (const auto& [r, c] : system.written)
-      systemEntry(program, r, c) += system.entries[r * (n + 2) + c];
+    assemble(program, system);
     const int status = which == 0 ? solveSystemReference(program) : solveSystemFast(program);
     results[which].push_back(status);
     for (int r = 1; r <= n; ++r) results[which].push_back(program.system.systemMatrix[r][n + 1]);

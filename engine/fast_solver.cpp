@@ -314,14 +314,9 @@ int solveDense(Program& program) {
   system.untrackedCount = std::max(system.untrackedCount, n);
   system.assemblyTracked = false;
   for (int i = 1; i <= n; ++i) {
-    double p = 0.0;
-    int l = i;
-    for (int r = i; r <= n; ++r) {
-      if (!(std::fabs(m[r][i]) <= std::fabs(p))) {
-        p = m[r][i];
-        l = r;
-      }
-    }
+    double p;
+    int l;
+    searchPivotRow(m, i, n, p, l);
     if (l != i) std::swap_ranges(m[i] + 1, m[i] + n + 2, m[l] + 1);
     if (!(std::fabs(p) >= singularPivotThreshold)) {
       logSingularSystem(program, p);

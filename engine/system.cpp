@@ -72,17 +72,9 @@ int solveSystemReference(Program& program) {
   program.system.untrackedCount = std::max(program.system.untrackedCount, n);
   program.system.assemblyTracked = false;
   for (int i = 1; i <= n; ++i) {
-    // Pivot search: strictly greater keeps the upper row on ties. Written as a failed "not
-    // greater" so that a NaN entry is taken (and then gives way to the next row, whose
-    // comparison with it fails too); the singularity test below catches a NaN left as pivot.
-    double p = 0.0;
-    int l = i;
-    for (int r = i; r <= n; ++r) {
-      if (!(std::fabs(m[r][i]) <= std::fabs(p))) {
-        p = m[r][i];
-        l = r;
-      }
-    }
+    double p;
+    int l;
+    searchPivotRow(m, i, n, p, l);
     // Exchanging equations does not reorder the variables, so the exchange is not recorded.
     if (l != i) {
       for (int k = 1; k <= n + 1; ++k) {

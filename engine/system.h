@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
@@ -68,6 +69,21 @@ constexpr double singularPivotThreshold = 1e-12;
 // are compiled to.
 inline double eliminationProduct(double f, double y) {
   return f != f ? f : f * y;
+}
+
+// The pivot search of the plain elimination over rows i..n of column i: strictly greater keeps the
+// upper row on ties. Written as a failed "not greater" so that a NaN entry is taken (and then
+// gives way to the next row, whose comparison with it fails too); the singularity test catches a
+// NaN left as pivot.
+inline void searchPivotRow(const double (*m)[maxVariables + 2], int i, int n, double& p, int& l) {
+  p = 0.0;
+  l = i;
+  for (int r = i; r <= n; ++r) {
+    if (!(std::fabs(m[r][i]) <= std::fabs(p))) {
+      p = m[r][i];
+      l = r;
+    }
+  }
 }
 
 // Logs the singular system with its pivot and the step index, for either solver.
