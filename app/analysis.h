@@ -1,9 +1,11 @@
 // The analysis entry: one call is one complete analysis of the current netlist, from opening the
-// file to the result table, every outcome reported through logLine.
+// file to the result table, every outcome reported through the program's log.
 #pragma once
+
+#include "engine/run_options.h"
 
 struct Program;
 
 // Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
 // Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".
-bool runAnalysis(Program& program, const char* currentNetlistName);
+bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options = {});

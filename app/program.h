@@ -1,19 +1,21 @@
 // The program object: the one owner of every program-wide table, one object per subsystem, alive
-// as long as the program. Value-initialised (std::make_unique<Program>()), every table starts
-// zero-filled; a test makes a fresh program instead of resetting one.
+// as long as the program. Value-initialised (makeProgram()), every table starts zero-filled; a
+// test makes a fresh program instead of resetting one. Only the entry points that wire the
+// subsystems together (runAnalysis, the windows' owner, the tools) take the whole program; every
+// unit below takes the tables it reads and writes.
 #pragma once
 
 #include <memory>
-#include <optional>
 
-#include "app/log.h"
-#include "app/parameter_source.h"
+#include "base/log.h"
 #include "circuit/circuit_tables.h"
-#include "devices/diode.h"
+#include "engine/fast_solver.h"
 #include "engine/run_state.h"
-#include "engine/stamp_table.h"
 #include "engine/system.h"
+#include "plot/graph_state.h"
 #include "plot/plot_state.h"
+
+class ParameterSource;
 
 constexpr int pathSize = 256;  // a file name of the run holds at most 255 characters
 
@@ -28,21 +30,14 @@ struct Program {
   CircuitTables circuit;
   SystemState system;
   RunState run;
-  DiodeResults devices;
+  FastSolver fastSolver;
   PlotState plot;
+  GraphState graph;
   AppState app;
 
-  LogSink* logSink = nullptr;
+  Log log;
   // The analysis dialog; without one, a netlist with no command line cannot be analysed.
   ParameterSource* parameterSource = nullptr;
-
-  // Test seams: a fixed seed for the restart generator instead of the clock, stamps that take
-  // the place of a letter's built-in one, a cap on the time points of a run (0: none), and the
-  // fast solver's replay kept to the basic vector registers even where wider ones are present.
-  std::optional<unsigned> restartSeed;
-  StampTable stampOverrides{};
-  int timePointCap = 0;
-  bool basicRegistersOnly = false;
 };
 
 inline std::unique_ptr<Program> makeProgram() {

@@ -2,9 +2,9 @@
 // fast one, on systems taken from the benchmark circuits in the middle of a run and on dense
 // random systems of 10, 50 and 100 variables.
 //
-// Each iteration first puts the system back the way a run does before solving: the reference
-// gets the whole matrix copied in (a run clears it whole), the fast solver gets the clear of
-// what its last elimination wrote and the stamps' entries written through the marking writer.
+// Each iteration first puts the system back the way a run does before solving: the clear of what
+// the last elimination and assembly wrote, and the stamps' entries written through the marking
+// writer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "app/analysis.h"
 #include "app/program.h"
 #include "engine/fast_solver.h"
+#include "engine/reference_solver.h"
 #include "engine/run_driver.h"
 #include "engine/system.h"
 
@@ -39,15 +40,14 @@ struct Workbench {
   CapturedSystem system;
 };
 
-void capture(Program& program, CapturedSystem& captured) {
-  const int n = program.circuit.variableCount;
-  const auto& m = program.system.systemMatrix;
+void capture(const SystemMatrix& m, CapturedSystem& captured) {
+  const int n = m.variableCount();
   captured.n = n;
   captured.entries.clear();
   captured.written.clear();
   for (int r = 0; r <= n; ++r) {
     for (int c = 0; c <= n + 1; ++c) captured.entries.push_back(m[r][c]);
-    program.system.written[r].forEach([&](int c) { captured.written.emplace_back(r, c); });
+    m.written(r).forEach([&](int c) { captured.written.emplace_back(r, c); });
   }
 }
 
@@ -61,16 +61,17 @@ CapturedSystem fromCircuit(const std::string& name, const std::string& netlist, 
     out << netlist;
   }
   auto program = makeProgram();
-  program->timePointCap = points;
-  program->restartSeed = 1;
-  if (!runAnalysis(*program, path.c_str())) {
+  RunOptions options;
+  options.timePointCap = points;
+  options.restartSeed = 1;
+  if (!runAnalysis(*program, path.c_str(), options)) {
     fprintf(stderr, "solver_bench: the run of %s failed\n", name.c_str());
     exit(1);
   }
-  assembleSystem(*program);
+  assembleSystem(program->system, program->run, program->circuit);
   CapturedSystem captured;
   captured.name = name;
-  capture(*program, captured);
+  capture(program->system.systemMatrix, captured);
   std::filesystem::remove_all(folder);
   return captured;
 }
@@ -112,41 +113,30 @@ CapturedSystem denseRandom(int n, unsigned seed) {
   return captured;
 }
 
-void prepare(Program& program, const CapturedSystem& system) {
-  program.circuit.variableCount = system.n;
-  program.logSink = nullptr;
-}
-
 // Puts the system back as an assembly does: a clear of what was written, then the stamps' entries.
-void assemble(Program& program, const CapturedSystem& system) {
-  clearSystem(program);
+void assemble(SystemMatrix& matrix, const CapturedSystem& system) {
+  matrix.clear(system.n);
   for (const auto& [r, c] : system.written)
-    systemEntry(program, r, c) += system.entries[r * (system.n + 2) + c];
+    matrix.entry(r, c) += system.entries[r * (system.n + 2) + c];
 }
 
 void reference(benchmark::State& state, Workbench* bench) {
-  Program& program = *bench->program;
-  const CapturedSystem& system = bench->system;
-  prepare(program, system);
-  program.system.solver = Solver::reference;
-  const int n = system.n;
+  SystemMatrix& matrix = bench->program->system.systemMatrix;
+  double pivot;
   for (auto _ : state) {
-    for (int r = 0; r <= n; ++r)
-      std::memcpy(program.system.systemMatrix[r], &system.entries[r * (n + 2)],
-                  (n + 2) * sizeof(double));
-    benchmark::DoNotOptimize(solveSystemReference(program));
+    assemble(matrix, bench->system);
+    benchmark::DoNotOptimize(solveSystemReference(matrix, pivot));
     benchmark::ClobberMemory();
   }
 }
 
 void fast(benchmark::State& state, Workbench* bench) {
-  Program& program = *bench->program;
-  const CapturedSystem& system = bench->system;
-  prepare(program, system);
-  program.system.solver = Solver::fast;
+  SystemMatrix& matrix = bench->program->system.systemMatrix;
+  FastSolver& solver = bench->program->fastSolver;
+  double pivot;
   for (auto _ : state) {
-    assemble(program, system);
-    benchmark::DoNotOptimize(solveSystemFast(program));
+    assemble(matrix, bench->system);
+    benchmark::DoNotOptimize(solver.solve(matrix, pivot));
     benchmark::ClobberMemory();
   }
 }
@@ -155,14 +145,15 @@ void fast(benchmark::State& state, Workbench* bench) {
 void checkAgreement(Workbench& bench) {
   const CapturedSystem& system = bench.system;
   const int n = system.n;
-  Program& program = *bench.program;
-  prepare(program, system);
+  SystemMatrix& matrix = bench.program->system.systemMatrix;
   std::vector<double> results[2];
   for (int which = 0; which < 2; ++which) {
-    assemble(program, system);
-    const int status = which == 0 ? solveSystemReference(program) : solveSystemFast(program);
+    assemble(matrix, system);
+    double pivot;
+    const int status = which == 0 ? solveSystemReference(matrix, pivot)
+                                  : bench.program->fastSolver.solve(matrix, pivot);
     results[which].push_back(status);
-    for (int r = 1; r <= n; ++r) results[which].push_back(program.system.systemMatrix[r][n + 1]);
+    for (int r = 1; r <= n; ++r) results[which].push_back(matrix[r][n + 1]);
   }
   if (std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)) != 0) {
     fprintf(stderr, "solver_bench: the solvers disagree on %s\n", system.name.c_str());

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
-struct Program;
+struct Log;
 
 constexpr int maxElements = 2000;
 constexpr int maxVariables = 100;
@@ -23,6 +24,8 @@ struct Element {
   double p1, p2, p3, p4, p5, p6, p7, p8;
 };
 
+using ElementTable = std::array<Element, maxElements + 1>;
+
 enum Method { BE = 1, FE = 2, TRAP = 3, GEAR = 4 };
 
 struct AnalysisParameters {
@@ -33,7 +36,7 @@ struct AnalysisParameters {
 };
 
 struct CircuitTables {
-  std::array<Element, maxElements + 1> elements;
+  ElementTable elements;
   int elementCount;
   std::array<std::array<char, variableNameSize>, maxVariables + 1> variableNames;
   int nodeCount;
@@ -45,6 +48,13 @@ struct CircuitTables {
   bool nodeLimitReached;
 };
 
+// Empties the element table and the variable list but for ground, variable 0, named "0".
+void clearCircuit(CircuitTables& circuit);
+
 // The variable number of a node name, registering the name as a new node when it is not yet
 // known. Beyond 100 nodes it logs the limit and returns 100.
-int nodeIndex(Program& program, const char* name);
+int nodeIndex(CircuitTables& circuit, Log& log, const char* name);
+
+// Sets the element's node fields a, b, c, d, as many as there are names, to their nodes' numbers.
+void bindNodes(CircuitTables& circuit, Log& log, Element& element,
+               std::initializer_list<const char*> names);

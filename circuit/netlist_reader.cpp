@@ -2,134 +2,129 @@
 // elements R G E F H O and the independent sources I and V.
 #include "circuit/netlist_reader.h"
 
-#include <cstdint>
 #include <cstdio>
 
-#include "app/log.h"
-#include "app/program.h"
-#include "app/text_scanner.h"
-#include "circuit/line_readers.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text_scanner.h"
+#include "circuit/circuit_tables.h"
+#include "circuit/field_counts.h"
+#include "circuit/line_reader.h"
+#include "circuit/variables.h"
 
 namespace {
 
 // R<nome> <no+> <no-> <resistência>
-bool readResistor(Program& program, TextScanner& netlist, int i) {
-  Element& e = program.circuit.elements[i];
+bool readResistor(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
+  Element& e = circuit.elements[i];
   char na[wordSize], nb[wordSize];
-  int count = netlist.scan("%10s%10s%lg%*[^\n]", na, nb, &e.p1);
-  if (!requireFields(program, e.name, count, 3)) return false;
-  logLine(program, "%s %s %s %g", e.name, na, nb, e.p1);
-  e.a = nodeIndex(program, na);
-  e.b = nodeIndex(program, nb);
+  const int count = Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count();
+  if (!requireFields(log, e, count)) return false;
+  logLine(log, "%s %s %s %g", e.name, na, nb, e.p1);
+  bindNodes(circuit, log, e, {na, nb});
   if (e.p1 == 0) {  // its conductance would be undefined
-    logLine(program, "Resistor %s com resistência nula", e.name);
+    logLine(log, "Resistor %s com resistência nula", e.name);
     return false;
   }
   return true;
 }
 
 // G, E, F, H: <saída+> <saída-> <entrada+> <entrada-> <ganho>
-bool readControlledSource(Program& program, TextScanner& netlist, int i) {
-  Element& e = program.circuit.elements[i];
+bool readControlledSource(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
+  Element& e = circuit.elements[i];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
-  int count = netlist.scan("%10s%10s%10s%10s%lg%*[^\n]", na, nb, nc, nd, &e.p1);
-  if (!requireFields(program, e.name, count, 5)) return false;
-  logLine(program, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
-  e.a = nodeIndex(program, na);
-  e.b = nodeIndex(program, nb);
-  e.c = nodeIndex(program, nc);
-  e.d = nodeIndex(program, nd);
+  const int count =
+      Fields(netlist).word(na).word(nb).word(nc).word(nd).number(e.p1).skipRestOfLine().count();
+  if (!requireFields(log, e, count)) return false;
+  logLine(log, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
+  bindNodes(circuit, log, e, {na, nb, nc, nd});
   return true;
 }
 
 // O<nome> <vo1> <vo2> <vi1> <vi2>
-bool readOperationalAmplifier(Program& program, TextScanner& netlist, int i) {
-  Element& e = program.circuit.elements[i];
+bool readOperationalAmplifier(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
+  Element& e = circuit.elements[i];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
-  int count = netlist.scan("%10s%10s%10s%10s%*[^\n]", na, nb, nc, nd);
-  if (!requireFields(program, e.name, count, 4)) return false;
-  logLine(program, "%s %s %s %s %s", e.name, na, nb, nc, nd);
-  e.a = nodeIndex(program, na);
-  e.b = nodeIndex(program, nb);
-  e.c = nodeIndex(program, nc);
-  e.d = nodeIndex(program, nd);
+  const int count = Fields(netlist).word(na).word(nb).word(nc).word(nd).skipRestOfLine().count();
+  if (!requireFields(log, e, count)) return false;
+  logLine(log, "%s %s %s %s %s", e.name, na, nb, nc, nd);
+  bindNodes(circuit, log, e, {na, nb, nc, nd});
   return true;
 }
 
+// Reads the values of a waveform; false after the count message when fewer than count are there.
+bool readWaveformValues(Log& log, TextScanner& netlist, Element& e, int count) {
+  double* values[] = {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8};
+  Fields fields(netlist);
+  for (int k = 0; k < count; ++k) fields.number(*values[k]);
+  const int read = fields.skipRestOfLine().count();
+  if (read == count) return true;
+  logLine(log, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser %d", e.name, read,
+          count);
+  return false;
+}
+
+// The characters that may begin a number, which end the waveform's word and its parenthesis.
+constexpr CharacterSet beforeNumber("^0-9.+-");
+
 // I and V: <nó+> <nó-> DC|SIN|PULSE, then the waveform's values, parentheses optional.
-bool readIndependentSource(Program& program, TextScanner& netlist, int i) {
-  Element& e = program.circuit.elements[i];
+bool readIndependentSource(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
+  Element& e = circuit.elements[i];
   e.p1 = e.p2 = e.p3 = e.p4 = e.p5 = e.p6 = e.p7 = e.p8 = 0;
   char na[wordSize], nb[wordSize], type[2];
   // The skip passes over the rest of the type word and an opening parenthesis.
-  int count = netlist.scan("%10s%10s%1s%*[^0-9.+-]", na, nb, type);
-  if (!requireFields(program, e.name, count, 3)) return false;
+  const int count = Fields(netlist).word(na).word(nb).word(type).skip(beforeNumber).count();
+  if (!requireFields(log, e, count)) return false;
   type[0] = upper(type[0]);
   e.y = static_cast<unsigned char>(type[0]);
+  int valueCount = 0;
   switch (type[0]) {
     case 'D':
-      count = netlist.scan("%lg%*[^\n]", &e.p1);
-      if (count != 1) {
-        logLine(program, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser 1", e.name,
-                count);
-        return false;
-      }
+      valueCount = 1;
       break;
     case 'P':
-      count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5,
-                           &e.p6, &e.p7, &e.p8);
-      if (count != 8) {
-        logLine(program, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser 8", e.name,
-                count);
-        return false;
-      }
+      valueCount = 8;
       break;
     case 'S':
-      count = netlist.scan("%lg%lg%lg%lg%lg%lg%lg%*[^\n]", &e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6,
-                           &e.p7);
-      if (count != 7) {
-        logLine(program, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser 7", e.name,
-                count);
-        return false;
-      }
+      valueCount = 7;
       break;
     default:
-      logLine(program, "Fonte inválida %s", type);
+      logLine(log, "Fonte inválida %s", type);
       return false;
   }
-  logLine(program, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3,
+  if (!readWaveformValues(log, netlist, e, valueCount)) return false;
+  logLine(log, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3,
           e.p4, e.p5, e.p6, e.p7, e.p8);
-  e.a = nodeIndex(program, na);
-  e.b = nodeIndex(program, nb);
+  bindNodes(circuit, log, e, {na, nb});
   return true;
 }
 
 // A comment takes no element number.
-bool readComment(Program& program, TextScanner& netlist, int) {
-  netlist.scan("%*[^\n]");
-  --program.circuit.elementCount;
+bool readComment(CircuitTables& circuit, Log&, TextScanner& netlist, int) {
+  Fields(netlist).skipRestOfLine();
+  --circuit.elementCount;
   return true;
 }
 
 // .TRAN <tempo> <passo> <método> [<passos internos por passo>]; any word beginning with '.'.
-bool readCommand(Program& program, TextScanner& netlist, int i) {
-  CircuitTables& circuit = program.circuit;
+bool readCommand(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
   AnalysisParameters& parameters = circuit.analysisParameters;
-  char word[elementNameSize];
-  snprintf(word, sizeof word, "%s", circuit.elements[i].name);
+  const Element& command = circuit.elements[i];  // its name is the word as written
   parameters.internalSteps = 1;
   char method[wordSize];
   long internalSteps = 1;
-  int count = netlist.scan("%lg%lg%10s%ld%*[^\n]", &parameters.finalTime, &parameters.tableStep,
-                           method, &internalSteps);
-  if (!requireFields(program, word, count, 3)) return false;
-  if (count >= 4)
-    parameters.internalSteps = static_cast<int>(internalSteps > INT32_MAX   ? INT32_MAX
-                                                : internalSteps < INT32_MIN ? INT32_MIN
-                                                                            : internalSteps);
+  const int count = Fields(netlist)
+                        .number(parameters.finalTime)
+                        .number(parameters.tableStep)
+                        .word(method)
+                        .integer(internalSteps)
+                        .skipRestOfLine()
+                        .count();
+  if (!requireFields(log, command, count)) return false;
+  if (count >= 4) parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
   --circuit.elementCount;
   circuit.commandLineMissing = 0;
-  logLine(program, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
+  logLine(log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
   method[0] = upper(method[0]);
   switch (method[0]) {
@@ -146,7 +141,7 @@ bool readCommand(Program& program, TextScanner& netlist, int i) {
       parameters.method = GEAR;
       break;
     default:
-      logLine(program, "Método inválido: %s", method);
+      logLine(log, "Método inválido: %s", method);
       return false;
   }
   return true;
@@ -168,20 +163,12 @@ const LineReaderTable lineReaders = makeLineReaders();
 
 }  // namespace
 
-bool requireFields(Program& program, const char* name, int count, int required) {
-  if (count >= required) return true;
-  logLine(program, "Número errado de parâmetros no elemento %s. Lidos %d e deviam ser %d", name,
-          count, required);
-  return false;
-}
-
-bool readNetlist(Program& program, TextScanner& netlist) {
-  CircuitTables& circuit = program.circuit;
+bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
   for (;;) {
     char word[wordSize];
-    if (netlist.scan("%10s", word) != 1) return true;
+    if (Fields(netlist).word(word).count() != 1) return true;
     if (++circuit.elementCount > maxElements) {
-      logLine(program, "O programa so aceita até %d elementos", maxElements);
+      logLine(log, "O programa so aceita até %d elementos", maxElements);
       return false;
     }
     word[0] = upper(word[0]);
@@ -190,10 +177,21 @@ bool readNetlist(Program& program, TextScanner& netlist) {
     const unsigned char letter = static_cast<unsigned char>(word[0]);
     LineReader reader = letter < lineReaders.size() ? lineReaders[letter] : nullptr;
     if (!reader) {
-      logLine(program, "Elemento desconhecido: %s", word);
+      logLine(log, "Elemento desconhecido: %s", word);
       return false;
     }
-    if (!reader(program, netlist, circuit.elementCount)) return false;
+    if (!reader(circuit, log, netlist, circuit.elementCount)) return false;
     if (circuit.nodeLimitReached) return false;  // after the line's echo and the limit message
   }
+}
+
+bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {
+  clearCircuit(circuit);
+  circuit.commandLineMissing = 1;
+  circuit.nonlinearCircuit = 0;
+  TextScanner netlist(std::move(text));
+  netlist.skipLine();  // the title line is never interpreted
+  const bool read = readNetlist(circuit, log, netlist);
+  circuit.nodeCount = circuit.variableCount;
+  return read && allocateCurrentVariables(circuit, log);
 }

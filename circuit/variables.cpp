@@ -4,21 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
-#include "app/program.h"
+#include "base/log.h"
+#include "circuit/circuit_tables.h"
 
 namespace {
 
-bool addCurrent(Program& program, const char* prefix, const Element& e, int* field) {
-  CircuitTables& circuit = program.circuit;
+bool addCurrent(CircuitTables& circuit, Log& log, const char* prefix, const Element& e,
+                int* field) {
   ++circuit.variableCount;
   if (circuit.variableCount > maxVariables) {
-    logLine(program, "As correntes extra excederam o número de variáveis permitido (%d)",
-            maxVariables);
+    logLine(log, "As correntes extra excederam o número de variáveis permitido (%d)", maxVariables);
     return false;
   }
   // Formed apart first: the compiler cannot tell that the element's name and the variable table,
-  // both inside the program, never overlap.
+  // both in the circuit tables, never overlap.
   char name[variableNameSize];
   snprintf(name, sizeof name, "%s%s", prefix, e.name);
   memcpy(circuit.variableNames[circuit.variableCount].data(), name, sizeof name);
@@ -28,8 +27,7 @@ bool addCurrent(Program& program, const char* prefix, const Element& e, int* fie
 
 }  // namespace
 
-bool allocateCurrentVariables(Program& program) {
-  CircuitTables& circuit = program.circuit;
+bool allocateCurrentVariables(CircuitTables& circuit, Log& log) {
   for (int i = 1; i <= circuit.elementCount; ++i) {
     Element& e = circuit.elements[i];
     switch (e.name[0]) {
@@ -38,18 +36,18 @@ bool allocateCurrentVariables(Program& program) {
       case 'F':
       case 'O':
       case 'L':
-        if (!addCurrent(program, "j", e, &e.x)) return false;
+        if (!addCurrent(circuit, log, "j", e, &e.x)) return false;
         break;
       case 'H':
         // Both currents are counted before the limit is tested, as one addition of two.
         if (circuit.variableCount + 2 > maxVariables) {
           circuit.variableCount += 2;
-          logLine(program, "As correntes extra excederam o número de variáveis permitido (%d)",
+          logLine(log, "As correntes extra excederam o número de variáveis permitido (%d)",
                   maxVariables);
           return false;
         }
-        addCurrent(program, "jx", e, &e.x);
-        addCurrent(program, "jy", e, &e.y);
+        addCurrent(circuit, log, "jx", e, &e.x);
+        addCurrent(circuit, log, "jy", e, &e.y);
         break;
       case 'K':
         e.x = circuit.elements[e.a].x;
@@ -59,10 +57,10 @@ bool allocateCurrentVariables(Program& program) {
         break;
     }
   }
-  logLine(program, "Variáveis: ");
+  logLine(log, "Variáveis: ");
   for (int v = 0; v <= circuit.variableCount; ++v)
-    logLine(program, "%d: %s", v, circuit.variableNames[v].data());
-  logLine(program, "O circuito tem %d nós, %d variáveis e %d elementos", circuit.nodeCount,
+    logLine(log, "%d: %s", v, circuit.variableNames[v].data());
+  logLine(log, "O circuito tem %d nós, %d variáveis e %d elementos", circuit.nodeCount,
           circuit.variableCount, circuit.elementCount);
   return true;
 }

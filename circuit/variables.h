@@ -3,7 +3,8 @@
 // currents of its two inductors. Then the variable list and the circuit summary are logged.
 #pragma once
 
-struct Program;
+struct CircuitTables;
+struct Log;
 
 // Returns false when the variables exceed the limit (the message has been logged).
-bool allocateCurrentVariables(Program& program);
+bool allocateCurrentVariables(CircuitTables& circuit, Log& log);

@@ -5,16 +5,17 @@
 // p5 Isbc, p6 Vtbc (amperes, volts). The transistor keeps no state.
 #include "devices/bipolar.h"
 
-#include "app/program.h"
 #include "devices/diode.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 
 // NPN: junction b→c (iF) with alfa·iF from a to b; junction b→a (iR) with alfar·iR from c to b.
 // PNP: the junctions c→b and a→b, and both transferred currents reversed. The two
 // transconductances are the same calls for both types: alfa·GF·(v_b − v_c) from a to b is, for
 // the PNP, whose junction voltage is v_c − v_b, the transferred current in its reversed sense.
-void stampBipolar(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  const DiodeResults& junction = program.devices;
+void stampBipolar(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
   const int collector = e.a;
   const int base = e.b;
   const int emitter = e.c;
@@ -22,21 +23,23 @@ void stampBipolar(Program& program, int element) {
   const double alfar = e.p2;
   const bool npn = e.y == 'N';
 
+  DiodeResults forward;
   if (npn) {
-    stampDiode(program, base, emitter, e.p3, e.p4);
-    stampCurrent(program, collector, base, alfa * junction.diodeCurrent);
+    forward = stampDiode(stamp, base, emitter, e.p3, e.p4);
+    stampCurrent(m, collector, base, alfa * forward.diodeCurrent);
   } else {
-    stampDiode(program, emitter, base, e.p3, e.p4);
-    stampCurrent(program, base, collector, alfa * junction.diodeCurrent);
+    forward = stampDiode(stamp, emitter, base, e.p3, e.p4);
+    stampCurrent(m, base, collector, alfa * forward.diodeCurrent);
   }
-  stampTransconductance(program, collector, base, base, emitter, alfa * junction.diodeConductance);
+  stampTransconductance(m, collector, base, base, emitter, alfa * forward.diodeConductance);
 
+  DiodeResults reverse;
   if (npn) {
-    stampDiode(program, base, collector, e.p5, e.p6);
-    stampCurrent(program, emitter, base, alfar * junction.diodeCurrent);
+    reverse = stampDiode(stamp, base, collector, e.p5, e.p6);
+    stampCurrent(m, emitter, base, alfar * reverse.diodeCurrent);
   } else {
-    stampDiode(program, collector, base, e.p5, e.p6);
-    stampCurrent(program, base, emitter, alfar * junction.diodeCurrent);
+    reverse = stampDiode(stamp, collector, base, e.p5, e.p6);
+    stampCurrent(m, base, emitter, alfar * reverse.diodeCurrent);
   }
-  stampTransconductance(program, emitter, base, base, collector, alfar * junction.diodeConductance);
+  stampTransconductance(m, emitter, base, base, collector, alfar * reverse.diodeConductance);
 }

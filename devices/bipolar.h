@@ -1,6 +1,6 @@
 // The bipolar transistor Q, NPN or PNP, in the Ebers-Moll model built from two junctions.
 #pragma once
 
-struct Program;
+struct StampContext;
 
-void stampBipolar(Program& program, int element);
+void stampBipolar(const StampContext& stamp);

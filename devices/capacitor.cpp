@@ -6,19 +6,21 @@
 // concerns only the inductors: the capacitors use backward Euler under it.
 #include "devices/capacitor.h"
 
-#include "app/program.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 
 namespace {
 
 // The three companions a capacitor can take at the point being computed.
 enum class Companion { backwardEuler, trapezoidal, gear };
 
-Companion companionOf(const Program& program) {
-  switch (program.circuit.analysisParameters.method) {
+Companion companionOf(const StampContext& stamp) {
+  switch (stamp.method) {
     case TRAP:
       return Companion::trapezoidal;
     case GEAR:
-      return program.run.stepIndex >= 2 ? Companion::gear : Companion::backwardEuler;
+      return stamp.run.stepIndex >= 2 ? Companion::gear : Companion::backwardEuler;
     default:  // BE, and FE, which integrates only the inductors forward
       return Companion::backwardEuler;
   }
@@ -31,29 +33,29 @@ Companion companionOf(const Program& program) {
 //     a [ +G   −G ]  [ +G·u ]
 //     b [ −G   +G ]  [ −G·u ]
 // with u the voltage "behind" the conductance (backward Euler: the past voltage).
-void stampCapacitor(Program& program, int element) {
-  Element& e = program.circuit.elements[element];
-  const RunState& run = program.run;
-  const auto& previous = program.system.previousSolution;
-  const auto& older = program.system.olderSolution;
+void stampCapacitor(const StampContext& stamp) {
+  Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& previous = stamp.system.previousSolution;
+  const auto& older = stamp.system.olderSolution;
   const double capacitance = e.p1;
   const double h = run.stepSize;
 
-  switch (companionOf(program)) {
+  switch (companionOf(stamp)) {
     case Companion::backwardEuler: {
       const double g = capacitance / h;
       const double past = run.stepIndex == 0 ? e.p2 : previous[e.a] - previous[e.b];
-      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
-      stampCurrent(program, e.b, e.a, g * past);
+      stampTransconductance(m, e.a, e.b, e.a, e.b, g);
+      stampCurrent(m, e.b, e.a, g * past);
       break;
     }
     case Companion::gear: {
       const double g = 1.5 * capacitance / h;
       const double previousVoltage = previous[e.a] - previous[e.b];
       const double olderVoltage = older[e.a] - older[e.b];
-      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
-      stampCurrent(program, e.b, e.a,
-                   (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage));
+      stampTransconductance(m, e.a, e.b, e.a, e.b, g);
+      stampCurrent(m, e.b, e.a, (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage));
       break;
     }
     case Companion::trapezoidal: {
@@ -72,8 +74,8 @@ void stampCapacitor(Program& program, int element) {
           e.p3 = previousVoltage + previousCurrent / g;
         }
       }
-      stampTransconductance(program, e.a, e.b, e.a, e.b, g);
-      stampCurrent(program, e.b, e.a, g * e.p3);
+      stampTransconductance(m, e.a, e.b, e.a, e.b, g);
+      stampCurrent(m, e.b, e.a, g * e.p3);
       break;
     }
   }
@@ -84,12 +86,13 @@ void stampCapacitor(Program& program, int element) {
 //     a [ +G1  −G1   +G2   −G2 ]  [ −I0 ]
 //     b [ −G1  +G1   −G2   +G2 ]  [ +I0 ]
 // G1 = (α·k/h)·v_cd, G2 = (α·k/h)·v_ab, α the method's factor of the present charge.
-void stampControlledCapacitor(Program& program, int element) {
-  Element& e = program.circuit.elements[element];
-  const RunState& run = program.run;
-  const auto& v = program.system.solution;
-  const auto& previous = program.system.previousSolution;
-  const auto& older = program.system.olderSolution;
+void stampControlledCapacitor(const StampContext& stamp) {
+  Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& v = stamp.system.solution;
+  const auto& previous = stamp.system.previousSolution;
+  const auto& older = stamp.system.olderSolution;
   const double k = e.p1;
   const double h = run.stepSize;
   const bool noIterateYet = run.stepIndex == 0 && run.newtonIteration == 0;
@@ -102,7 +105,7 @@ void stampControlledCapacitor(Program& program, int element) {
   const double previousCd = previous[e.c] - previous[e.d];
   const double pastCharge = run.stepIndex == 0 ? e.p2 : k * previousAb * previousCd;
 
-  const Companion companion = companionOf(program);
+  const Companion companion = companionOf(stamp);
   double alpha = 1;
   if (companion == Companion::gear) alpha = 1.5;
   if (companion == Companion::trapezoidal) alpha = 2;
@@ -135,9 +138,9 @@ void stampControlledCapacitor(Program& program, int element) {
       break;
   }
 
-  stampTransconductance(program, e.a, e.b, e.a, e.b, g1);
-  stampTransconductance(program, e.a, e.b, e.c, e.d, g2);
-  stampCurrent(program, e.a, e.b, i0);
+  stampTransconductance(m, e.a, e.b, e.a, e.b, g1);
+  stampTransconductance(m, e.a, e.b, e.c, e.d, g2);
+  stampCurrent(m, e.a, e.b, i0);
   if (companion == Companion::trapezoidal) {
     e.p3 = g1;
     e.p4 = g2;

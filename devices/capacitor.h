@@ -4,7 +4,7 @@
 // refreshing carried state on the first assembly of a point only).
 #pragma once
 
-struct Program;
+struct StampContext;
 
-void stampCapacitor(Program& program, int element);
-void stampControlledCapacitor(Program& program, int element);
+void stampCapacitor(const StampContext& stamp);
+void stampControlledCapacitor(const StampContext& stamp);

@@ -6,18 +6,20 @@
 // current from point to point in p3. K adds the mutual terms to the rows of its two L.
 #include "devices/inductor.h"
 
-#include "app/program.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 
 namespace {
 
 // The right-hand side of row r.
-double& rightHandSide(Program& program, int row) {
-  return systemEntry(program, row, program.circuit.variableCount + 1);
+SystemMatrix::Entry rightHandSide(SystemMatrix& m, int row) {
+  return m.entry(row, m.rightHandSideColumn());
 }
 
 // Gear proper needs two accepted points; before them GEAR integrates by backward Euler.
-bool gearFromPointTwo(const Program& program) {
-  return program.circuit.analysisParameters.method == GEAR && program.run.stepIndex >= 2;
+bool gearFromPointTwo(const StampContext& stamp) {
+  return stamp.method == GEAR && stamp.run.stepIndex >= 2;
 }
 
 }  // namespace
@@ -28,39 +30,40 @@ bool gearFromPointTwo(const Program& program) {
 //     b [            −1 ]
 //     x [ −1   +1    c  ]  [ past ]
 // Under FE row x has no voltage terms: the equation is explicit in the accepted point.
-void stampInductor(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  const RunState& run = program.run;
-  const auto& previous = program.system.previousSolution;
-  const auto& older = program.system.olderSolution;
-  const int method = program.circuit.analysisParameters.method;
+void stampInductor(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& previous = stamp.system.previousSolution;
+  const auto& older = stamp.system.olderSolution;
+  const int method = stamp.method;
   const double inductance = e.p1;
   const double h = run.stepSize;
   const int x = e.x;
   const double pastCurrent = run.stepIndex == 0 ? e.p2 : previous[x];
 
-  systemEntry(program, e.a, x) += 1;
-  systemEntry(program, e.b, x) -= 1;
+  m.entry(e.a, x) += 1;
+  m.entry(e.b, x) -= 1;
   if (method != FE) {
-    systemEntry(program, x, e.a) -= 1;
-    systemEntry(program, x, e.b) += 1;
+    m.entry(x, e.a) -= 1;
+    m.entry(x, e.b) += 1;
   }
 
   if (method == FE) {
-    systemEntry(program, x, x) += inductance / h;
-    rightHandSide(program, x) += (inductance / h) * pastCurrent;
-    if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
+    m.entry(x, x) += inductance / h;
+    rightHandSide(m, x) += (inductance / h) * pastCurrent;
+    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
   } else if (method == TRAP) {
-    systemEntry(program, x, x) += 2 * inductance / h;
-    rightHandSide(program, x) += (2 * inductance / h) * pastCurrent;
+    m.entry(x, x) += 2 * inductance / h;
+    rightHandSide(m, x) += (2 * inductance / h) * pastCurrent;
     // At point 0 the past voltage is unknown: the step starts from the initial current alone.
-    if (run.stepIndex > 0) rightHandSide(program, x) += previous[e.a] - previous[e.b];
-  } else if (gearFromPointTwo(program)) {
-    systemEntry(program, x, x) += 1.5 * inductance / h;
-    rightHandSide(program, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
+  } else if (gearFromPointTwo(stamp)) {
+    m.entry(x, x) += 1.5 * inductance / h;
+    rightHandSide(m, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
   } else {  // BE, and GEAR at points 0 and 1
-    systemEntry(program, x, x) += inductance / h;
-    rightHandSide(program, x) += (inductance / h) * pastCurrent;
+    m.entry(x, x) += inductance / h;
+    rightHandSide(m, x) += (inductance / h) * pastCurrent;
   }
 }
 
@@ -70,11 +73,12 @@ void stampInductor(Program& program, int element) {
 //     b [ −G   +G ]  [ +p3 ]
 // GEAR uses the trapezoidal companion at every point: the element has no past current to start
 // a second-order formula from.
-void stampNodalInductor(Program& program, int element) {
-  Element& e = program.circuit.elements[element];
-  const RunState& run = program.run;
-  const auto& previous = program.system.previousSolution;
-  const int method = program.circuit.analysisParameters.method;
+void stampNodalInductor(const StampContext& stamp) {
+  Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& previous = stamp.system.previousSolution;
+  const int method = stamp.method;
   const double inductance = e.p1;
   const double h = run.stepSize;
   const double previousStep = run.previousStepSize;
@@ -96,11 +100,11 @@ void stampNodalInductor(Program& program, int element) {
   }
 
   if (method == TRAP || method == GEAR) {
-    stampTransconductance(program, e.a, e.b, e.a, e.b, (h / inductance) * 0.5);
+    stampTransconductance(m, e.a, e.b, e.a, e.b, (h / inductance) * 0.5);
   } else if (method != FE) {
-    stampTransconductance(program, e.a, e.b, e.a, e.b, h / inductance);
+    stampTransconductance(m, e.a, e.b, e.a, e.b, h / inductance);
   }
-  stampCurrent(program, e.a, e.b, e.p3);
+  stampCurrent(m, e.a, e.b, e.p3);
 }
 
 // The mutual terms between the currents x (of L1) and y (of L2), g the coefficient that the
@@ -108,31 +112,31 @@ void stampNodalInductor(Program& program, int element) {
 //          x    y      RHS
 //     x [       +g ]  [ past of y ]
 //     y [ +g       ]  [ past of x ]
-void stampCoupling(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  const CircuitTables& circuit = program.circuit;
-  const RunState& run = program.run;
-  const auto& previous = program.system.previousSolution;
-  const auto& older = program.system.olderSolution;
+void stampCoupling(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& previous = stamp.system.previousSolution;
+  const auto& older = stamp.system.olderSolution;
   const double mutual = e.p2;
   const double h = run.stepSize;
   const int x = e.x;
   const int y = e.y;
 
   double g = mutual / h;  // BE, FE, and GEAR at points 0 and 1
-  if (circuit.analysisParameters.method == TRAP) g = 2 * mutual / h;
-  if (gearFromPointTwo(program)) g = 1.5 * mutual / h;
+  if (stamp.method == TRAP) g = 2 * mutual / h;
+  if (gearFromPointTwo(stamp)) g = 1.5 * mutual / h;
 
-  systemEntry(program, x, y) += g;
-  systemEntry(program, y, x) += g;
+  m.entry(x, y) += g;
+  m.entry(y, x) += g;
 
-  if (gearFromPointTwo(program)) {
-    rightHandSide(program, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
-    rightHandSide(program, y) += (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
+  if (gearFromPointTwo(stamp)) {
+    rightHandSide(m, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
+    rightHandSide(m, y) += (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
   } else {
-    const double current2 = run.stepIndex == 0 ? circuit.elements[e.b].p2 : previous[y];
-    const double current1 = run.stepIndex == 0 ? circuit.elements[e.a].p2 : previous[x];
-    rightHandSide(program, x) += g * current2;
-    rightHandSide(program, y) += g * current1;
+    const double current2 = run.stepIndex == 0 ? stamp.elements[e.b].p2 : previous[y];
+    const double current1 = run.stepIndex == 0 ? stamp.elements[e.a].p2 : previous[x];
+    rightHandSide(m, x) += g * current2;
+    rightHandSide(m, y) += g * current1;
   }
 }

@@ -2,8 +2,8 @@
 // conductance and a carried current source, and K, the mutual inductance between two L.
 #pragma once
 
-struct Program;
+struct StampContext;
 
-void stampInductor(Program& program, int element);
-void stampNodalInductor(Program& program, int element);
-void stampCoupling(Program& program, int element);
+void stampInductor(const StampContext& stamp);
+void stampNodalInductor(const StampContext& stamp);
+void stampCoupling(const StampContext& stamp);

@@ -7,17 +7,20 @@
 // with every sign reversed. The gate capacitors are separate C elements.
 #include "devices/mosfet.h"
 
-#include "app/program.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 
 // Between the effective drain D and source S, with G the gate:
 //          D      S          G      RHS
 //     D [ +gds   −gds−gm    +gm ]  [ −I0 ]
 //     S [ −gds   +gds+gm    −gm ]  [ +I0 ]
 // nothing at all in cut-off.
-void stampMosfet(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  const RunState& run = program.run;
-  const auto& v = program.system.solution;
+void stampMosfet(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  const RunState& run = stamp.run;
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const auto& v = stamp.system.solution;
   const bool nmos = e.y == 'N';
   const bool noIterateYet = run.stepIndex == 0 && run.newtonIteration == 0;
   const double length = e.p1;
@@ -56,7 +59,7 @@ void stampMosfet(Program& program, int element) {
   double i0 = id - gm * vgs - gds * vds;
   if (!nmos) i0 = -i0;
 
-  stampTransconductance(program, drain, source, gate, source, gm);
-  stampTransconductance(program, drain, source, drain, source, gds);
-  stampCurrent(program, drain, source, i0);
+  stampTransconductance(m, drain, source, gate, source, gm);
+  stampTransconductance(m, drain, source, drain, source, gds);
+  stampCurrent(m, drain, source, i0);
 }

@@ -2,6 +2,6 @@
 // channel-length modulation; its gate capacitors are separate C elements.
 #pragma once
 
-struct Program;
+struct StampContext;
 
-void stampMosfet(Program& program, int element);
+void stampMosfet(const StampContext& stamp);

@@ -1,7 +1,9 @@
 // The inner loops of the fast elimination, on columns of the working copy: an update of a run
-// of consecutive rows, the check that values are finite, and the pivot search. They work two
-// doubles at a time, and give each element the same IEEE operation as a plain loop (there is no
-// fused multiply-add in our builds), so that the bits are those of the plain elimination.
+// of consecutive rows, the check that values are finite, the pivot search and the clear of a run.
+// The elimination that works every step out, and the small systems eliminated in place, use them
+// two doubles at a time; the replay of a plan (elimination_plan.cpp) uses the "Wide" ones, four
+// doubles at a time. Every one gives each element the same IEEE operation as a plain loop (there
+// is no fused multiply-add in our builds), so that the bits are those of the plain elimination.
 #pragma once
 
 #include <algorithm>

@@ -13,9 +13,10 @@
 #include <cmath>
 #include <utility>
 
-#include "app/program.h"
+#include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
+#include "engine/system_matrix.h"
 
 // The replay is compiled twice: for any x86-64 and for the processors with the 256-bit vector
 // registers. Both do the same IEEE operations in the same order (there are no fused
@@ -29,12 +30,13 @@
 #define WIDE_REGISTERS_PRESENT false
 #endif
 
-void beginPlan(EliminationPlan& plan, const SystemState& system, int n) {
+void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
   const IndexSet columns = IndexSet::range(1, n + 1);
   plan.valid = false;
   plan.recording = true;
   plan.n = n;
-  for (int r = 1; r <= n; ++r) plan.marks[r] = system.written[r] & columns;
+  for (int r = 1; r <= n; ++r) plan.marks[r] = matrix.written(r) & columns;
   plan.columnCount = plan.spanCount = plan.clearCount = 0;
 }
 
@@ -80,18 +82,19 @@ namespace {
 using namespace elimination;
 
 // Empties column k of the working copy where the plan writes.
-[[gnu::always_inline]] inline void clearColumnByPlan(const EliminationPlan& plan,
-                                                     FastSolverState& fast, int k) {
-  double* column = fast.columns[k];
+[[gnu::always_inline]] inline void clearColumnByPlan(const EliminationPlan& plan, WorkingCopy& copy,
+                                                     int k) {
+  double* column = copy.columns[k];
   for (int j = plan.clearStart[k]; j < plan.clearStart[k + 1]; ++j)
     clearRunWide(column, plan.clearFirst[j], plan.clearLast[j]);
 }
 
-bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, int n) {
+bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
   if (!plan.valid || plan.n != n) return false;
   const IndexSet columns = IndexSet::range(1, n + 1);
   for (int r = 1; r <= n; ++r) {
-    const IndexSet marked = system.written[r] & columns;
+    const IndexSet marked = matrix.written(r) & columns;
     if (marked.words[0] != plan.marks[r].words[0] || marked.words[1] != plan.marks[r].words[1])
       return false;
   }
@@ -163,46 +166,40 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemState& system, in
 
 // The steps of the plan on the working copy, each clearing its column once done with it, as the
 // elimination that recorded it did. Returns the step that did not go the recorded way, or n+1.
-[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, FastSolverState& fast,
+[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy,
                                               int n) {
   for (int i = 1; i <= n; ++i) {
-    if (!replayStep(plan, fast.columns, n, i)) return i;
-    clearColumnByPlan(plan, fast, i);
+    if (!replayStep(plan, copy.columns, n, i)) return i;
+    clearColumnByPlan(plan, copy, i);
   }
   return n + 1;
 }
 
-int replayStepsBasic(const EliminationPlan& plan, FastSolverState& fast, int n) {
-  return replaySteps(plan, fast, n);
+int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n) {
+  return replaySteps(plan, copy, n);
 }
 
-WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, FastSolverState& fast, int n) {
-  return replaySteps(plan, fast, n);
+WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n) {
+  return replaySteps(plan, copy, n);
 }
 
 }  // namespace
 
-bool replayPlan(Program& program) {
-  SystemState& system = program.system;
-  const EliminationPlan& plan = system.fast.plan;
-  const int n = program.circuit.variableCount;
-  if (!sameEntriesInUse(plan, system, n)) return false;
-  FastSolverState& fast = system.fast;
-  auto a = fast.columns;
-  const auto& m = system.systemMatrix;
-  for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = m[r][c]; });
-  const bool wide = WIDE_REGISTERS_PRESENT && !program.basicRegistersOnly;
-  const int stopped = wide ? replayStepsWide(plan, fast, n) : replayStepsBasic(plan, fast, n);
+bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
+                bool basicRegistersOnly) {
+  if (!sameEntriesInUse(plan, matrix)) return false;
+  const int n = matrix.variableCount();
+  auto a = copy.columns;
+  for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = matrix[r][c]; });
+  const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
+  const int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
   if (stopped <= n) {
     // Whatever the steps so far wrote lies where the plan clears.
-    for (int k = stopped; k <= n + 1; ++k) clearColumnByPlan(plan, fast, k);
+    for (int k = stopped; k <= n + 1; ++k) clearColumnByPlan(plan, copy, k);
     return false;
   }
   const int rhs = n + 1;
-  for (int r = 1; r <= n; ++r) {
-    system.systemMatrix[r][rhs] = a[rhs][r];
-    system.written[r].insert(rhs);
-  }
-  clearColumnByPlan(plan, fast, rhs);
+  for (int r = 1; r <= n; ++r) matrix.storeSolution(r, a[rhs][r]);
+  clearColumnByPlan(plan, copy, rhs);
   return true;
 }

@@ -11,9 +11,9 @@
 #include "circuit/circuit_tables.h"
 #include "engine/index_set.h"
 
-struct FastSolverState;
+class SystemMatrix;
 struct IndexRuns;
-struct SystemState;
+struct WorkingCopy;
 
 // Room for the steps of the largest system: per step at most n+1 pivot-row columns, and at most
 // 51 runs of rows (updated, or cleared at the end of the step).
@@ -40,20 +40,22 @@ struct EliminationPlan {
 };
 
 // Recording, by the elimination that works every step out. beginPlan takes the entries in use
-// (the marks of rows 1..n); planStep and planClear follow the steps (columns are cleared in the
-// order 1..n+1); abandonPlan drops the recording when a step depends on values in another way
-// (a negative pivot, a −0, a value that is not finite); endPlan keeps a recording that went
-// through.
-void beginPlan(EliminationPlan& plan, const SystemState& system, int n);
+// (the marks of rows 1..n of the matrix's system); planStep and planClear follow the steps (columns
+// are cleared in the order 1..n+1); abandonPlan drops the recording when a step depends on values
+// in another way (a negative pivot, a −0, a value that is not finite); endPlan keeps a recording
+// that went through.
+void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix);
 void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns, int columnCount,
               const int* spanFirst, const int* spanLast, int spanCount);
 void planClear(EliminationPlan& plan, int column, const IndexRuns& runs);
 void abandonPlan(EliminationPlan& plan);
 void endPlan(EliminationPlan& plan);
 
-// Solves the system by replaying the plan, when the system's entries in use are the plan's and
-// every step finds the recorded pivot row, a positive pivot and only finite values. Returns
-// true with the solution in the right-hand side column; false, with the working copy emptied
-// again, when the plan does not apply or a step went otherwise. Only for a system filled by an
-// assembly (assemblyTracked) and solved from an empty working copy.
-bool replayPlan(Program& program);
+// Solves the system of the matrix by replaying the plan in the working copy, when the system's
+// entries in use are the plan's and every step finds the recorded pivot row, a positive pivot
+// and only finite values. Returns true with the solution in the right-hand side column; false,
+// with the working copy emptied again, when the plan does not apply or a step went otherwise.
+// Only for a system as an assembly leaves it, solved from an empty working copy; the replay
+// keeps to the basic vector registers when asked, whatever the processor has.
+bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
+                bool basicRegistersOnly);

@@ -23,15 +23,15 @@
 #include "engine/fast_solver.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "app/program.h"
+#include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/elimination_plan.h"
+#include "engine/system_matrix.h"
 
 namespace {
 
@@ -54,25 +54,23 @@ struct Elimination {
   double pivotValues[maxVariables + 2];
 };
 
-constexpr uint64_t negativeZeroBits = uint64_t{1} << 63;
-
-// Empties column k of the working copy where the elimination left something, and, when asked,
-// records how in the plan.
-void clearColumn(FastSolverState& fast, int k, bool record = false) {
-  IndexSet& rows = fast.writtenRows[k];
+// Empties column k of the working copy where the elimination left something, and records how in
+// the plan, when one is given.
+void clearColumn(WorkingCopy& copy, int k, EliminationPlan* plan = nullptr) {
+  IndexSet& rows = copy.writtenRows[k];
   const IndexRuns runs(rows);
-  if (record) planClear(fast.plan, k, runs);
+  if (plan) planClear(*plan, k, runs);
   if (rows.empty()) return;
-  double* column = fast.columns[k];
+  double* column = copy.columns[k];
   for (int j = 0; j < runs.count; ++j) clearRun(column, runs.first[j], runs.last[j]);
   rows.clear();
 }
 
 // Empties what the last elimination left in the working copy.
-void clearWorkingCopy(FastSolverState& fast) {
+void clearWorkingCopy(WorkingCopy& copy) {
   // After a replay, which clears by its plan, every column is empty already.
-  for (int k = 0; k <= fast.lastColumn; ++k) {
-    if (!fast.writtenRows[k].empty()) clearColumn(fast, k);
+  for (int k = 0; k <= copy.lastColumn; ++k) {
+    if (!copy.writtenRows[k].empty()) clearColumn(copy, k);
   }
 }
 
@@ -87,36 +85,16 @@ void startMarks(Elimination& e) {
 
 // Copies the marked entries of rows 1..n. The assembly only adds to entries that start at +0,
 // which never gives −0, so none of them is −0.
-void copyMarked(Elimination& e, const SystemState& system) {
+void copyMarked(Elimination& e, const SystemMatrix& matrix) {
   const IndexSet columns = IndexSet::range(1, e.n + 1);
   for (int r = 1; r <= e.n; ++r) {
-    const IndexSet marked = system.written[r] & columns;
+    const IndexSet marked = matrix.written(r) & columns;
     e.rowPattern[r] = marked;
     marked.forEach([&](int c) {
-      e.a[c][r] = system.systemMatrix[r][c];
+      e.a[c][r] = matrix[r][c];
       e.nonzero[c].insert(r);
       e.writtenRows[c].insert(r);
     });
-  }
-}
-
-// Copies every entry of rows 1..n that is not +0, looking at each.
-void copyAll(Elimination& e, const SystemState& system) {
-  for (int r = 1; r <= e.n; ++r) {
-    for (int c = 1; c <= e.n + 1; ++c) {
-      const double x = system.systemMatrix[r][c];
-      const uint64_t bits = std::bit_cast<uint64_t>(x);
-      if (bits == 0) continue;
-      e.a[c][r] = x;
-      e.writtenRows[c].insert(r);
-      e.rowPattern[r].insert(c);
-      if (bits == negativeZeroBits) {
-        e.negativeZero[c].insert(r);
-        e.columnsWithNegativeZero.insert(c);
-      } else {
-        e.nonzero[c].insert(r);
-      }
-    }
   }
 }
 
@@ -289,37 +267,25 @@ void updateNegativeZeros(Elimination& e, int i, const IndexSet& right, const Ind
   });
 }
 
-// Copies the results back: the right-hand side column, or everything of rows 1..n.
-void copyBack(Elimination& e, SystemState& system, bool everything) {
-  auto& m = system.systemMatrix;
+// Copies the right-hand side column back, the solution.
+void copyBack(const Elimination& e, SystemMatrix& matrix) {
   const int rhs = e.n + 1;
-  for (int r = 1; r <= e.n; ++r) {
-    if (everything) {
-      for (int c = 1; c <= rhs; ++c) m[r][c] = e.a[c][r];
-    } else {
-      m[r][rhs] = e.a[rhs][r];
-      system.written[r].insert(rhs);
-    }
-  }
+  for (int r = 1; r <= e.n; ++r) matrix.storeSolution(r, e.a[rhs][r]);
 }
 
 // A small system: the plain elimination's operations in place, a row at a time so that the
 // updates run through consecutive memory two entries at a time. For a few variables the
 // bookkeeping of the sparse elimination costs more than the updates it skips.
-int solveDense(Program& program) {
-  SystemState& system = program.system;
-  auto& m = system.systemMatrix;
-  const int n = program.circuit.variableCount;
-  // It writes nearly every entry of rows 1..n, without marks: the next clear is a dense one.
-  system.untrackedCount = std::max(system.untrackedCount, n);
-  system.assemblyTracked = false;
+int solveDense(SystemMatrix& matrix, double& singularPivot) {
+  const int n = matrix.variableCount();
+  auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
     double p;
     int l;
     searchPivotRow(m, i, n, p, l);
     if (l != i) std::swap_ranges(m[i] + 1, m[i] + n + 2, m[l] + 1);
-    if (!(std::fabs(p) >= singularPivotThreshold)) {
-      logSingularSystem(program, p);
+    if (isSingularPivot(p)) {
+      singularPivot = p;
       return 1;
     }
     double* pivotRow = m[i];
@@ -338,49 +304,29 @@ int solveDense(Program& program) {
   return 0;
 }
 
-int solveSparse(Program& program);
-
 }  // namespace
 
-int solveSystemFast(Program& program) {
-  if (program.circuit.variableCount <= denseSolverLimit) return solveDense(program);
-  return solveSystemSparse(program);
+int FastSolver::solve(SystemMatrix& matrix, double& singularPivot) {
+  if (matrix.variableCount() <= denseSolverLimit) return solveDense(matrix, singularPivot);
+  return solveSparse(matrix, singularPivot);
 }
 
-int solveSystemSparse(Program& program) {
-  SystemState& system = program.system;
-  clearWorkingCopy(system.fast);
-  if (system.assemblyTracked && replayPlan(program)) {
-    system.assemblyTracked = false;
-    return 0;
-  }
-  return solveSparse(program);
+int FastSolver::solveSparse(SystemMatrix& matrix, double& singularPivot) {
+  clearWorkingCopy(copy);
+  if (replayPlan(plan, copy, matrix, basicRegistersOnly)) return 0;
+  return eliminate(matrix, singularPivot);
 }
 
-namespace {
-
-int solveSparse(Program& program) {
-  SystemState& system = program.system;
-  FastSolverState& fast = system.fast;
-  clearWorkingCopy(fast);
-  fast.lastColumn = program.circuit.variableCount + 1;
+int FastSolver::eliminate(SystemMatrix& matrix, double& singularPivot) {
+  copy.lastColumn = matrix.variableCount() + 1;
   Elimination e;
-  e.a = fast.columns;
-  e.n = program.circuit.variableCount;
-  e.writtenRows = fast.writtenRows.data();
+  e.a = copy.columns;
+  e.n = matrix.variableCount();
+  e.writtenRows = copy.writtenRows.data();
   const int n = e.n;
-  const bool tracked = system.assemblyTracked;
-  system.assemblyTracked = false;
   startMarks(e);
-  EliminationPlan& plan = fast.plan;
-  if (tracked) {
-    beginPlan(plan, system, n);
-    copyMarked(e, system);
-  } else {
-    copyAll(e, system);
-    // Whoever filled the matrix without marks may have written anywhere, ground included.
-    system.untrackedCount = std::max(system.untrackedCount, n);
-  }
+  beginPlan(plan, matrix);
+  copyMarked(e, matrix);
 
   IndexSet right = IndexSet::range(1, n + 1);  // the columns right of the pivot
   IndexSet below = IndexSet::range(1, n);      // the rows below it
@@ -391,10 +337,10 @@ int solveSparse(Program& program) {
     int l;
     searchPivot(e.a[i], i, n, p, l);  // every row from i to n
     if (l != i) exchangeRows(e, i, l);
-    if (!(std::fabs(p) >= singularPivotThreshold)) {
+    if (isSingularPivot(p)) {
       abandonPlan(plan);
-      copyBack(e, system, !tracked);
-      logSingularSystem(program, p);
+      copyBack(e, matrix);
+      singularPivot = p;
       return 1;
     }
     bool finite;
@@ -415,16 +361,11 @@ int solveSparse(Program& program) {
       updateNegativeZeros(e, i, right, divided, spans);
     }
     // After its step a column is never read again but for the result, the right-hand side;
-    // emptied now, while it is in the cache, it needs no clearing before the next system. (A
-    // matrix filled without marks is copied back whole, so its columns stay.)
-    if (tracked) clearColumn(fast, i, plan.recording);
+    // emptied now, while it is in the cache, it needs no clearing before the next system.
+    clearColumn(copy, i, plan.recording ? &plan : nullptr);
   }
-  copyBack(e, system, !tracked);
-  if (tracked) {
-    clearColumn(fast, n + 1, plan.recording);
-    endPlan(plan);
-  }
+  copyBack(e, matrix);
+  clearColumn(copy, n + 1, plan.recording ? &plan : nullptr);
+  endPlan(plan);
   return 0;
 }
-
-}  // namespace

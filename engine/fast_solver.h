@@ -1,6 +1,6 @@
 // The fast Gauss-Jordan elimination: the plain elimination's pivots and, on every entry that
 // the plain elimination changes, the same operation on the same operands, so that solutions,
-// singular decisions and printed pivots come out identical bit for bit, signed zeros included.
+// singular decisions and reported pivots come out identical bit for bit, signed zeros included.
 // It skips only the updates that provably change nothing: those with a zero multiplier or a
 // zero entry of the pivot row. The matrices of circuits are sparse, so most updates are such.
 #pragma once
@@ -11,31 +11,44 @@
 #include "engine/elimination_plan.h"
 #include "engine/index_set.h"
 
-static_assert(maxVariables + 2 <= IndexSet::capacity);
+class SystemMatrix;
 
-// The fast solver's working copy of the system, kept by columns so that an update of one
-// column over many rows runs through consecutive memory.
-struct FastSolverState {
+// The solver's working copy of the system, kept by columns so that an update of one column over
+// many rows runs through consecutive memory.
+struct WorkingCopy {
   alignas(64) double columns[maxVariables + 2][maxVariables + 2];  // columns[k][r]: entry (r, k)
   // Per column, the rows that the last elimination may have left other than +0: the working
   // copy is cleared by them before the next system is copied in.
   std::array<IndexSet, maxVariables + 2> writtenRows;
   int lastColumn;  // the right-hand side column of the last system solved: nothing lies beyond
-  EliminationPlan plan;
 };
 
-// Solves program.system.systemMatrix as solveSystemReference does, with the same result and the
-// same message. After an assembly that went through the marking writers (assemblyTracked) it
-// copies only the marked entries and writes back only the right-hand side column, the
-// solution; otherwise it looks at every entry of rows 1..n and writes back rows 1..n whole, so
-// that the matrix is left as the plain elimination leaves it.
 // Up to this many variables a system is solved by the plain elimination's operations in place, a
 // row at a time: the bookkeeping of the sparse elimination would cost more than it saves.
 constexpr int denseSolverLimit = 32;
 
-// Solves systems of up to denseSolverLimit variables densely, larger ones by solveSystemSparse.
-int solveSystemFast(Program& program);
+class FastSolver {
+ public:
+  // Solves the system of the matrix as solveSystemReference does, with the same result: 0 with
+  // variable r in the right-hand side column of row r, or 1 with the pivot in singularPivot.
+  // Systems of up to denseSolverLimit variables are eliminated in place, larger ones as
+  // solveSparse does. The matrix must be as an assembly left it: cleared, then written through
+  // its entries.
+  int solve(SystemMatrix& matrix, double& singularPivot);
 
-// The elimination that skips what provably changes nothing, for any size: it replays the plan
-// of the last elimination when that applies, and works every step out otherwise.
-int solveSystemSparse(Program& program);
+  // The elimination that skips what provably changes nothing, for any size: it replays the plan
+  // of the last elimination when that applies, and works every step out otherwise. It copies
+  // only the marked entries and writes back only the right-hand side column, the solution.
+  int solveSparse(SystemMatrix& matrix, double& singularPivot);
+
+  // Keeps the replay to the basic vector registers even where wider ones are present (the same
+  // bits either way; for the tests that compare the two).
+  void setBasicRegistersOnly(bool basic) { basicRegistersOnly = basic; }
+
+ private:
+  int eliminate(SystemMatrix& matrix, double& singularPivot);
+
+  WorkingCopy copy;
+  EliminationPlan plan;
+  bool basicRegistersOnly;
+};

@@ -37,9 +37,6 @@ struct IndexSet {
   IndexSet operator&(const IndexSet& o) const {
     return {{words[0] & o.words[0], words[1] & o.words[1]}};
   }
-  IndexSet operator^(const IndexSet& o) const {
-    return {{words[0] ^ o.words[0], words[1] ^ o.words[1]}};
-  }
   // The members of this set that are not in o.
   IndexSet without(const IndexSet& o) const {
     return {{words[0] & ~o.words[0], words[1] & ~o.words[1]}};

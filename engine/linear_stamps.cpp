@@ -2,8 +2,10 @@
 // right-hand side column (variableCount + 1); entries are changed in the order listed.
 #include "engine/linear_stamps.h"
 
-#include "app/program.h"
+#include "engine/run_state.h"
 #include "engine/sources.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 
 namespace {
 
@@ -11,63 +13,69 @@ namespace {
 //          x              a    b
 //     a [ +1 ]       x [ +1   −1 ]
 //     b [ −1 ]
-void stampVoltageBranch(Program& program, const Element& e) {
-  systemEntry(program, e.a, e.x) += 1;
-  systemEntry(program, e.b, e.x) -= 1;
-  systemEntry(program, e.x, e.a) += 1;
-  systemEntry(program, e.x, e.b) -= 1;
+void stampVoltageBranch(SystemMatrix& m, const Element& e) {
+  m.entry(e.a, e.x) += 1;
+  m.entry(e.b, e.x) -= 1;
+  m.entry(e.x, e.a) += 1;
+  m.entry(e.x, e.b) -= 1;
 }
 
 }  // namespace
 
 // A conductance 1/p1 between a and b.
-void stampResistor(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampTransconductance(program, e.a, e.b, e.a, e.b, 1 / e.p1);
+void stampResistor(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  stampTransconductance(m, e.a, e.b, e.a, e.b, 1 / e.p1);
 }
 
 // G: a current p1·(v_c − v_d) from a to b.
-void stampVoltageControlledCurrent(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampTransconductance(program, e.a, e.b, e.c, e.d, e.p1);
+void stampVoltageControlledCurrent(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  stampTransconductance(m, e.a, e.b, e.c, e.d, e.p1);
 }
 
 // I: the waveform's current from a through the source to b.
-void stampCurrentSource(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampCurrent(program, e.a, e.b, sourceValue(program, element, program.run.currentTime));
+void stampCurrentSource(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  stampCurrent(m, e.a, e.b, sourceValue(e, stamp.run.currentTime, stamp.run.internalStep));
 }
 
 // V: v_a − v_b = the waveform's value; the branch as above, then RHS of row x += value.
-void stampVoltageSource(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampVoltageBranch(program, e);
-  const int rhs = program.circuit.variableCount + 1;
-  systemEntry(program, e.x, rhs) += sourceValue(program, element, program.run.currentTime);
+void stampVoltageSource(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  stampVoltageBranch(m, e);
+  m.entry(e.x, m.rightHandSideColumn()) +=
+      sourceValue(e, stamp.run.currentTime, stamp.run.internalStep);
 }
 
 // E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
 //          c     d
 //     x [ −p1   +p1 ]
-void stampVoltageControlledVoltage(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampVoltageBranch(program, e);
-  systemEntry(program, e.x, e.c) -= e.p1;
-  systemEntry(program, e.x, e.d) += e.p1;
+void stampVoltageControlledVoltage(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  stampVoltageBranch(m, e);
+  m.entry(e.x, e.c) -= e.p1;
+  m.entry(e.x, e.d) += e.p1;
 }
 
 // F: the controlling branch c–d is a short circuit carrying j = x, and p1·j flows from a to b:
 //           x                    c    d
 //     a [ +p1 ]   c [ +1 ]   x [ +1   −1 ]
 //     b [ −p1 ]   d [ −1 ]
-void stampCurrentControlledCurrent(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  systemEntry(program, e.a, e.x) += e.p1;
-  systemEntry(program, e.b, e.x) -= e.p1;
-  systemEntry(program, e.c, e.x) += 1;
-  systemEntry(program, e.d, e.x) -= 1;
-  systemEntry(program, e.x, e.c) += 1;
-  systemEntry(program, e.x, e.d) -= 1;
+void stampCurrentControlledCurrent(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  m.entry(e.a, e.x) += e.p1;
+  m.entry(e.b, e.x) -= e.p1;
+  m.entry(e.c, e.x) += 1;
+  m.entry(e.d, e.x) -= 1;
+  m.entry(e.x, e.c) += 1;
+  m.entry(e.x, e.d) -= 1;
 }
 
 // H: the controlling short circuit c–d carries jy = y, and v_a − v_b = p1·jy with output jx = x:
@@ -77,17 +85,18 @@ void stampCurrentControlledCurrent(Program& program, int element) {
 //     c [      +1 ]
 //     d [      −1 ]
 // in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
-void stampCurrentControlledVoltage(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  systemEntry(program, e.a, e.x) += 1;
-  systemEntry(program, e.b, e.x) -= 1;
-  systemEntry(program, e.c, e.y) += 1;
-  systemEntry(program, e.d, e.y) -= 1;
-  systemEntry(program, e.x, e.a) += 1;
-  systemEntry(program, e.x, e.b) -= 1;
-  systemEntry(program, e.y, e.c) += 1;
-  systemEntry(program, e.y, e.d) -= 1;
-  systemEntry(program, e.x, e.y) -= e.p1;
+void stampCurrentControlledVoltage(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  m.entry(e.a, e.x) += 1;
+  m.entry(e.b, e.x) -= 1;
+  m.entry(e.c, e.y) += 1;
+  m.entry(e.d, e.y) -= 1;
+  m.entry(e.x, e.a) += 1;
+  m.entry(e.x, e.b) -= 1;
+  m.entry(e.y, e.c) += 1;
+  m.entry(e.y, e.d) -= 1;
+  m.entry(e.x, e.y) -= e.p1;
 }
 
 // O, a nullor: the output pair a–b carries whatever j = x the circuit needs, and row x holds the
@@ -95,10 +104,11 @@ void stampCurrentControlledVoltage(Program& program, int element) {
 //          x               c    d
 //     a [ +1 ]        x [ +1   −1 ]
 //     b [ −1 ]
-void stampOperationalAmplifier(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  systemEntry(program, e.a, e.x) += 1;
-  systemEntry(program, e.b, e.x) -= 1;
-  systemEntry(program, e.x, e.c) += 1;
-  systemEntry(program, e.x, e.d) -= 1;
+void stampOperationalAmplifier(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  SystemMatrix& m = stamp.system.systemMatrix;
+  m.entry(e.a, e.x) += 1;
+  m.entry(e.b, e.x) -= 1;
+  m.entry(e.x, e.c) += 1;
+  m.entry(e.x, e.d) -= 1;
 }

@@ -9,7 +9,6 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "engine/general_format.h"
 
 namespace {
@@ -41,15 +40,13 @@ void putNumber(ResultTable& table, double value) {
 
 }  // namespace
 
-bool createResultTable(Program& program) {
-  ResultTable& table = program.run.table;
+bool createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit) {
   table.failed = false;
   table.used = 0;
   table.file = nullptr;
   // Opened without waiting: a named pipe of the table's name would otherwise block the run until
   // another program read from it.
-  const int descriptor =
-      open(program.app.tablePath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+  const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
   if (descriptor < 0) return false;
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   table.file = fdopen(descriptor, "w");
@@ -59,7 +56,6 @@ bool createResultTable(Program& program) {
   }
   // The writer does its own buffering; a second copy through the stream's buffer gains nothing.
   setvbuf(table.file, nullptr, _IONBF, 0);
-  const CircuitTables& circuit = program.circuit;
   reserveLine(table);
   put(table, "t ", 2);
   for (int r = 1; r <= circuit.variableCount; ++r) {
@@ -71,21 +67,18 @@ bool createResultTable(Program& program) {
   return true;
 }
 
-void writeResultRow(Program& program) {
-  ResultTable& table = program.run.table;
-  const int n = program.circuit.variableCount;
-  const auto& values = program.system.previousSolution;
+void writeResultRow(ResultTable& table, double time,
+                    const std::array<double, maxVariables + 1>& values, int variableCount) {
   reserveLine(table);
-  putNumber(table, program.run.currentTime);
-  for (int r = 1; r <= n; ++r) {
+  putNumber(table, time);
+  for (int r = 1; r <= variableCount; ++r) {
     put(table, " ", 1);
     putNumber(table, values[r]);
   }
   put(table, "\n", 1);
 }
 
-bool closeResultTable(Program& program) {
-  ResultTable& table = program.run.table;
+bool closeResultTable(ResultTable& table) {
   if (!table.file) return true;
   flushBlock(table);
   if (ferror(table.file)) table.failed = true;

@@ -1,13 +1,14 @@
-// The result table of a run: a text file named tablePath with a header line ("t " then each
+// The result table of a run: a text file with a header line ("t " then each
 // variable's name and a blank) and one row per written time point (the time, then a blank and
 // the value of each variable 1..variableCount, in printf's "%g" form). Rows are formatted into a
 // fixed buffer that goes to the file in large blocks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 
-struct Program;
+#include "circuit/circuit_tables.h"
 
 constexpr size_t resultTableBufferSize = 1 << 16;
 
@@ -18,13 +19,14 @@ struct ResultTable {
   char buffer[resultTableBufferSize];
 };
 
-// Creates (or replaces) the table file and writes its header. Returns false when the file cannot
-// be created; nothing is then open.
-bool createResultTable(Program& program);
+// Creates (or replaces) the table file at path and writes the header of the circuit's variables.
+// Returns false when the file cannot be created; nothing is then open.
+bool createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit);
 
-// Appends a row with currentTime and previousSolution[1..variableCount].
-void writeResultRow(Program& program);
+// Appends a row with the time and values[1..variableCount].
+void writeResultRow(ResultTable& table, double time,
+                    const std::array<double, maxVariables + 1>& values, int variableCount);
 
 // Writes what is buffered and closes the file. Returns false when any part of the table failed
 // to reach the file (a full disk, an input/output error). Harmless when no table is open.
-bool closeResultTable(Program& program);
+bool closeResultTable(ResultTable& table);

@@ -9,11 +9,16 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/log.h"
-#include "app/program.h"
+#include "base/log.h"
+#include "circuit/circuit_tables.h"
+#include "engine/fast_solver.h"
 #include "engine/result_table.h"
+#include "engine/run_options.h"
 #include "engine/run_parameters.h"
+#include "engine/run_state.h"
+#include "engine/solve_system.h"
 #include "engine/stamp_table.h"
+#include "engine/system.h"
 
 namespace {
 
@@ -34,19 +39,19 @@ int nextRandom(RunState& run) {
   return static_cast<int>((run.randomState >> 16) & randomMax);
 }
 
-void logTableWriteFailure(Program& program) {
-  logLine(program, "Erro ao gravar a tabela de resultados %s: o arquivo ficou incompleto",
-          program.app.tablePath);
+void logTableWriteFailure(const TransientRun& t) {
+  logLine(t.log, "Erro ao gravar a tabela de resultados %s: o arquivo ficou incompleto",
+          t.tablePath);
 }
 
 // Looks up the stamp of every element once, so that an assembly only calls them.
-void resolveStamps(Program& program) {
-  const CircuitTables& circuit = program.circuit;
-  RunState& run = program.run;
+void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable& overrides) {
   run.stampedCount = 0;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
-    if (StampFunction stamp = stampForLetter(program, letter)) {
+    StampFunction stamp = letter < overrides.size() ? overrides[letter] : nullptr;
+    if (!stamp) stamp = stampForLetter(letter);
+    if (stamp) {
       run.stampedElements[run.stampedCount] = i;
       run.elementStamps[run.stampedCount] = stamp;
       ++run.stampedCount;
@@ -56,13 +61,13 @@ void resolveStamps(Program& program) {
 
 // A NaN never raises maxError and would be accepted and written as a result: stop on it, and on
 // an infinity, at the first variable that holds one.
-bool solvedValuesFinite(Program& program) {
-  const auto& m = program.system.systemMatrix;
-  const int n = program.circuit.variableCount;
+bool solvedValuesFinite(const TransientRun& t) {
+  const SystemMatrix& m = t.system.systemMatrix;
+  const int n = t.circuit.variableCount;
   for (int r = 1; r <= n; ++r) {
     if (!std::isfinite(m[r][n + 1])) {
-      logLine(program, "Resultado não finito (%g) em t=%g na variável %d (%s)", m[r][n + 1],
-              program.run.currentTime, r, program.circuit.variableNames[r].data());
+      logLine(t.log, "Resultado não finito (%g) em t=%g na variável %d (%s)", m[r][n + 1],
+              t.run.currentTime, r, t.circuit.variableNames[r].data());
       return false;
     }
   }
@@ -71,11 +76,11 @@ bool solvedValuesFinite(Program& program) {
 
 // Takes the solved values as the new iterate and measures the largest change (the lower variable
 // on ties).
-void takeIterate(Program& program) {
-  RunState& run = program.run;
-  auto& solution = program.system.solution;
-  const auto& m = program.system.systemMatrix;
-  const int n = program.circuit.variableCount;
+void takeIterate(const TransientRun& t) {
+  RunState& run = t.run;
+  auto& solution = t.system.solution;
+  const SystemMatrix& m = t.system.systemMatrix;
+  const int n = t.circuit.variableCount;
   run.maxError = 0;
   for (int r = 1; r <= n; ++r) {
     const double e = std::fabs(solution[r] - m[r][n + 1]);
@@ -87,11 +92,11 @@ void takeIterate(Program& program) {
   }
 }
 
-void restartFromRandomValues(Program& program) {
-  RunState& run = program.run;
-  auto& solution = program.system.solution;
+void restartFromRandomValues(const TransientRun& t) {
+  RunState& run = t.run;
+  auto& solution = t.system.solution;
   ++run.restartCount;
-  for (int r = 1; r <= program.circuit.variableCount; ++r)
+  for (int r = 1; r <= t.circuit.variableCount; ++r)
     solution[r] = static_cast<double>(nextRandom(run)) / randomMax * restartRange - 5;
   ++run.randomisationCount;
   run.lastRandomisationTime = run.currentTime;
@@ -100,36 +105,38 @@ void restartFromRandomValues(Program& program) {
 
 // Solves the point at currentTime. Returns false when the run must stop (already logged): a
 // singular system, a value that is not finite, or no convergence after the last restart.
-bool solvePoint(Program& program) {
-  RunState& run = program.run;
+bool solvePoint(const TransientRun& t) {
+  RunState& run = t.run;
   run.newtonIteration = 0;
   run.restartCount = 0;
   run.firstIteration = 1;
   do {
-    assembleSystem(program);
+    assembleSystem(t.system, run, t.circuit);
     ++run.solveCount;
-    if (solveSystem(program) != 0) return false;
-    if (!solvedValuesFinite(program)) return false;
+    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.options.solver, t.log, run.stepIndex) !=
+        0)
+      return false;
+    if (!solvedValuesFinite(t)) return false;
     ++run.newtonIteration;
-    takeIterate(program);
+    takeIterate(t);
     if (run.newtonIteration >= solvesBeforeRestart && run.maxError > convergenceTolerance) {
       if (run.restartCount >= restartsPerPoint) {
-        logLine(program, "Não convergiu em t=%g após %d tentativas. Erro=%g no nó %d",
+        logLine(t.log, "Não convergiu em t=%g após %d tentativas. Erro=%g no nó %d",
                 run.currentTime, run.restartCount, run.maxError, run.maxErrorVariable);
         return false;
       }
-      restartFromRandomValues(program);
+      restartFromRandomValues(t);
     }
     run.firstIteration = 0;
     // A linear circuit is solved exactly by one solve, whatever the change.
-  } while (program.circuit.nonlinearCircuit && run.maxError > convergenceTolerance);
+  } while (t.circuit.nonlinearCircuit && run.maxError > convergenceTolerance);
   return true;
 }
 
-void acceptPoint(Program& program) {
-  RunState& run = program.run;
-  SystemState& system = program.system;
-  const int n = program.circuit.variableCount;
+void acceptPoint(const TransientRun& t) {
+  RunState& run = t.run;
+  SystemState& system = t.system;
+  const int n = t.circuit.variableCount;
   if (run.newtonIteration > run.maxIterations) {
     run.maxIterations = run.newtonIteration;
     run.maxIterationsTime = run.currentTime;
@@ -141,8 +148,8 @@ void acceptPoint(Program& program) {
   }
   std::copy(system.solution.begin() + 1, system.solution.begin() + n + 1,
             system.previousSolution.begin() + 1);
-  if (run.stepIndex % program.circuit.analysisParameters.internalSteps == 0)
-    writeResultRow(program);
+  if (run.stepIndex % t.circuit.analysisParameters.internalSteps == 0)
+    writeResultRow(run.table, run.currentTime, system.previousSolution, n);
 }
 
 // The reduced step belongs to point 0 only: point 1 lies at internalStep, not shifted by it.
@@ -153,10 +160,10 @@ void advance(RunState& run) {
   ++run.stepIndex;
 }
 
-void startRun(Program& program) {
-  RunState& run = program.run;
-  auto& solution = program.system.solution;
-  std::fill(solution.begin(), solution.begin() + program.circuit.variableCount + 1, 0.0);
+void startRun(const TransientRun& t) {
+  RunState& run = t.run;
+  auto& solution = t.system.solution;
+  std::fill(solution.begin(), solution.begin() + t.circuit.variableCount + 1, 0.0);
   run.currentTime = 0;
   run.stepSize = firstStepFactor * run.internalStep;
   run.maxIterations = 0;
@@ -164,23 +171,22 @@ void startRun(Program& program) {
   run.randomisationCount = 0;
   run.computedPoints = 0;
   run.solveCount = 0;
-  resolveStamps(program);
+  resolveStamps(t.circuit, run, t.options.stampOverrides);
+  t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   // Once per run, so that the restart values differ between runs unless a seed is given.
-  seedRestarts(run,
-               program.restartSeed ? *program.restartSeed : static_cast<unsigned>(time(nullptr)));
+  seedRestarts(
+      run, t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr)));
 }
 
 // Computes every time point, or stops at the first that fails.
-bool runTimeLoop(Program& program) {
-  RunState& run = program.run;
-  // timePointCap, a test seam: a positive cap ends the run, as if at its last point, after that
-  // many time points, so that fuzzing can try long grids cheaply.
-  const int cap = program.timePointCap;
+bool runTimeLoop(const TransientRun& t) {
+  RunState& run = t.run;
+  const int cap = t.options.timePointCap;
   int computed = 0;
   for (run.stepIndex = 0; run.stepIndex <= run.totalSteps; advance(run)) {
     if (cap > 0 && computed == cap) break;
-    if (!solvePoint(program)) return false;
-    acceptPoint(program);
+    if (!solvePoint(t)) return false;
+    acceptPoint(t);
     ++computed;
     run.computedPoints = computed;
   }
@@ -189,36 +195,39 @@ bool runTimeLoop(Program& program) {
 
 }  // namespace
 
-void assembleSystem(Program& program) {
-  clearSystem(program);
-  const RunState& run = program.run;
-  for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](program, run.stampedElements[j]);
+void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit) {
+  system.systemMatrix.clear(circuit.variableCount);
+  StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements, 0};
+  for (int j = 0; j < run.stampedCount; ++j) {
+    stamp.number = run.stampedElements[j];
+    run.elementStamps[j](stamp);
+  }
 }
 
-bool runTransient(Program& program) {
-  if (!obtainParameters(program)) return false;
-  if (!formTimeGrid(program)) return false;
-  logLine(program, "Calculando...");
-  startRun(program);
-  if (!createResultTable(program)) {
-    logLine(program, "Não foi possível criar a tabela de resultados %s", program.app.tablePath);
+bool runTransient(const TransientRun& t) {
+  RunState& run = t.run;
+  if (!obtainParameters(t.circuit, run, t.log, t.parameterSource)) return false;
+  if (!formTimeGrid(t.circuit.analysisParameters, run, t.log)) return false;
+  logLine(t.log, "Calculando...");
+  startRun(t);
+  if (!createResultTable(run.table, t.tablePath, t.circuit)) {
+    logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
     return false;
   }
-  if (!runTimeLoop(program)) {
+  if (!runTimeLoop(t)) {
     // The rows written so far stay in the file.
-    if (!closeResultTable(program)) logTableWriteFailure(program);
+    if (!closeResultTable(run.table)) logTableWriteFailure(t);
     return false;
   }
-  const bool written = closeResultTable(program);
-  RunState& run = program.run;
-  logLine(program, "Número máximo de iterações: %d, em t=%g.", run.maxIterations,
+  const bool written = closeResultTable(run.table);
+  logLine(t.log, "Número máximo de iterações: %d, em t=%g.", run.maxIterations,
           run.maxIterationsTime);
-  logLine(program, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
+  logLine(t.log, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
           run.maxRestarts, run.randomisationCount, run.lastRandomisationTime);
   if (!written) {
-    logTableWriteFailure(program);
+    logTableWriteFailure(t);
     return false;
   }
-  logLine(program, "Terminado com sucesso. Resultados salvos em %s.", program.app.tablePath);
+  logLine(t.log, "Terminado com sucesso. Resultados salvos em %s.", t.tablePath);
   return true;
 }

@@ -3,12 +3,32 @@
 // reports the run's statistics.
 #pragma once
 
-struct Program;
+class FastSolver;
+class ParameterSource;
+struct CircuitTables;
+struct Log;
+struct RunOptions;
+struct RunState;
+struct SystemState;
+
+// What one transient run works on: the tables it reads and writes, where its messages go, the
+// analysis dialog to ask when the netlist has no command line (none: such a run is cancelled),
+// the result table's file name and the run's options.
+struct TransientRun {
+  CircuitTables& circuit;  // read; C, B and X carry their state in their elements
+  SystemState& system;
+  RunState& run;
+  FastSolver& fastSolver;  // keeps its plans from solve to solve
+  Log& log;
+  ParameterSource* parameterSource;
+  const char* tablePath;
+  const RunOptions& options;
+};
 
 // Runs the transient analysis of the circuit in the tables. Returns true when it ended with
 // "Terminado com sucesso. Resultados salvos em %s.".
-bool runTransient(Program& program);
+bool runTransient(const TransientRun& transient);
 
 // Clears the system and lets every element stamp itself, in table order: the assembly of one
 // Newton iteration. The stamps are those looked up when the run last started.
-void assembleSystem(Program& program);
+void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit);

@@ -2,76 +2,74 @@
 #include "engine/run_parameters.h"
 
 #include <cmath>
-#include <cstdint>
 
-#include "app/log.h"
-#include "app/program.h"
-#include "app/text_scanner.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "circuit/circuit_tables.h"
+#include "engine/parameter_source.h"
+#include "engine/run_state.h"
 
 namespace {
 
 constexpr int maxTotalSteps = 100000;
 
 // The dialog's answer, or false when the wait ended without Aplicar.
-bool waitForDialog(Program& program) {
-  ParameterSource* source = program.parameterSource;
-  RunState& run = program.run;
+bool waitForDialog(RunState& run, ParameterSource* source) {
   run.parametersApplied = 0;
   if (!source) return false;
   source->showAnalysisDialog();
-  while (!run.parametersApplied) {
-    if (!source->processPendingEvents()) return false;
+  for (;;) {
+    switch (source->processPendingEvents()) {
+      case DialogOutcome::applied:
+        run.parametersApplied = 1;
+        return true;
+      case DialogOutcome::cancelled:
+        return false;
+      case DialogOutcome::waiting:
+        break;
+    }
   }
-  return true;
-}
-
-// totalSteps as a 32-bit integer for the log; a quotient beyond that range (or not a number)
-// saturates, and validation has already judged it in double.
-int32_t saturatedSteps(double quotient) {
-  if (!(quotient < 2147483648.0)) return INT32_MAX;
-  if (quotient <= -2147483649.0) return INT32_MIN;
-  return static_cast<int32_t>(quotient);  // truncation toward zero
 }
 
 }  // namespace
 
-bool obtainParameters(Program& program) {
-  AnalysisParameters& parameters = program.circuit.analysisParameters;
-  if (program.circuit.commandLineMissing) {
-    logLine(program, "Linha de comando não encontrada");
-    if (!waitForDialog(program)) {
-      logLine(program, "Análise cancelada: os parâmetros não foram dados");
+bool obtainParameters(CircuitTables& circuit, RunState& run, Log& log, ParameterSource* source) {
+  AnalysisParameters& parameters = circuit.analysisParameters;
+  if (circuit.commandLineMissing) {
+    logLine(log, "Linha de comando não encontrada");
+    if (!waitForDialog(run, source)) {
+      logLine(log, "Análise cancelada: os parâmetros não foram dados");
       return false;
     }
-    logLine(program, "Parâmetros de análise dados");
-    AnalysisDialogTexts texts = program.parameterSource->readAnalysisDialog();
+    logLine(log, "Parâmetros de análise dados");
+    AnalysisDialogTexts texts = source->readAnalysisDialog();
     parameters.finalTime = decimalPrefix(texts.tempo.c_str());
     parameters.tableStep = decimalPrefix(texts.passo.c_str());
-    parameters.internalSteps = static_cast<int>(integerPrefix(texts.interno.c_str()));
+    parameters.internalSteps = integerPrefix(texts.interno.c_str());
     parameters.method = texts.metodo + 1;
   }
-  logLine(program, "Tempo=%g s, passo=%g s, passos internos=%ld, método=%d", parameters.finalTime,
+  logLine(log, "Tempo=%g s, passo=%g s, passos internos=%ld, método=%d", parameters.finalTime,
           parameters.tableStep, static_cast<long>(parameters.internalSteps), parameters.method);
   return true;
 }
 
-bool formTimeGrid(Program& program) {
-  const AnalysisParameters& parameters = program.circuit.analysisParameters;
-  RunState& run = program.run;
+bool formTimeGrid(const AnalysisParameters& parameters, RunState& run, Log& log) {
   if (parameters.tableStep == 0 || parameters.internalSteps == 0) {
-    logLine(program, "Parâmetros inválidos");  // the counts cannot even be formed
+    logLine(log, "Parâmetros inválidos");  // the counts cannot even be formed
     return false;
   }
   // The division first, then the product, all in double: the quotient is judged before it is
   // ever made an integer, so one too large for 32 bits, or not finite, is simply too large.
   const double quotient =
       parameters.finalTime / parameters.tableStep * parameters.internalSteps + 0.5;
-  run.totalSteps = saturatedSteps(quotient);
+  // For the log in 32 bits: a quotient beyond that range (or not a number) saturates, and
+  // validation judges it in double.
+  run.totalSteps = saturatedInt(quotient);
   run.internalStep = parameters.tableStep / parameters.internalSteps;
   // In 64 bits: INT32_MIN / -1 does not fit 32.
   const long long tableSteps = static_cast<long long>(run.totalSteps) / parameters.internalSteps;
-  logLine(program, "Total de passos: %ld. Passos na tabela: %ld ",
-          static_cast<long>(run.totalSteps), static_cast<long>(tableSteps));
+  logLine(log, "Total de passos: %ld. Passos na tabela: %ld ", static_cast<long>(run.totalSteps),
+          static_cast<long>(tableSteps));
   const double firstStep = firstStepFactor * run.internalStep;
   const bool valid = parameters.finalTime > 0 && parameters.tableStep > 0 &&
                      parameters.internalSteps > 0 && quotient < maxTotalSteps + 1.0 &&
@@ -80,7 +78,7 @@ bool formTimeGrid(Program& program) {
                      // only turn into NaN inside the run.
                      firstStep > 0 && std::isfinite(run.internalStep);
   if (!valid) {
-    logLine(program, "Parâmetros inválidos");
+    logLine(log, "Parâmetros inválidos");
     return false;
   }
   return true;

@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_tables.h"
 #include "engine/result_table.h"
-#include "engine/stamp_table.h"
+#include "engine/stamp_context.h"
 
 struct RunState {
   int totalSteps;           // time points are numbered 0..totalSteps
@@ -29,7 +29,7 @@ struct RunState {
   int randomisationCount;
   double lastRandomisationTime;  // kept from run to run
 
-  int parametersApplied;  // set by the analysis dialog's Aplicar
+  int parametersApplied;  // the analysis dialog's Aplicar was pressed for this run
 
   unsigned randomState;  // the restart generator, seeded once per run
 

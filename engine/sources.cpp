@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/program.h"
+#include "circuit/circuit_tables.h"
 
 namespace {
 
@@ -24,12 +24,11 @@ double sineValue(const Element& e, double t) {
 // PULSE (resting p1, pulse p2, delay p3, rise p4, fall p5, on time p6, period p7, count p8). A
 // rise or fall time of 0 becomes one internal step, so an edge is never a jump between two grid
 // points. A period of 0 makes a single pulse: no period ever elapses.
-double pulseValue(const Program& program, const Element& e, double t) {
+double pulseValue(const Element& e, double t, double internalStep) {
   if (t < e.p3) return e.p1;
   const double elapsed = t - e.p3;
   const double periods = e.p7 == 0 ? 0 : elapsed / e.p7;
   if (periods >= e.p8) return e.p1;
-  const double internalStep = program.run.internalStep;
   const double rise = e.p4 == 0 ? internalStep : e.p4;
   // Truncated in double, as a count of periods beyond the range of int must not overflow; the
   // first period needs no product (which an infinite period would turn into a NaN).
@@ -46,13 +45,12 @@ double pulseValue(const Program& program, const Element& e, double t) {
 
 }  // namespace
 
-double sourceValue(Program& program, int element, double t) {
-  const Element& e = program.circuit.elements[element];
+double sourceValue(const Element& e, double t, double internalStep) {
   switch (e.y) {
     case 'S':
       return sineValue(e, t);
     case 'P':
-      return pulseValue(program, e, t);
+      return pulseValue(e, t, internalStep);
     default:
       return e.p1;  // DC
   }

@@ -3,8 +3,8 @@
 // element's y field holds the waveform letter, p1..p8 its values in the order of the line.
 #pragma once
 
-struct Program;
+struct Element;
 
-// The value of the waveform of source element at time t (seconds): volts for V, amperes for I.
-// Reads the element and, for a PULSE with a zero rise or fall time, the run's internalStep.
-double sourceValue(Program& program, int element, double t);
+// The value of the source's waveform at time t (seconds): volts for V, amperes for I. A PULSE
+// with a zero rise or fall time takes internalStep, the spacing of the run's time grid, instead.
+double sourceValue(const Element& source, double t, double internalStep);

@@ -2,12 +2,13 @@
 // adds a line here rather than a branch to the driver.
 #include "engine/stamp_table.h"
 
-#include "app/program.h"
 #include "devices/bipolar.h"
 #include "devices/capacitor.h"
 #include "devices/diode.h"
 #include "devices/inductor.h"
 #include "devices/mosfet.h"
+#include "devices/piecewise_resistor.h"
+#include "devices/switch.h"
 #include "engine/linear_stamps.h"
 
 namespace {
@@ -39,8 +40,6 @@ constexpr StampTable builtInStamps = makeStampTable();
 
 }  // namespace
 
-StampFunction stampForLetter(const Program& program, unsigned char letter) {
-  if (letter >= builtInStamps.size()) return nullptr;
-  if (program.stampOverrides[letter]) return program.stampOverrides[letter];
-  return builtInStamps[letter];
+StampFunction stampForLetter(unsigned char letter) {
+  return letter < builtInStamps.size() ? builtInStamps[letter] : nullptr;
 }

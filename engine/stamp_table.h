@@ -3,11 +3,9 @@
 
 #include <array>
 
-struct Program;
+#include "engine/stamp_context.h"
 
-using StampFunction = void (*)(Program& program, int element);
 using StampTable = std::array<StampFunction, 128>;
 
-// The stamp of an element letter, or nullptr for a letter that stamps nothing. A program's
-// stampOverrides entry, when set, takes the place of the built-in stamp (for tests).
-StampFunction stampForLetter(const Program& program, unsigned char letter);
+// The stamp of an element letter, or nullptr for a letter that stamps nothing.
+StampFunction stampForLetter(unsigned char letter);

@@ -2,7 +2,7 @@
 // Colours are 0xRRGGBB; coordinates are pixels from the top-left corner, x right, y down.
 #pragma once
 
-#include "plot/plot_state.h"
+#include "plot/graph_state.h"
 
 enum class PenStyle { solid, dotted };
 // Copy paints the pen colour; exclusiveOr combines it with each pixel, so drawing the same

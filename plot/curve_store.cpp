@@ -1,23 +1,21 @@
 // Plotar: the table list, the loading of each requested table and the plot window.
 #include "plot/curve_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
-#include "app/program.h"
-#include "app/text_scanner.h"
+#include "base/log.h"
+#include "base/regular_file.h"
+#include "base/text_scanner.h"
+#include "plot/plot_state.h"
 #include "plot/table_file.h"
 
 namespace {
 
 constexpr int namePartLength = 100;  // each of the two parts of a file name
 constexpr int listLineLength = 1999;
+constexpr CharacterSet namePartCharacters("^.\n");
 
 // Parses a curve request "name.ext xColumn yColumn" into the curve's request fields. A name part
 // longer than its 100 characters is no request: cut, it would name another file.
@@ -30,17 +28,22 @@ bool parseRequest(const std::string& line, Curve& curve) {
 
   char first[namePartLength + 1], second[namePartLength + 1];
   int xColumn = 0, yColumn = 0;
-  if (TextScanner(line).scan("%100[^.\n]%100s%d%d", first, second, &xColumn, &yColumn) != 4)
-    return false;
+  TextScanner request(line);
+  const int count = Fields(request)
+                        .run(first, namePartCharacters)
+                        .word(second)
+                        .integer(xColumn)
+                        .integer(yColumn)
+                        .count();
+  if (count != 4) return false;
   snprintf(curve.fileName, sizeof curve.fileName, "%s%s", first, second);
   curve.xColumn = xColumn;
   curve.yColumn = yColumn;
   return true;
 }
 
-// Step 2 of Plotar: fills the requests of the curve store. False when the command is to stop.
-bool readList(Program& program, const std::vector<std::string>& listLines) {
-  PlotState& plot = program.plot;
+// Fills the requests of the curve store from the list. False when the command is to stop.
+bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLines) {
   for (const std::string& whole : listLines) {
     // A longer line keeps its first characters; the rest is passed over.
     char cut[listLineLength + 1];
@@ -48,37 +51,25 @@ bool readList(Program& program, const std::vector<std::string>& listLines) {
     std::string line(cut);
     if (!line.empty() && line[0] == '*') continue;
     if (plot.curveCount == maxCurves) {
-      logLine(program, "Excedido o número máximo de curvas: %d", maxCurves);
+      logLine(log, "Excedido o número máximo de curvas: %d", maxCurves);
       return false;
     }
     int n = plot.curveCount + 1;
     Curve& curve = plot.curves[n];
     if (!parseRequest(line, curve)) {
-      logLine(program, "Comando ignorado:[%s]", line.c_str());
+      logLine(log, "Comando ignorado:[%s]", line.c_str());
       continue;
     }
-    logLine(program, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", n, curve.fileName, curve.xColumn,
+    logLine(log, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", n, curve.fileName, curve.xColumn,
             curve.yColumn);
     plot.curveCount = n;
   }
   return true;
 }
 
-// Opens a table for reading; only a regular file will do. The open does not wait: on a named pipe
-// it would hold Plotar until another program wrote into the pipe.
-FILE* openTable(const char* fileName) {
-  int descriptor = open(fileName, O_RDONLY | O_NONBLOCK);
-  if (descriptor < 0) return nullptr;
-  struct stat status;
-  FILE* file = nullptr;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) file = fdopen(descriptor, "r");
-  if (!file) close(descriptor);
-  return file;
-}
-
 // Reads the column names from the header; passedOver counts the fields beyond the kept line, which
 // have no names here. False after "Mais de 1000 colunas?!".
-bool readHeader(Program& program, Curve& curve, const char* line, int length, int passedOver) {
+bool readHeader(Log& log, Curve& curve, const char* line, int length, int passedOver) {
   curve.xName[0] = curve.yName[0] = '\0';
   FieldCursor fields(line, length);
   const char* start;
@@ -90,7 +81,7 @@ bool readHeader(Program& program, Curve& curve, const char* line, int length, in
     if (count == curve.yColumn) copyCut(curve.yName, columnNameSize, start, size);
   }
   if (count + passedOver > maxColumns) {
-    logLine(program, "Mais de 1000 colunas?!");
+    logLine(log, "Mais de 1000 colunas?!");
     return false;
   }
   curve.columnCount = count + passedOver;
@@ -101,8 +92,7 @@ enum class RowResult { accepted, skipped, stop };
 
 // Reads one non-empty line after the header as point r = pointCount + 1. The fields beyond the
 // kept line (passedOver of them) count, but hold no value that can be read.
-RowResult readRow(Program& program, int k, Curve& curve, const char* line, int length,
-                  int passedOver) {
+RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, int passedOver) {
   const int r = curve.pointCount + 1;
   FieldCursor fields(line, length);
   const char* start;
@@ -110,7 +100,7 @@ RowResult readRow(Program& program, int k, Curve& curve, const char* line, int l
   double first;
   if (!fields.next(&start, &size) || !readField(start, size, &first)) {
     curve.columnCount = 1;
-    logLine(program, "Linha %d ignorada", r);
+    logLine(log, "Linha %d ignorada", r);
     return RowResult::skipped;
   }
   bool xNumber = false, yNumber = false;
@@ -122,36 +112,37 @@ RowResult readRow(Program& program, int k, Curve& curve, const char* line, int l
   } while (fields.next(&start, &size));
   count += passedOver;
   if (count > maxColumns) {
-    logLine(program, "Mais de 1000 colunas?!");
+    logLine(log, "Mais de 1000 colunas?!");
     return RowResult::stop;
   }
   curve.columnCount = count;
   const bool xFound = curve.xColumn >= 1 && curve.xColumn <= count;
   const bool yFound = curve.yColumn >= 1 && curve.yColumn <= count;
 
-  const char* message = "Coluna %d não encontrada na linha %d da tabela %d %s";
-  if (!xFound) logLine(program, message, curve.xColumn, r, k, curve.fileName);
-  if (!yFound) logLine(program, message, curve.yColumn, r, k, curve.fileName);
+  for (const int column : {curve.xColumn, curve.yColumn}) {
+    if (column < 1 || column > count)
+      logLine(log, "Coluna %d não encontrada na linha %d da tabela %d %s", column, r, k,
+              curve.fileName);
+  }
   if (!xFound || !yFound) return RowResult::stop;
   // A chosen field that holds no number gives no point rather than an unknown one.
   if (!xNumber || !yNumber) {
-    logLine(program, "Linha %d ignorada", r);
+    logLine(log, "Linha %d ignorada", r);
     return RowResult::skipped;
   }
   curve.pointCount = r;
   return RowResult::accepted;
 }
 
-// Step 3 for curve k. False when the command is to stop.
-bool loadCurve(Program& program, int k) {
-  Curve& curve = program.plot.curves[k];
+// Reads the table of curve k into its points. False when the command is to stop.
+bool loadCurve(Log& log, int k, Curve& curve) {
   curve.pointCount = 0;
   curve.columnCount = 0;
   curve.xName[0] = curve.yName[0] = '\0';
-  logLine(program, "Lendo arquivo %s", curve.fileName);
-  FILE* file = openTable(curve.fileName);
+  logLine(log, "Lendo arquivo %s", curve.fileName);
+  FILE* file = openRegularFile(curve.fileName);
   if (!file) {
-    logLine(program, "Arquivo %d não encontrado: %s", k, curve.fileName);
+    logLine(log, "Arquivo %d não encontrado: %s", k, curve.fileName);
     return false;
   }
 
@@ -161,27 +152,27 @@ bool loadCurve(Program& program, int k) {
   // An empty first line, like an empty file, holds no names and ends the reading.
   const bool headerRead = length > 0 || passedOver > 0;
   if (length < 0) length = 0;
-  logLine(program, "Colunas: %s", line);
-  if (!readHeader(program, curve, line, length, passedOver)) {
+  logLine(log, "Colunas: %s", line);
+  if (!readHeader(log, curve, line, length, passedOver)) {
     fclose(file);
     return false;
   }
-  logLine(program, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
+  logLine(log, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
 
   while (headerRead && curve.pointCount < maxPoints) {
     length = readTableLine(file, line, &passedOver);
     if (length < 0) break;
     if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
-    if (readRow(program, k, curve, line, length, passedOver) == RowResult::stop) {
+    if (readRow(log, k, curve, line, length, passedOver) == RowResult::stop) {
       fclose(file);
       return false;
     }
   }
   if (curve.pointCount == maxPoints)
-    logLine(program, "Número máximo de linhas, %d, atingido", maxPoints);
+    logLine(log, "Número máximo de linhas, %d, atingido", maxPoints);
   fclose(file);
-  logLine(program, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName,
-          curve.pointCount, curve.columnCount);
+  logLine(log, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName, curve.pointCount,
+          curve.columnCount);
   return true;
 }
 
@@ -190,8 +181,7 @@ void widen(double& minimum, double maximum) {
   if (minimum == maximum) minimum = maximum - 1;
 }
 
-void computeBounds(Program& program, bool useGivenScales, ScaleTexts& edits) {
-  PlotState& plot = program.plot;
+void computeBounds(PlotState& plot, bool useGivenScales, ScaleTexts& edits) {
   PlotWindow& window = plot.plotWindow;
   window = {1e50, -1e50, 1e50, -1e50};
   for (int k = 1; k <= plot.curveCount; ++k) {
@@ -218,7 +208,8 @@ void computeBounds(Program& program, bool useGivenScales, ScaleTexts& edits) {
   for (int i = 0; i < 4; ++i) {
     if (useGivenScales) {
       double value;
-      if (TextScanner(*texts[i]).scan("%lg", &value) == 1) *bounds[i] = value;
+      TextScanner edit(*texts[i]);
+      if (Fields(edit).number(value).count() == 1) *bounds[i] = value;
     } else {
       char text[32];
       snprintf(text, sizeof text, "%g", *bounds[i]);
@@ -234,17 +225,16 @@ void computeBounds(Program& program, bool useGivenScales, ScaleTexts& edits) {
 
 }  // namespace
 
-bool plotTables(Program& program, const std::vector<std::string>& listLines, bool useGivenScales,
-                ScaleTexts& scaleEdits) {
-  PlotState& plot = program.plot;
+bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
+                bool useGivenScales, ScaleTexts& scaleEdits) {
   plot.graphReady = false;
   plot.curveCount = 0;
-  if (!readList(program, listLines)) return false;
+  if (!readList(plot, log, listLines)) return false;
   for (int k = 1; k <= plot.curveCount; ++k)
-    if (!loadCurve(program, k)) return false;
-  computeBounds(program, useGivenScales, scaleEdits);
+    if (!loadCurve(log, k, plot.curves[k])) return false;
+  computeBounds(plot, useGivenScales, scaleEdits);
   if (plot.curveCount == 0) {
-    logLine(program, "Nada a plotar");
+    logLine(log, "Nada a plotar");
     return false;
   }
   plot.graphReady = true;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/program.h"
 #include "plot/canvas.h"
+#include "plot/plot_state.h"
 
 const unsigned curveColors[21] = {
     0x000000,                                                              // unused
@@ -81,14 +81,14 @@ void drawGrid(Canvas& canvas, const PlotWindow& window, const PixelTransform& t,
   });
 }
 
-void drawCurves(Program& program, Canvas& canvas) {
-  const PlotState& plot = program.plot;
+void drawCurves(const PlotState& plot, const GraphState& graph, Canvas& canvas) {
   PixelPoint points[maxPoints];
   canvas.setPenStyle(PenStyle::solid);
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& curve = plot.curves[k];
+    const PixelTransform& t = graph.transforms[k];
     for (int i = 1; i <= curve.pointCount; ++i)
-      points[i - 1] = {toPixelX(program, k, curve.x[i]), toPixelY(program, k, curve.y[i])};
+      points[i - 1] = {toPixelX(t, curve.x[i]), toPixelY(t, curve.y[i])};
     canvas.setPenColor(curveColors[k]);
     if (curve.pointCount > 0) canvas.moveTo(points[0].x, points[0].y);
     canvas.polyline(points, curve.pointCount);
@@ -96,8 +96,7 @@ void drawCurves(Program& program, Canvas& canvas) {
   canvas.setPenColor(white);
 }
 
-void paintGraph(Program& program, Canvas& canvas, bool cbAuto) {
-  PlotState& plot = program.plot;
+void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool cbAuto) {
   canvas.setFillColor(black);
   canvas.setPenMode(PenMode::copy);
   canvas.setPenStyle(PenStyle::solid);
@@ -110,13 +109,13 @@ void paintGraph(Program& program, Canvas& canvas, bool cbAuto) {
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& c = plot.curves[k];
     if (cbAuto)
-      setTransform(plot.transforms[k], area, c.xMin, c.xMax, c.yMin, c.yMax);
+      setTransform(graph.transforms[k], area, c.xMin, c.xMax, c.yMin, c.yMax);
     else
-      setTransform(plot.transforms[k], area, window.xMin, window.xMax, window.yMin, window.yMax);
+      setTransform(graph.transforms[k], area, window.xMin, window.xMax, window.yMin, window.yMax);
   }
   if (!cbAuto) {
     drawBoundLabels(canvas, window, area);
-    drawGrid(canvas, window, plot.transforms[1], area);
+    drawGrid(canvas, window, graph.transforms[1], area);
   }
 
   canvas.setPenColor(white);
@@ -133,8 +132,8 @@ void paintGraph(Program& program, Canvas& canvas, bool cbAuto) {
     canvas.setFontColor(curveColors[k]);
     canvas.textOut(4, area.top + 15 * k, text);
   }
-  drawCurves(program, canvas);
-  plot.graphDrawn = true;
+  drawCurves(plot, graph, canvas);
+  graph.graphDrawn = true;
 }
 
 }  // namespace
@@ -143,20 +142,18 @@ PlotArea plotAreaOf(int width, int height) {
   return {75, 10, width - 10, height - 18};
 }
 
-void PaintBox1Paint(Program& program, Canvas& canvas, bool cbAuto) {
-  paintGraph(program, canvas, cbAuto);
+void PaintBox1Paint(const PlotState& plot, GraphState& graph, Canvas& canvas, bool cbAuto) {
+  paintGraph(plot, graph, canvas, cbAuto);
   // A repaint in the middle of a zoom drag keeps the outline on screen, so that the next mouse
   // move still erases it.
-  if (program.plot.dragActive) drawZoomOutline(program, canvas);
+  if (graph.dragActive) drawZoomOutline(graph, canvas);
 }
 
-int toPixelX(Program& program, int k, double v) {
-  const PixelTransform& t = program.plot.transforms[k];
+int toPixelX(const PixelTransform& t, double v) {
   return static_cast<int>(clampPixel(t.xScale * v + t.xOffset) + 0.5);
 }
 
-int toPixelY(Program& program, int k, double v) {
-  const PixelTransform& t = program.plot.transforms[k];
+int toPixelY(const PixelTransform& t, double v) {
   return static_cast<int>(clampPixel(t.yScale * v + t.yOffset) + 0.5);
 }
 
@@ -170,9 +167,9 @@ double gridStep(double span) {
   return std::isfinite(step) ? step : 0;
 }
 
-void drawZoomOutline(Program& program, Canvas& canvas) {
+void drawZoomOutline(const GraphState& graph, Canvas& canvas) {
   canvas.setPenColor(white);
   canvas.setPenStyle(PenStyle::dotted);
   canvas.setPenMode(PenMode::exclusiveOr);
-  canvas.polyline(program.plot.zoomOutline, 5);
+  canvas.polyline(graph.zoomOutline, 5);
 }

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/program.h"
 #include "plot/canvas.h"
 #include "plot/graph_painter.h"
+#include "plot/graph_state.h"
+#include "plot/plot_state.h"
 
 namespace {
 
@@ -22,19 +23,19 @@ bool usableWindow(const PlotWindow& w) {
   return usableRange(w.xMin, w.xMax) && usableRange(w.yMin, w.yMax);
 }
 
-void buildOutline(PlotState& plot) {
-  const PixelPoint s = plot.dragStart, e = plot.dragEnd;
-  plot.zoomOutline[0] = s;
-  plot.zoomOutline[1] = {e.x, s.y};
-  plot.zoomOutline[2] = e;
-  plot.zoomOutline[3] = {s.x, e.y};
-  plot.zoomOutline[4] = s;
+void buildOutline(GraphState& graph) {
+  const PixelPoint s = graph.dragStart, e = graph.dragEnd;
+  graph.zoomOutline[0] = s;
+  graph.zoomOutline[1] = {e.x, s.y};
+  graph.zoomOutline[2] = e;
+  graph.zoomOutline[3] = {s.x, e.y};
+  graph.zoomOutline[4] = s;
 }
 
 }  // namespace
 
-void FormKeyPress(Program& program, GraphView& view, char key) {
-  PlotWindow w = program.plot.plotWindow;
+void FormKeyPress(PlotState& plot, GraphView& view, char key) {
+  PlotWindow w = plot.plotWindow;
   const double xSpan = w.xMax - w.xMin, ySpan = w.yMax - w.yMin;
   switch (key) {
     case 'a':
@@ -70,50 +71,47 @@ void FormKeyPress(Program& program, GraphView& view, char key) {
   }
   const bool xKey = key == 'a' || key == 'r' || key == '>' || key == '<';
   if (xKey ? !usableRange(w.xMin, w.xMax) : !usableRange(w.yMin, w.yMax)) return;
-  program.plot.plotWindow = w;
+  plot.plotWindow = w;
   view.repaintNow();
 }
 
-void PaintBox1MouseDown(Program& program, GraphView& view, int x, int y) {
+void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y) {
   if (view.cbAuto()) return;
-  PlotState& plot = program.plot;
-  plot.dragActive = true;
-  plot.dragStart = plot.dragEnd = {x, y};
-  buildOutline(plot);
-  drawZoomOutline(program, view.canvas());
+  graph.dragActive = true;
+  graph.dragStart = graph.dragEnd = {x, y};
+  buildOutline(graph);
+  drawZoomOutline(graph, view.canvas());
 }
 
-void PaintBox1MouseMove(Program& program, GraphView& view, int x, int y) {
-  PlotState& plot = program.plot;
-  const PixelTransform& t = plot.transforms[1];
+void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
+  const PixelTransform& t = graph.transforms[1];
   char text[80];
-  if (plot.dragActive) {
-    drawZoomOutline(program, view.canvas());
-    plot.dragEnd = {x, y};
-    buildOutline(plot);
-    drawZoomOutline(program, view.canvas());
-    snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g", (x - plot.dragStart.x) / t.xScale,
-             (plot.dragStart.y - y) / t.yScale);
+  if (graph.dragActive) {
+    drawZoomOutline(graph, view.canvas());
+    graph.dragEnd = {x, y};
+    buildOutline(graph);
+    drawZoomOutline(graph, view.canvas());
+    snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g", (x - graph.dragStart.x) / t.xScale,
+             (graph.dragStart.y - y) / t.yScale);
     view.setStatusText(text);
-  } else if (!view.cbAuto() && plot.graphDrawn) {
+  } else if (!view.cbAuto() && graph.graphDrawn) {
     snprintf(text, sizeof text, "X=%g Y=%g", (x - t.xOffset) / t.xScale,
              (y - t.yOffset) / t.yScale);
     view.setStatusText(text);
   }
 }
 
-void PaintBox1MouseUp(Program& program, GraphView& view, int, int) {
-  PlotState& plot = program.plot;
-  if (!plot.dragActive) return;
-  plot.dragActive = false;
+void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int, int) {
+  if (!graph.dragActive) return;
+  graph.dragActive = false;
   Canvas& canvas = view.canvas();
-  drawZoomOutline(program, canvas);
+  drawZoomOutline(graph, canvas);
   canvas.setPenMode(PenMode::copy);
   canvas.setPenStyle(PenStyle::solid);
 
-  const PixelPoint s = plot.dragStart, e = plot.dragEnd;
+  const PixelPoint s = graph.dragStart, e = graph.dragEnd;
   if (!(s.x < e.x && e.y > s.y)) return;
-  const PixelTransform& t = plot.transforms[1];
+  const PixelTransform& t = graph.transforms[1];
   PlotWindow w;
   w.xMin = (s.x - t.xOffset) / t.xScale;
   w.xMax = (e.x - t.xOffset) / t.xScale;

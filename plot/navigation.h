@@ -3,8 +3,9 @@
 // Every change of the plot window repaints at once, before the handler returns.
 #pragma once
 
-struct Program;
 class Canvas;
+struct GraphState;
+struct PlotState;
 
 // What the handlers need of the graph window.
 class GraphView {
@@ -21,9 +22,10 @@ class GraphView {
 
 // A typed character. A change that would leave a range empty or not finite is refused: nothing
 // changes and nothing is repainted.
-void FormKeyPress(Program& program, GraphView& view, char key);
+void FormKeyPress(PlotState& plot, GraphView& view, char key);
 
-// Mouse positions are paint-area pixels; any button drags.
-void PaintBox1MouseDown(Program& program, GraphView& view, int x, int y);
-void PaintBox1MouseMove(Program& program, GraphView& view, int x, int y);
-void PaintBox1MouseUp(Program& program, GraphView& view, int x, int y);
+// Mouse positions are paint-area pixels; any button drags. The zoom changes the plot window
+// through the transforms of the last paint.
+void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y);
+void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y);
+void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int x, int y);

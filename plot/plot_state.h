@@ -1,7 +1,6 @@
-// The plotter's program-wide state: the curve store that Plotar fills, the plot window that the
-// keys and the zoom change, the per-curve pixel transforms of the last paint and the zoom drag.
-// Curves, points and transforms count from 1; entry 0 of each table is unused. Zero-filled at
-// start, like every table of the program: nothing loaded, nothing drawn, no drag.
+// The plotter's curve store: the curves that Plotar fills and the plot window that the keys and
+// the zoom change. Curves and points count from 1; entry 0 of each table is unused. Zero-filled
+// at start, like every table of the program: nothing loaded.
 #pragma once
 
 #include <array>
@@ -28,25 +27,9 @@ struct PlotWindow {
   double xMin, xMax, yMin, yMax;
 };
 
-// Value v of a curve lies at column xScale·v + xOffset and row yScale·v + yOffset.
-struct PixelTransform {
-  double xScale, xOffset, yScale, yOffset;
-};
-
-struct PixelPoint {
-  int x, y;
-};
-
 struct PlotState {
   std::array<Curve, maxCurves + 1> curves;
   int curveCount;
   PlotWindow plotWindow;
   bool graphReady;  // set only by a Plotar that loaded at least one curve
-
-  std::array<PixelTransform, maxCurves + 1> transforms;
-  bool graphDrawn;  // a paint got past the graphReady test; never cleared
-
-  bool dragActive;
-  PixelPoint dragStart, dragEnd;
-  PixelPoint zoomOutline[5];  // the closed rectangle: start, two corners, end, start again
 };

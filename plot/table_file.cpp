@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/text_scanner.h"
+#include "base/numbers.h"
 
 int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver) {
   int kept = 0;

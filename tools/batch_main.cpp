@@ -15,6 +15,8 @@
 
 #include "app/analysis.h"
 #include "app/program.h"
+#include "engine/parameter_source.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -29,24 +31,15 @@ const char usage[] =
     "resultado (o padrão é fast, com resultados idênticos bit a bit); --estatisticas\n"
     "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton.\n";
 
-class StandardOutputSink : public LogSink {
- public:
-  void appendLine(const char* line) override {
-    fputs(line, stdout);
-    fputc('\n', stdout);
-  }
-};
-
-// The dialog, answered at once with the option texts: showing it is pressing Aplicar.
+// The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
  public:
-  OptionParameters(Program& program, AnalysisDialogTexts texts) : program(program), texts(texts) {}
-  void showAnalysisDialog() override { program.run.parametersApplied = 1; }
-  bool processPendingEvents() override { return true; }
+  explicit OptionParameters(AnalysisDialogTexts texts) : texts(std::move(texts)) {}
+  void showAnalysisDialog() override {}
+  DialogOutcome processPendingEvents() override { return DialogOutcome::applied; }
   AnalysisDialogTexts readAnalysisDialog() override { return texts; }
 
  private:
-  Program& program;
   AnalysisDialogTexts texts;
 };
 
@@ -73,15 +66,14 @@ bool solverNamed(const char* text, Solver& solver) {
 }
 
 int usageError(const char* message, const char* argument) {
-  fprintf(stderr, "tranzel-batch: %s%s\n%s", message, argument, usage);
-  return 2;
+  return ::usageError("tranzel-batch", usage, message, argument);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   AnalysisDialogTexts texts;
-  Solver solver = Solver::fast;
+  RunOptions options;
   bool statistics = false;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -105,7 +97,7 @@ int main(int argc, char** argv) {
       } else if (strcmp(option, "--internos") == 0) {
         texts.interno = value;
       } else if (strcmp(option, "--solver") == 0) {
-        if (!solverNamed(value, solver)) return usageError("solver desconhecido: ", value);
+        if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
         texts.metodo = methodPosition(value);
         if (texts.metodo < 0) return usageError("método desconhecido: ", value);
@@ -124,11 +116,10 @@ int main(int argc, char** argv) {
   setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   auto program = makeProgram();
   StandardOutputSink sink;
-  OptionParameters parameters(*program, texts);
-  program->logSink = &sink;
+  OptionParameters parameters(texts);
+  program->log.sink = &sink;
   program->parameterSource = &parameters;
-  program->system.solver = solver;
-  bool success = runAnalysis(*program, netlist);
+  const bool success = runAnalysis(*program, netlist, options);
   if (statistics) {
     printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
            program->run.computedPoints, program->run.solveCount);

@@ -21,6 +21,7 @@
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/qimage_canvas.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ const char usage[] =
     "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas) e desenha\n"
     "o gráfico em SAIDA.png (688x427 por padrão).\n";
 
-class StandardOutputSink : public LogSink {
- public:
-  void appendLine(const char* line) override {
-    fputs(line, stdout);
-    fputc('\n', stdout);
-  }
-};
-
 int usageError(const char* message, const char* argument) {
-  fprintf(stderr, "tranzel-plot: %s%s\n%s", message, argument, usage);
-  return 2;
+  return ::usageError("tranzel-plot", usage, message, argument);
 }
 
 // "WxH" with both sides from 1 to 10000 pixels.
@@ -102,15 +94,15 @@ int main(int argc, char** argv) {
 
   auto program = makeProgram();
   StandardOutputSink sink;
-  program->logSink = &sink;
-  plotTables(*program, listLinesOf(listText.str()), givenScales, scales);
+  program->log.sink = &sink;
+  plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
          scales.yMax.c_str());
   fflush(stdout);
 
   QImage image(width, height, QImage::Format_RGB32);
   QImageCanvas canvas(image);
-  PaintBox1Paint(*program, canvas, autoScale);
+  PaintBox1Paint(program->plot, program->graph, canvas, autoScale);
   if (!image.save(QString::fromLocal8Bit(outputName), "PNG")) {
     fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);
     return 1;

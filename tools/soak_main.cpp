@@ -20,11 +20,6 @@
 
 namespace {
 
-class DiscardingSink : public LogSink {
- public:
-  void appendLine(const char*) override {}
-};
-
 bool writeFile(const std::string& path, const char* text) {
   FILE* file = fopen(path.c_str(), "w");
   if (!file) return false;
@@ -64,15 +59,14 @@ int main() {
     return 1;
   }
 
-  auto program = makeProgram();
-  DiscardingSink sink;
-  program->logSink = &sink;
-  program->restartSeed = soakRestartSeed;
+  auto program = makeProgram();  // no log sink: the lines are dropped
+  RunOptions options;
+  options.restartSeed = soakRestartSeed;
   std::string first;
   long peakAfter500 = 0;
   int failed = 0, differed = 0;
   for (int run = 1; run <= 1000; ++run) {
-    if (!runAnalysis(*program, netlist.c_str())) ++failed;
+    if (!runAnalysis(*program, netlist.c_str(), options)) ++failed;
     if (run == 1)
       first = readFile(table);
     else if (readFile(table) != first)

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <string>
 
-#include "app/program.h"
-#include "app/qt/window_frame.h"
+#include "base/qt/window_frame.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int left,
   return label;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text, int top) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+QLineEdit* makeEdit(QWidget* parent, const char* name, const std::string& text, int top) {
+  auto* edit = new QLineEdit(QString::fromStdString(text), parent);
   edit->setObjectName(name);
   edit->setGeometry(120, top, 121, 21);
   return edit;
@@ -31,7 +31,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text, int top
 
 }  // namespace
 
-TForm2::TForm2(Program& program, QWidget* parent) : QDialog(parent), program(program) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setObjectName("Form2");
   setWindowTitle(QString::fromUtf8("Análise"));
   setModal(false);
@@ -41,9 +41,10 @@ TForm2::TForm2(Program& program, QWidget* parent) : QDialog(parent), program(pro
   Label1 = makeLabel(this, "Label1", "Tempo", 16, 16);
   Label2 = makeLabel(this, "Label2", "Passo", 16, 40);
   Label3 = makeLabel(this, "Label3", "Passos internos", 16, 64);
-  Etempo = makeEdit(this, "Etempo", "100e-6", 8);
-  Epasso = makeEdit(this, "Epasso", "1e-7", 32);
-  Einterno = makeEdit(this, "Einterno", "1", 56);
+  const AnalysisDialogTexts initial;
+  Etempo = makeEdit(this, "Etempo", initial.tempo, 8);
+  Epasso = makeEdit(this, "Epasso", initial.passo, 32);
+  Einterno = makeEdit(this, "Einterno", initial.interno, 56);
   Label1->setBuddy(Etempo);
   Label2->setBuddy(Epasso);
   Label3->setBuddy(Einterno);
@@ -61,7 +62,7 @@ TForm2::TForm2(Program& program, QWidget* parent) : QDialog(parent), program(pro
     widestItem = std::max(widestItem, item->sizeHint().width());
     metodoItems->addButton(item, i);
   }
-  metodoItems->button(0)->setChecked(true);
+  metodoItems->button(initial.metodo)->setChecked(true);
 
   Button1 = new QPushButton(QString::fromUtf8("Aplicar"), this);
   Button1->setObjectName("Button1");
@@ -94,6 +95,7 @@ AnalysisDialogTexts TForm2::texts() const {
 }
 
 void TForm2::Button1Click() {
-  program.run.parametersApplied = 1;
+  // Told first: the hide alone would read as a cancel.
+  emit parametersGiven();
   hide();
 }

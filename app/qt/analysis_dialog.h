@@ -5,22 +5,25 @@
 
 #include <QDialog>
 
-#include "app/parameter_source.h"
+#include "engine/parameter_source.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct Program;
 
 class TForm2 : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm2(Program& program, QWidget* parent = nullptr);
+  explicit TForm2(QWidget* parent = nullptr);
 
   // The texts of Etempo, Epasso and Einterno and the position (0..3) of RGmetodo's selection.
   AnalysisDialogTexts texts() const;
+
+ signals:
+  // Aplicar was pressed: the values are there for the waiting run.
+  void parametersGiven();
 
  private slots:
   // Aplicar: hides the dialog and tells the waiting run that the values are there.
@@ -29,7 +32,6 @@ class TForm2 : public QDialog {
  private:
   void fitMethodItems(int widestItem);
 
-  Program& program;
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;

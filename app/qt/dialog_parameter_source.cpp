@@ -4,19 +4,29 @@
 
 #include <QCoreApplication>
 
-#include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 
+DialogParameterSource::DialogParameterSource(TForm2& form2) : form2(form2) {
+  appliedConnection =
+      QObject::connect(&form2, &TForm2::parametersGiven, &form2, [this] { applied = true; });
+}
+
+DialogParameterSource::~DialogParameterSource() {
+  QObject::disconnect(appliedConnection);
+}
+
 void DialogParameterSource::showAnalysisDialog() {
+  applied = false;
   form2.show();
   form2.raise();
   form2.activateWindow();
 }
 
-bool DialogParameterSource::processPendingEvents() {
+DialogOutcome DialogParameterSource::processPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (QCoreApplication::closingDown()) return false;
-  return program.run.parametersApplied || form2.isVisible();
+  if (QCoreApplication::closingDown()) return DialogOutcome::cancelled;
+  if (applied) return DialogOutcome::applied;
+  return form2.isVisible() ? DialogOutcome::waiting : DialogOutcome::cancelled;
 }
 
 AnalysisDialogTexts DialogParameterSource::readAnalysisDialog() {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/instructions_text.h"
-#include "app/qt/window_frame.h"
+#include "base/qt/window_frame.h"
 
 TForm5::TForm5(QWidget* parent) : QWidget(parent) {
   setObjectName("Form5");

@@ -17,13 +17,13 @@
 #include <algorithm>
 
 #include "app/analysis.h"
-#include "app/log.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
-#include "app/qt/window_frame.h"
+#include "base/log.h"
+#include "base/qt/window_frame.h"
 #include "plot/qt/table_selection_window.h"
 
 namespace {
@@ -179,7 +179,7 @@ void TForm1::analyse() {
 
 bool TForm1::refuseDuringRun(const char* command) {
   if (!program.app.runActive) return false;
-  logLine(program, "%s ignorado: uma análise está esperando os parâmetros do diálogo Análise.",
+  logLine(program.log, "%s ignorado: uma análise está esperando os parâmetros do diálogo Análise.",
           command);
   memoLog->flush();
   return true;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/log.h"
+#include "base/log.h"
 
 class QPlainTextEdit;
 

@@ -16,16 +16,16 @@
 ProgramWindows::ProgramWindows(Program& program) : program(program) {
   form1 = std::make_unique<TForm1>(program);
   created << form1->objectName();
-  program.logSink = &form1->logSink();
+  program.log.sink = &form1->logSink();
 
-  form2 = std::make_unique<TForm2>(program);
+  form2 = std::make_unique<TForm2>();
   created << form2->objectName();
-  parameters = std::make_unique<DialogParameterSource>(program, *form2);
+  parameters = std::make_unique<DialogParameterSource>(*form2);
   program.parameterSource = parameters.get();
 
-  form3 = std::make_unique<TForm3>(program);
+  form3 = std::make_unique<TForm3>(program.plot, program.log);
   created << form3->objectName();
-  form4 = std::make_unique<TForm4>(program, form3.get());
+  form4 = std::make_unique<TForm4>(program.plot, program.graph, form3.get());
   created << form4->objectName();
   form3->setGraphWindow(form4.get());
   form5 = std::make_unique<TForm5>();
@@ -36,7 +36,7 @@ ProgramWindows::ProgramWindows(Program& program) : program(program) {
 
 ProgramWindows::~ProgramWindows() {
   if (program.parameterSource == parameters.get()) program.parameterSource = nullptr;
-  if (program.logSink == &form1->logSink()) program.logSink = nullptr;
+  if (program.log.sink == &form1->logSink()) program.log.sink = nullptr;
   form5.reset();
   form4.reset();
   form3.reset();

@@ -8,8 +8,7 @@
 #include <QPainter>
 #include <QStatusBar>
 
-#include "app/program.h"
-#include "app/qt/window_frame.h"
+#include "base/qt/window_frame.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/table_selection_window.h"
 
@@ -46,8 +45,8 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
   form->PaintBox1MouseUp(p.x(), p.y());
 }
 
-TForm4::TForm4(Program& program, TForm3* tableSelection, QWidget* parent)
-    : QWidget(parent), program(program), tableSelection(tableSelection) {
+TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent)
+    : QWidget(parent), plot(plot), graph(graph), tableSelection(tableSelection) {
   setObjectName("Form4");
   setWindowTitle(QString::fromUtf8("Gráfico"));
   setFocusPolicy(Qt::StrongFocus);
@@ -98,7 +97,7 @@ void TForm4::ensurePainted() {
     dirty = true;
   }
   if (!dirty) return;
-  PaintBox1Paint(program, imageCanvas, cbAuto());
+  PaintBox1Paint(plot, graph, imageCanvas, cbAuto());
   dirty = false;
 }
 
@@ -120,7 +119,7 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
   // The typed character, so that a and A stay apart.
   const QString typed = event->text();
   if (typed.size() == 1 && typed[0].unicode() < 128) {
-    ::FormKeyPress(program, *this, static_cast<char>(typed[0].unicode()));
+    ::FormKeyPress(plot, *this, static_cast<char>(typed[0].unicode()));
     return;
   }
   QWidget::keyPressEvent(event);
@@ -128,18 +127,18 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
 
 void TForm4::PaintBox1MouseDown(int x, int y) {
   ensurePainted();
-  ::PaintBox1MouseDown(program, *this, x, y);
+  ::PaintBox1MouseDown(graph, *this, x, y);
   PaintBox1->update();
 }
 
 void TForm4::PaintBox1MouseMove(int x, int y) {
   ensurePainted();
-  ::PaintBox1MouseMove(program, *this, x, y);
+  ::PaintBox1MouseMove(graph, *this, x, y);
   PaintBox1->update();
 }
 
 void TForm4::PaintBox1MouseUp(int x, int y) {
   ensurePainted();
-  ::PaintBox1MouseUp(program, *this, x, y);
+  ::PaintBox1MouseUp(plot, graph, *this, x, y);
   PaintBox1->update();
 }

@@ -8,7 +8,8 @@
 #include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
 
-struct Program;
+struct GraphState;
+struct PlotState;
 class TForm3;
 class TForm4;
 class QStatusBar;
@@ -32,8 +33,9 @@ class PaintBox : public QWidget {
 class TForm4 : public QWidget, private GraphView {
   Q_OBJECT
  public:
-  // The table-selection window provides the live state of CBauto.
-  TForm4(Program& program, TForm3* tableSelection, QWidget* parent = nullptr);
+  // Draws the curve store plot and changes its plot window, keeping its own state in graph; the
+  // table-selection window provides the live state of CBauto.
+  TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent = nullptr);
 
   // After a Plotar that loaded curves: repaint the graph and bring the window forward.
   void showGraph();
@@ -60,7 +62,8 @@ class TForm4 : public QWidget, private GraphView {
   void setStatusText(const char* text) override;
   bool cbAuto() const override;
 
-  Program& program;
+  PlotState& plot;
+  GraphState& graph;
   TForm3* tableSelection;
   PaintBox* PaintBox1;
   QStatusBar* StatusBar1;

@@ -10,8 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/program.h"
-#include "app/qt/window_frame.h"
+#include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/qimage_canvas.h"
@@ -31,7 +30,7 @@ QString text(const char* utf8) {
 
 }  // namespace
 
-TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent), program(program) {
+TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent) : QWidget(parent), plot(plot), log(log) {
   setObjectName("Form3");
   setWindowTitle(text("Seleção de tabelas"));
   resize(clientSizeFor(647, 475));
@@ -61,10 +60,11 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent), program(pro
   Label3 = makeLabel("Label3", "Xmax", 448, 216);
   Label5 = makeLabel("Label5", "Ymin", 448, 240);
   Label4 = makeLabel("Label4", "Ymax", 448, 264);
-  Exmin = makeEdit("Exmin", "0", 480, 184, 121);
-  Exmax = makeEdit("Exmax", "1", 480, 208, 121);
-  Eymin = makeEdit("Eymin", "-1", 480, 232, 121);
-  Eymax = makeEdit("Eymax", "1", 480, 256, 121);
+  const ScaleTexts initial;
+  Exmin = makeEdit("Exmin", initial.xMin.c_str(), 480, 184, 121);
+  Exmax = makeEdit("Exmax", initial.xMax.c_str(), 480, 208, 121);
+  Eymin = makeEdit("Eymin", initial.yMin.c_str(), 480, 232, 121);
+  Eymax = makeEdit("Eymax", initial.yMax.c_str(), 480, 256, 121);
 
   Button2 = place(new QPushButton(text("Plotar"), this), "Button2", 464, 320, 121, 25);
 
@@ -126,7 +126,7 @@ void TForm3::Button2Click() {
   ScaleTexts scales{edits[0]->text().toStdString(), edits[1]->text().toStdString(),
                     edits[2]->text().toStdString(), edits[3]->text().toStdString()};
   const std::vector<std::string> lines = listLinesOf(Memo1->toPlainText().toStdString());
-  const bool show = plotTables(program, lines, CBescalas->isChecked(), scales);
+  const bool show = plotTables(plot, log, lines, CBescalas->isChecked(), scales);
   const std::string* texts[4] = {&scales.xMin, &scales.xMax, &scales.yMin, &scales.yMax};
   for (int i = 0; i < 4; ++i) {
     QString value = QString::fromStdString(*texts[i]);

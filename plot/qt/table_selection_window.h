@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-struct Program;
+struct Log;
+struct PlotState;
 class TForm4;
 class QCheckBox;
 class QFileDialog;
@@ -17,7 +18,8 @@ class QPushButton;
 class TForm3 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm3(Program& program, QWidget* parent = nullptr);
+  // Plotar loads the curve store plot, logging into log.
+  TForm3(PlotState& plot, Log& log, QWidget* parent = nullptr);
   // The graph window that Plotar shows (created after this window).
   void setGraphWindow(TForm4* graphWindow);
   // The live state of CBauto: each curve on its own scales.
@@ -33,7 +35,8 @@ class TForm3 : public QWidget {
   QCheckBox* makeCheckBox(const char* name, const char* text, int left, int top, int width);
   QLineEdit* makeEdit(const char* name, const char* text, int left, int top, int width);
 
-  Program& program;
+  PlotState& plot;
+  Log& log;
   TForm4* graphWindow = nullptr;
 
   QPlainTextEdit* Memo1;

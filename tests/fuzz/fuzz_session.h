@@ -1,28 +1,17 @@
-// What the fuzz targets share: a log that discards its lines, a dialog that answers at once, and
-// the writing of an input as a file of the current directory (run_fuzzer.sh runs each target in a
-// scratch folder of its own).
+// What the fuzz targets share: a dialog that answers at once, and the writing of an input as a
+// file of the current directory (run_fuzzer.sh runs each target in a scratch folder of its own).
+// Their programs have no log sink: the lines are dropped.
 #pragma once
 
 #include <cstdio>
 
-#include "app/log.h"
-#include "app/parameter_source.h"
-#include "app/program.h"
-
-class DiscardingSink : public LogSink {
- public:
-  void appendLine(const char*) override {}
-};
+#include "engine/parameter_source.h"
 
 class ImmediateParameters : public ParameterSource {
  public:
-  explicit ImmediateParameters(Program& program) : program(program) {}
-  void showAnalysisDialog() override { program.run.parametersApplied = 1; }
-  bool processPendingEvents() override { return true; }
+  void showAnalysisDialog() override {}
+  DialogOutcome processPendingEvents() override { return DialogOutcome::applied; }
   AnalysisDialogTexts readAnalysisDialog() override { return {}; }
-
- private:
-  Program& program;
 };
 
 // Writes bytes into a file of the current directory.

@@ -17,9 +17,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/text_scanner.h"
 #include "circuit/netlist_reader.h"
-#include "circuit/variables.h"
+#include "engine/solve_system.h"
 #include "engine/sources.h"
 #include "engine/stamp_table.h"
 #include "engine/system.h"
@@ -57,7 +56,7 @@ class FuzzView : public GraphView {
   explicit FuzzView(Program& program) : program(program), surface(688, 427) {}
   Canvas& canvas() override { return surface; }
   void repaintNow() override {
-    if (paints < maxPaints) PaintBox1Paint(program, surface, autoScale);
+    if (paints < maxPaints) PaintBox1Paint(program.plot, program.graph, surface, autoScale);
     ++paints;
   }
   void setStatusText(const char* text) override { status = text; }
@@ -70,16 +69,11 @@ class FuzzView : public GraphView {
   std::string status;
 };
 
-// Reads the netlist as runAnalysis does, without files; false leaves an empty circuit.
-inline void readCircuit(Program& program, const std::string& text) {
+// Reads the netlist as runAnalysis does, without files; a netlist that is refused leaves an empty
+// circuit.
+inline void readCircuitOrNone(Program& program, const std::string& text) {
   CircuitTables& circuit = program.circuit;
-  snprintf(circuit.variableNames[0].data(), variableNameSize, "0");
-  circuit.commandLineMissing = 1;
-  TextScanner netlist(text);
-  netlist.skipLine();
-  bool read = readNetlist(program, netlist);
-  circuit.nodeCount = circuit.variableCount;
-  if (!read || !allocateCurrentVariables(program)) {
+  if (!readCircuit(circuit, program.log, text)) {
     circuit.elementCount = 0;
     circuit.variableCount = circuit.nodeCount = 0;
   }
@@ -126,14 +120,20 @@ inline void setRunField(Program& program, FuzzBytes& input) {
 }
 
 inline void assembleAndSolve(Program& program) {
-  const int n = program.circuit.variableCount;
-  auto& m = program.system.systemMatrix;
-  for (int r = 0; r <= n; ++r) std::fill(m[r], m[r] + n + 2, 0.0);
-  for (int i = 1; i <= program.circuit.elementCount; ++i) {
-    const auto letter = static_cast<unsigned char>(program.circuit.elements[i].name[0]);
-    if (StampFunction stamp = stampForLetter(program, letter)) stamp(program, i);
+  CircuitTables& circuit = program.circuit;
+  const int n = circuit.variableCount;
+  SystemMatrix& m = program.system.systemMatrix;
+  m.clear(n);
+  StampContext context{program.system, program.run, circuit.analysisParameters.method,
+                       circuit.elements, 0};
+  for (int i = 1; i <= circuit.elementCount; ++i) {
+    const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
+    if (StampFunction stamp = stampForLetter(letter)) {
+      context.number = i;
+      stamp(context);
+    }
   }
-  if (solveSystem(program) == 0)
+  if (solveSystem(m, program.fastSolver, Solver::fast, program.log, program.run.stepIndex) == 0)
     for (int r = 1; r <= n; ++r) program.system.solution[r] = m[r][n + 1];
   ++program.run.newtonIteration;
   program.run.firstIteration = 0;
@@ -196,7 +196,7 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
     case evaluateSource: {
       const int i = input.inRange(1, std::max(circuit.elementCount, 1));
       const double t = input.number();
-      if (i <= circuit.elementCount) sourceValue(program, i, t);
+      if (i <= circuit.elementCount) sourceValue(circuit.elements[i], t, program.run.internalStep);
       break;
     }
     case acceptPoint:
@@ -236,7 +236,8 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
       // A window may be shrunk to nothing; tranzel-plot allows up to 10000 pixels a side.
       const int width = input.inRange(0, 10000);
       NullCanvas canvas(width, input.inRange(0, 10000));
-      if (view.paints++ < maxPaints) PaintBox1Paint(program, canvas, view.autoScale);
+      if (view.paints++ < maxPaints)
+        PaintBox1Paint(program.plot, program.graph, canvas, view.autoScale);
       break;
     }
     case setFlags: {
@@ -246,16 +247,16 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
       break;
     }
     case pressKey:
-      FormKeyPress(program, view, static_cast<char>(input.byte()));
+      FormKeyPress(plot, view, static_cast<char>(input.byte()));
       break;
     case mouse: {
       const int kind = input.byte() % 3;
       // Positions a window can report: within the paint area, or beyond it while dragging.
       const int x = input.inRange(-100000, 100000);
       const int y = input.inRange(-100000, 100000);
-      if (kind == 0) PaintBox1MouseDown(program, view, x, y);
-      if (kind == 1) PaintBox1MouseMove(program, view, x, y);
-      if (kind == 2) PaintBox1MouseUp(program, view, x, y);
+      if (kind == 0) PaintBox1MouseDown(program.graph, view, x, y);
+      if (kind == 1) PaintBox1MouseMove(program.graph, view, x, y);
+      if (kind == 2) PaintBox1MouseUp(plot, program.graph, view, x, y);
       break;
     }
     case nameCurve: {
@@ -269,11 +270,12 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
 
 }  // namespace models_input
 
-// Runs the input on program, whose log sink the caller has installed.
+// Runs the input on program, into whatever log sink the caller has installed.
 inline void runModelsInput(Program& program, const uint8_t* data, size_t size) {
   const uint8_t* end = size > 0 ? static_cast<const uint8_t*>(memchr(data, 0, size)) : nullptr;
   const size_t textSize = end ? static_cast<size_t>(end - data) : size;
-  models_input::readCircuit(program, std::string(reinterpret_cast<const char*>(data), textSize));
+  models_input::readCircuitOrNone(program,
+                                  std::string(reinterpret_cast<const char*>(data), textSize));
   FuzzBytes input(data + textSize, size - textSize);
   input.byte();  // the NUL
   models_input::FuzzView view(program);
@@ -282,7 +284,5 @@ inline void runModelsInput(Program& program, const uint8_t* data, size_t size) {
 
 inline void runModelsInput(const uint8_t* data, size_t size) {
   auto program = makeProgram();
-  DiscardingSink sink;
-  program->logSink = &sink;
   runModelsInput(*program, data, size);
 }

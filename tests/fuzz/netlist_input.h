@@ -14,11 +14,10 @@
 inline void runNetlistInput(const uint8_t* data, size_t size) {
   if (!writeFuzzFile("circuito.net", data, size)) return;
   auto program = makeProgram();
-  DiscardingSink sink;
-  ImmediateParameters parameters(*program);
-  program->logSink = &sink;
+  ImmediateParameters parameters;
   program->parameterSource = &parameters;
-  program->restartSeed = 1;
-  program->timePointCap = 20;
-  runAnalysis(*program, "circuito.net");
+  RunOptions options;
+  options.restartSeed = 1;
+  options.timePointCap = 20;
+  runAnalysis(*program, "circuito.net", options);
 }

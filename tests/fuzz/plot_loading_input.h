@@ -17,7 +17,7 @@
 #include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/null_canvas.h"
 
-// Runs the input on program, whose log sink the caller has installed.
+// Runs the input on program, into whatever log sink the caller has installed.
 inline void runPlotLoadingInput(Program& program, const uint8_t* data, size_t size) {
   FuzzBytes input(data, size);
   const uint8_t flags = input.byte();
@@ -34,14 +34,12 @@ inline void runPlotLoadingInput(Program& program, const uint8_t* data, size_t si
   const std::string table = input.rest();
   if (!writeFuzzFile("t.tab", table.data(), table.size())) return;
 
-  plotTables(program, listLinesOf(list), flags & 1, edits);
+  plotTables(program.plot, program.log, listLinesOf(list), flags & 1, edits);
   NullCanvas canvas(688, 427);
-  PaintBox1Paint(program, canvas, flags & 2);
+  PaintBox1Paint(program.plot, program.graph, canvas, flags & 2);
 }
 
 inline void runPlotLoadingInput(const uint8_t* data, size_t size) {
   auto program = makeProgram();
-  DiscardingSink sink;
-  program->logSink = &sink;
   runPlotLoadingInput(*program, data, size);
 }

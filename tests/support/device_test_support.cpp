@@ -67,10 +67,19 @@ void StampBench::setOlder(std::initializer_list<double> values) {
   fill(program->system.olderSolution, values);
 }
 
+StampContext StampBench::cleared(int element) {
+  program->system.systemMatrix.clear(program->circuit.variableCount);
+  return {program->system, program->run, program->circuit.analysisParameters.method,
+          program->circuit.elements, element};
+}
+
 void StampBench::stamp(StampFunction stampFunction, int element) {
-  for (auto& row : program->system.systemMatrix)
-    for (double& value : row) value = 0.0;
-  stampFunction(*program, element);
+  stampFunction(cleared(element));
+}
+
+DiodeResults StampBench::stampJunction(int element) {
+  const Element& e = program->circuit.elements[element];
+  return stampDiode(cleared(element), e.a, e.b, e.p1, e.p2);
 }
 
 double StampBench::rightHandSide(int row) const {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "engine/stamp_table.h"
+#include "devices/diode.h"
+#include "engine/stamp_context.h"
 
 class StampBench {
  public:
@@ -38,6 +39,8 @@ class StampBench {
 
   // Clears the matrix and lets one element stamp itself.
   void stamp(StampFunction stampFunction, int element);
+  // Clears the matrix and stamps a diode element's junction, returning its tangent.
+  DiodeResults stampJunction(int element);
 
   double entry(int row, int column) const { return program->system.systemMatrix[row][column]; }
   double rightHandSide(int row) const;
@@ -46,6 +49,9 @@ class StampBench {
   double currentOut(int row) const;
 
  private:
+  // The context of one element's stamp into a cleared matrix.
+  StampContext cleared(int element);
+
   std::unique_ptr<Program> program;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/analysis.h"
+#include "circuit/netlist_reader.h"
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tranzel-test-XXXXXX").string();
@@ -39,10 +40,14 @@ bool TempFolder::exists(const std::string& name) const {
 }
 
 TestProgram::TestProgram(AnalysisDialogTexts texts)
-    : program(makeProgram()), parameters(*program, std::move(texts)) {
-  program->logSink = &log;
+    : program(makeProgram()), parameters(std::move(texts)) {
+  program->log.sink = &log;
   program->parameterSource = &parameters;
-  program->restartSeed = 12345;
+  options.restartSeed = 12345;
+}
+
+bool TestProgram::analyse(const std::string& netlist) {
+  return runAnalysis(*program, netlist.c_str(), options);
 }
 
 RunResult runNetlist(const TempFolder& folder, const std::string& text,
@@ -50,9 +55,20 @@ RunResult runNetlist(const TempFolder& folder, const std::string& text,
   TestProgram test(std::move(dialog));
   std::string path = folder.write("circuit.net", text);
   RunResult result;
-  result.success = runAnalysis(*test, path.c_str());
+  result.success = test.analyse(path);
   result.log = test.log.lines;
   result.table = folder.read("circuit.tab");
+  return result;
+}
+
+ReadResult readNetlistText(const std::string& text) {
+  ReadResult result;
+  result.program = makeProgram();
+  CapturedLog log;
+  result.program->log.sink = &log;
+  result.success = readCircuit(result.program->circuit, result.program->log, text);
+  result.program->log.sink = nullptr;
+  result.log = log.lines;
   return result;
 }
 

@@ -1,14 +1,16 @@
 // Helpers shared by the tests: a log that keeps its lines, a temporary folder, a parameter source
-// that answers the analysis dialog at once, and a whole run of a netlist text.
+// that answers the analysis dialog at once, a whole run of a netlist file, and the reading of a
+// netlist text held in memory.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "app/parameter_source.h"
 #include "app/program.h"
+#include "base/log.h"
+#include "engine/parameter_source.h"
+#include "engine/run_options.h"
 
 class CapturedLog : public LogSink {
  public:
@@ -35,32 +37,32 @@ class TempFolder {
   std::string folder;
 };
 
-// The analysis dialog answered at once with fixed texts; counts how often it was shown.
+// The analysis dialog answered at once with fixed texts, as if Aplicar were pressed as it shows;
+// counts how often it was shown.
 class FixedParameters : public ParameterSource {
  public:
-  FixedParameters(Program& program, AnalysisDialogTexts texts = {})
-      : program(program), texts(std::move(texts)) {}
-  void showAnalysisDialog() override {
-    ++shown;
-    program.run.parametersApplied = 1;
-  }
-  bool processPendingEvents() override { return true; }
+  explicit FixedParameters(AnalysisDialogTexts texts = {}) : texts(std::move(texts)) {}
+  void showAnalysisDialog() override { ++shown; }
+  DialogOutcome processPendingEvents() override { return DialogOutcome::applied; }
   AnalysisDialogTexts readAnalysisDialog() override { return texts; }
   int shown = 0;
 
  private:
-  Program& program;
   AnalysisDialogTexts texts;
 };
 
-// A program with a captured log and a dialog that answers at once.
+// A program with a captured log, a dialog that answers at once and run options with a fixed
+// restart seed.
 struct TestProgram {
   explicit TestProgram(AnalysisDialogTexts texts = {});
   std::unique_ptr<Program> program;
   CapturedLog log;
   FixedParameters parameters;
+  RunOptions options;
   Program& operator*() { return *program; }
   Program* operator->() { return program.get(); }
+  // runAnalysis of the netlist with the options.
+  bool analyse(const std::string& netlist);
 };
 
 struct RunResult {
@@ -72,6 +74,15 @@ struct RunResult {
 // Writes text as circuit.net into folder and analyses it with a fresh program.
 RunResult runNetlist(const TempFolder& folder, const std::string& text,
                      AnalysisDialogTexts dialog = {});
+
+// The reading phase over a netlist text in memory (title line first), with a fresh program: the
+// log lines of the echo and the variable list, or of the message that stopped the reading.
+struct ReadResult {
+  bool success;
+  std::vector<std::string> log;
+  std::unique_ptr<Program> program;  // the circuit tables as read
+};
+ReadResult readNetlistText(const std::string& text);
 
 // The lines of text, split at line feeds (a final line feed ends the last line).
 std::vector<std::string> splitLines(const std::string& text);

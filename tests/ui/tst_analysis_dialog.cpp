@@ -50,11 +50,17 @@ void fillIn(TForm2& form2, const AnalysisDialogTexts& texts) {
 
 // The wait exactly as a run does it; true when it ended with Aplicar.
 bool waitAsTheRunDoes(Program& program) {
-  program.run.parametersApplied = 0;
   program.parameterSource->showAnalysisDialog();
-  while (!program.run.parametersApplied)
-    if (!program.parameterSource->processPendingEvents()) return false;
-  return true;
+  for (;;) {
+    switch (program.parameterSource->processPendingEvents()) {
+      case DialogOutcome::applied:
+        return true;
+      case DialogOutcome::cancelled:
+        return false;
+      case DialogOutcome::waiting:
+        break;
+    }
+  }
 }
 
 // Calls action once the run has shown the dialog.
@@ -217,7 +223,6 @@ class TestAnalysisDialog : public QObject {
       if (how == "reject") form2.reject();
     });
     QCOMPARE(waitAsTheRunDoes(*program), applied);
-    QCOMPARE(program->run.parametersApplied, applied ? 1 : 0);
     QVERIFY(!form2.isVisible());
   }
 

@@ -14,6 +14,7 @@
 #include "plot/qt/graph_window.h"
 #include "plot/qt/qimage_canvas.h"
 #include "plot/qt/table_selection_window.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QImage render(Program& program, bool cbAuto = false, int width = 688, int height
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::red);
   QImageCanvas canvas(image);
-  PaintBox1Paint(program, canvas, cbAuto);
+  PaintBox1Paint(program.plot, program.graph, canvas, cbAuto);
   return image;
 }
 
@@ -79,7 +80,7 @@ class TestGraphWindow : public QObject {
     auto program = makeProgram();
     QImage image = render(*program);
     QCOMPARE(countColour(image, image.rect(), 0x000000), 688 * 427);
-    QVERIFY(!program->plot.graphDrawn);
+    QVERIFY(!program->graph.graphDrawn);
   }
 
   void axesAndCurveInExactColours() {
@@ -127,7 +128,7 @@ class TestGraphWindow : public QObject {
                                    0x000080, 0x808000, 0x800080, 0xC0C0C0, 0x008080, 0xFFFFFF,
                                    0xFFFF00, 0x00FF00, 0xFF0000};
     for (int k = 1; k <= 20; ++k)
-      QCOMPARE(image.pixel(400, toPixelY(*program, k, k)), rgb(expected[k]));
+      QCOMPARE(image.pixel(400, toPixelY(program->graph.transforms[k], k)), rgb(expected[k]));
   }
 
   void ownScalesLeaveOutLabelsAndGrid() {
@@ -144,7 +145,7 @@ class TestGraphWindow : public QObject {
 
   void windowStartsAtItsSizeAndFollowsResizing() {
     auto program = diagonals(1, {0, 1, 0, 1});
-    TForm4 form(*program, nullptr);
+    TForm4 form(program->plot, program->graph, nullptr);
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Gráfico"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -164,7 +165,7 @@ class TestGraphWindow : public QObject {
 
   void keysRepaintAtOnce() {
     auto program = diagonals(1, {0, 1, -1, 1});
-    TForm4 form(*program, nullptr);
+    TForm4 form(program->plot, program->graph, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage before = form.graphImage().copy();
@@ -181,7 +182,7 @@ class TestGraphWindow : public QObject {
 
   void zoomOutlineIsUndoneExactly() {
     auto program = diagonals(1, {0, 1, 0, 1});
-    TForm4 form(*program, nullptr);
+    TForm4 form(program->plot, program->graph, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
@@ -204,7 +205,7 @@ class TestGraphWindow : public QObject {
   void zoomDrawsCurvesOverTheMargins() {
     auto program = diagonals(2, {0, 1, 0, 1});
     program->plot.curves[1].pointCount = 0;  // only curve 2, in yellow
-    TForm4 form(*program, nullptr);
+    TForm4 form(program->plot, program->graph, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
@@ -222,8 +223,8 @@ class TestGraphWindow : public QObject {
 
   void readOutAndOwnScalesOfTheSelectionWindow() {
     auto program = diagonals(1, {0, 1, 0, 1});
-    TForm3 selection(*program);
-    TForm4 form(*program, &selection);
+    TForm3 selection(program->plot, program->log);
+    TForm4 form(program->plot, program->graph, &selection);
     selection.setGraphWindow(&form);
     QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
     QStatusBar* status = form.findChild<QStatusBar*>("StatusBar1");
@@ -257,12 +258,6 @@ class TestGraphWindow : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  TestGraphWindow test;
-  return QTest::qExec(&test, argc, argv);
-}
+TRANZEL_UI_TEST_MAIN(TestGraphWindow)
 
 #include "tst_graph_window.moc"

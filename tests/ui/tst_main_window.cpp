@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
+#include "base/log.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -66,7 +66,7 @@ class TestMainWindow : public QObject {
              windows->form5.get()}) {
       QVERIFY2(window->isWindow() && !window->isVisible(), qPrintable(window->objectName()));
     }
-    QCOMPARE(program->logSink != nullptr, true);
+    QCOMPARE(program->log.sink != nullptr, true);
     QCOMPARE(program->parameterSource != nullptr, true);
   }
 
@@ -309,8 +309,8 @@ class TestMainWindow : public QObject {
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     constexpr int count = 30000;
-    for (int i = 1; i <= count; ++i) logLine(*program, "linha %d", i);
-    logLine(*program, "Transistor invalido\n");
+    for (int i = 1; i <= count; ++i) logLine(program->log, "linha %d", i);
+    logLine(program->log, "Transistor invalido\n");
     // Lines logged outside a command reach the log as soon as events are processed.
     QTRY_COMPARE(textLines(form1.log()).size(), 3 + count + 1);
     QStringList lines = textLines(form1.log());
@@ -378,13 +378,12 @@ class TestMainWindow : public QObject {
 };
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  if (argc == 3 && strcmp(argv[1], "--exit-during-wait") == 0)
-    return TestMainWindow::exitDuringWait(argv[2]);
-  TestMainWindow test;
-  return QTest::qExec(&test, argc, argv);
+  return runWindowTests<TestMainWindow>(
+      argc, argv, [](int argc, char** argv) -> std::optional<int> {
+        if (argc == 3 && strcmp(argv[1], "--exit-during-wait") == 0)
+          return TestMainWindow::exitDuringWait(argv[2]);
+        return std::nullopt;
+      });
 }
 
 #include "tst_main_window.moc"

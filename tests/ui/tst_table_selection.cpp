@@ -21,6 +21,7 @@
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/support/test_support.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ class TestTableSelection : public QObject {
   void init() {
     program = makeProgram();
     log.lines.clear();
-    program->logSink = &log;
-    form3 = std::make_unique<TForm3>(*program);
-    form4 = std::make_unique<TForm4>(*program, form3.get());
+    program->log.sink = &log;
+    form3 = std::make_unique<TForm3>(program->plot, program->log);
+    form4 = std::make_unique<TForm4>(program->plot, program->graph, form3.get());
     form3->setGraphWindow(form4.get());
   }
   void cleanup() {
@@ -232,12 +233,6 @@ class TestTableSelection : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  TestTableSelection test;
-  return QTest::qExec(&test, argc, argv);
-}
+TRANZEL_UI_TEST_MAIN(TestTableSelection)
 
 #include "tst_table_selection.moc"

@@ -19,14 +19,25 @@
 #include "app/qt/main_window.h"
 #include "app/qt/open_dialog.h"
 
-// Every window test runs without a display, and reads and writes numbers with a decimal point.
-#define TRANZEL_UI_TEST_MAIN(TestClass)      \
-  int main(int argc, char** argv) {          \
-    qputenv("QT_QPA_PLATFORM", "offscreen"); \
-    QApplication application(argc, argv);    \
-    setlocale(LC_NUMERIC, "C");              \
-    TestClass test;                          \
-    return QTest::qExec(&test, argc, argv);  \
+// The main of every window test: without a display, reading and writing numbers with a decimal
+// point. A test that starts itself as a child process gives the child's entry as beforeTests,
+// which returns the child's exit status, or nothing to run the tests.
+template <class TestClass>
+int runWindowTests(int argc, char** argv,
+                   std::function<std::optional<int>(int, char**)> beforeTests = {}) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  if (beforeTests) {
+    if (std::optional<int> status = beforeTests(argc, argv)) return *status;
+  }
+  TestClass test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#define TRANZEL_UI_TEST_MAIN(TestClass)           \
+  int main(int argc, char** argv) {               \
+    return runWindowTests<TestClass>(argc, argv); \
   }
 
 // OpenDialog1 answered by the test: Cancel when answer is empty, else that file.

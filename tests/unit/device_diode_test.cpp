@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "devices/diode.h"
+#include "devices/piecewise_resistor.h"
+#include "devices/switch.h"
 #include "tests/support/device_test_support.h"
 
 namespace {
@@ -16,24 +18,26 @@ TEST(DiodeStamp, FirstAssemblyOfARunLinearisesAtSixTenthsOfAVolt) {
   StampBench bench(2, BE);
   int d = bench.add("D1", {1, 2}, {defaultIs, defaultVt});
   bench.setSolution({0, 0});
+  DiodeResults junction = bench.stampJunction(d);
+  EXPECT_NEAR(junction.diodeConductance, 0.04, 1e-9);
+  EXPECT_NEAR(junction.diodeCurrent, -0.023, 1e-9);
+  EXPECT_DOUBLE_EQ(bench.entry(1, 1), junction.diodeConductance);
+  EXPECT_DOUBLE_EQ(bench.entry(2, 1), -junction.diodeConductance);
+  EXPECT_DOUBLE_EQ(bench.rightHandSide(1), -junction.diodeCurrent);
+  EXPECT_DOUBLE_EQ(bench.rightHandSide(2), junction.diodeCurrent);
+  // The element's stamp is the junction's.
   bench.stamp(stampDiodeElement, d);
-  EXPECT_NEAR(bench->devices.diodeConductance, 0.04, 1e-9);
-  EXPECT_NEAR(bench->devices.diodeCurrent, -0.023, 1e-9);
-  EXPECT_DOUBLE_EQ(bench.entry(1, 1), bench->devices.diodeConductance);
-  EXPECT_DOUBLE_EQ(bench.entry(2, 1), -bench->devices.diodeConductance);
-  EXPECT_DOUBLE_EQ(bench.rightHandSide(1), -bench->devices.diodeCurrent);
-  EXPECT_DOUBLE_EQ(bench.rightHandSide(2), bench->devices.diodeCurrent);
+  EXPECT_DOUBLE_EQ(bench.entry(1, 1), junction.diodeConductance);
+  EXPECT_DOUBLE_EQ(bench.rightHandSide(2), junction.diodeCurrent);
 
   // A restart of point 0 starts from 0.6 V again, not from the random values...
   bench.setSolution({-4.2, 3.1});
   bench.restart();
-  bench.stamp(stampDiodeElement, d);
-  EXPECT_NEAR(bench->devices.diodeConductance, 0.04, 1e-9);
+  EXPECT_NEAR(bench.stampJunction(d).diodeConductance, 0.04, 1e-9);
   // ...while a restart of a later point does take them (−7.3 V: no conduction at all).
   bench.startPoint(6, 1e-6, 1e-6);
   bench.restart();
-  bench.stamp(stampDiodeElement, d);
-  EXPECT_LT(bench->devices.diodeConductance, 1e-100);
+  EXPECT_LT(bench.stampJunction(d).diodeConductance, 1e-100);
 }
 
 // The stamped current at the junction voltage, G·v + I0, and the conductance, for iterates
@@ -56,12 +60,12 @@ TEST(DiodeStamp, TangentOfTheExponentialLimitedToThirtySixThermalVoltages) {
     StampBench bench(2, BE);
     bench.startPoint(1, 1e-6, 1e-6);
     bench.setSolution({c.voltage + 1, 1});
-    bench.stamp(stampDiodeElement, bench.add("D1", {1, 2}, {defaultIs, defaultVt}));
-    const double g = bench->devices.diodeConductance;
+    const DiodeResults junction =
+        bench.stampJunction(bench.add("D1", {1, 2}, {defaultIs, defaultVt}));
+    const double g = junction.diodeConductance;
     const double linearisedAt = std::fmin(c.voltage, 36 * defaultVt);
     EXPECT_NEAR(g, c.conductance, 1e-7 * c.conductance + 1e-30);
-    EXPECT_NEAR(g * linearisedAt + bench->devices.diodeCurrent, c.current,
-                1e-7 * std::abs(c.current));
+    EXPECT_NEAR(g * linearisedAt + junction.diodeCurrent, c.current, 1e-7 * std::abs(c.current));
   }
   EXPECT_NEAR(defaultIs * (std::exp(36.0) - 1), 162.75, 0.01);
   EXPECT_NEAR(defaultIs / defaultVt * std::exp(36.0), 6.51e3, 5);

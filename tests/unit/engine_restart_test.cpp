@@ -7,6 +7,8 @@
 
 #include "app/analysis.h"
 #include "app/program.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
 
@@ -28,7 +30,7 @@ struct Assembly {
 std::vector<Assembly> assemblies;
 int restartsBeforeSettling = 0;
 
-void record(const Program& p) {
+void record(const StampContext& p) {
   const RunState& r = p.run;
   const SystemState& s = p.system;
   assemblies.push_back({r.stepIndex, r.newtonIteration, r.restartCount, r.firstIteration,
@@ -39,29 +41,31 @@ void record(const Program& p) {
 // A unit conductance to ground fed by a current of 1 + t that flips sign at every solve: the
 // node swings between ±(1 + t) and never settles, until restartsBeforeSettling restarts have
 // been made at the point, after which the current is a steady 1 + t.
-void stampSwinging(Program& p, int element) {
+void stampSwinging(const StampContext& p) {
   record(p);
-  const Element& e = p.circuit.elements[element];
-  stampTransconductance(p, e.a, e.b, e.a, e.b, 1);
+  const Element& e = p.element();
+  stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
   const double amplitude = 1 + p.run.currentTime;
   bool settled = p.run.restartCount >= restartsBeforeSettling;
-  stampCurrent(p, e.b, e.a, settled || p.run.newtonIteration % 2 == 0 ? amplitude : -amplitude);
+  stampCurrent(p.system.systemMatrix, e.b, e.a,
+               settled || p.run.newtonIteration % 2 == 0 ? amplitude : -amplitude);
 }
 
 // A steady 1 A into 1 S: the node goes to 1 V and stays there.
-void stampSteady(Program& p, int element) {
+void stampSteady(const StampContext& p) {
   record(p);
-  const Element& e = p.circuit.elements[element];
-  stampTransconductance(p, e.a, e.b, e.a, e.b, 1);
-  stampCurrent(p, e.b, e.a, 1);
+  const Element& e = p.element();
+  stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
+  stampCurrent(p.system.systemMatrix, e.b, e.a, 1);
 }
 
 // v ← v/2 + 1 + t at every solve: converges to 2(1 + t), the change halving each time.
-void stampHalving(Program& p, int element) {
+void stampHalving(const StampContext& p) {
   record(p);
-  const Element& e = p.circuit.elements[element];
-  stampTransconductance(p, e.a, e.b, e.a, e.b, 1);
-  stampCurrent(p, e.b, e.a, 0.5 * p.system.solution[e.a] + 1 + p.run.currentTime);
+  const Element& e = p.element();
+  stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
+  stampCurrent(p.system.systemMatrix, e.b, e.a,
+               0.5 * p.system.solution[e.a] + 1 + p.run.currentTime);
 }
 
 struct RestartRun {
@@ -69,10 +73,10 @@ struct RestartRun {
   TestProgram test;
   bool run(StampFunction stamp, const char* command, unsigned seed = 12345) {
     assemblies.clear();
-    test->stampOverrides['D'] = stamp;
-    test->restartSeed = seed;
+    test.options.stampOverrides['D'] = stamp;
+    test.options.restartSeed = seed;
     std::string path = folder.write("c.net", std::string("titulo\nD1 1 0\n") + command);
-    return runAnalysis(*test, path.c_str());
+    return test.analyse(path);
   }
   // The random values that variable 1 took at the restarts.
   static std::vector<double> restartValues() {
@@ -130,7 +134,7 @@ TEST(EngineRestart, StatisticsCountRestartsAndTheLastRestartTimeCarriesToTheNext
                    "Terminado com sucesso. Resultados salvos em " + r.folder.path() + "/c.tab."}));
   // A run without restarts reports the time left by the one before.
   std::string path = r.folder.write("linear.net", "titulo\nR1 1 0 1\n.TRAN 1 1 BE\n");
-  ASSERT_TRUE(runAnalysis(*r.test, path.c_str()));
+  ASSERT_TRUE(r.test.analyse(path));
   EXPECT_EQ(lastLines(r.test.log.lines, 2)[0],
             "Máximo de reinícios: 0; Randomizações: 0, última (se houve) em t=2.");
 }

@@ -3,6 +3,7 @@
 // exponent notation, negative zero, subnormals) and over enough rows to cross its block buffer.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -28,27 +29,29 @@ TEST(EngineResultTable, WritesExactlyWhatPrintfGeneralFormatWrites) {
   circuit.variableCount = 100;
   for (int r = 1; r <= 100; ++r)
     snprintf(circuit.variableNames[r].data(), variableNameSize, r % 7 ? "n%d" : "jxABCDEFG%03d", r);
-  snprintf(program->app.tablePath, pathSize, "%s/t.tab", folder.path().c_str());
-  ASSERT_TRUE(createResultTable(*program));
+  ResultTable& table = program->run.table;
+  const std::string path = folder.path() + "/t.tab";
+  ASSERT_TRUE(createResultTable(table, path.c_str(), circuit));
 
   std::string expected = "t ";
   char text[64];
   for (int r = 1; r <= 100; ++r) expected += std::string(circuit.variableNames[r].data()) + " ";
   expected += "\n";
+  std::array<double, maxVariables + 1> values{};
   for (int row = 0; row < 700; ++row) {  // about 1 MB: many blocks
-    program->run.currentTime = row * 1e-7;
-    snprintf(text, sizeof text, "%g", program->run.currentTime);
+    const double time = row * 1e-7;
+    snprintf(text, sizeof text, "%g", time);
     expected += text;
     for (int r = 1; r <= 100; ++r) {
       double value = awkward[(row + r) % count] * (row % 3 == 0 ? 1 : -1.5);
-      program->system.previousSolution[r] = value;
+      values[r] = value;
       snprintf(text, sizeof text, " %g", value);
       expected += text;
     }
     expected += "\n";
-    writeResultRow(*program);
+    writeResultRow(table, time, values, 100);
   }
-  ASSERT_TRUE(closeResultTable(*program));
+  ASSERT_TRUE(closeResultTable(table));
   EXPECT_TRUE(folder.read("t.tab") == expected);  // not printed: a megabyte either way
   EXPECT_EQ(folder.read("t.tab").size(), expected.size());
 }

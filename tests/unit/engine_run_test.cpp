@@ -11,6 +11,9 @@
 
 #include "app/analysis.h"
 #include "app/program.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
+#include "engine/system.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -60,7 +63,7 @@ TEST(EngineRun, WithACommandLineTheDialogIsNotAsked) {
   TestProgram test;
   std::string path =
       folder.write("c.net", netlist(std::string(dividerLines) + ".TRAN 2e-7 1e-7 TRAP 1\n"));
-  ASSERT_TRUE(runAnalysis(*test, path.c_str()));
+  ASSERT_TRUE(test.analyse(path));
   EXPECT_EQ(test.parameters.shown, 0);
   EXPECT_FALSE(contains(test.log.lines, "Linha de comando não encontrada"));
   EXPECT_TRUE(
@@ -224,17 +227,16 @@ TEST(EngineRun, SingularCircuitsStopAtPointZeroWithTheHeaderOnly) {
 TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {
   class ScriptedDialog : public ParameterSource {
    public:
-    ScriptedDialog(Program& program, int applyAfter, int cancelAfter)
-        : program(program), applyAfter(applyAfter), cancelAfter(cancelAfter) {}
+    ScriptedDialog(int applyAfter, int cancelAfter)
+        : applyAfter(applyAfter), cancelAfter(cancelAfter) {}
     void showAnalysisDialog() override { ++shown; }
-    bool processPendingEvents() override {
+    DialogOutcome processPendingEvents() override {
       ++events;
-      if (events == cancelAfter) return false;
-      if (events == applyAfter) program.run.parametersApplied = 1;
-      return true;
+      if (events == cancelAfter) return DialogOutcome::cancelled;
+      if (events == applyAfter) return DialogOutcome::applied;
+      return DialogOutcome::waiting;
     }
     AnalysisDialogTexts readAnalysisDialog() override { return {"2", "1", "1", 2}; }
-    Program& program;
     int applyAfter, cancelAfter, shown = 0, events = 0;
   };
   TempFolder folder;
@@ -242,9 +244,9 @@ TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {
   {
     TestProgram test;
     test->run.parametersApplied = 1;  // left set by an earlier run: must be cleared first
-    ScriptedDialog dialog(*test, 3, -1);
+    ScriptedDialog dialog(3, -1);
     test->parameterSource = &dialog;
-    ASSERT_TRUE(runAnalysis(*test, path.c_str()));
+    ASSERT_TRUE(test.analyse(path));
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(dialog.events, 3);
     EXPECT_TRUE(contains(test.log.lines, "Tempo=2 s, passo=1 s, passos internos=1, método=3"));
@@ -254,15 +256,15 @@ TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {
                            "Análise cancelada: os parâmetros não foram dados"};
   {
     TestProgram test;
-    ScriptedDialog dialog(*test, -1, 2);
+    ScriptedDialog dialog(-1, 2);
     test->parameterSource = &dialog;
-    EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+    EXPECT_FALSE(test.analyse(path));
     EXPECT_EQ(lastLines(test.log.lines, 2), cancelled);
   }
   {
     TestProgram test;
     test->parameterSource = nullptr;
-    EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+    EXPECT_FALSE(test.analyse(path));
     EXPECT_EQ(lastLines(test.log.lines, 2), cancelled);
   }
   EXPECT_FALSE(folder.exists("c.tab"));
@@ -284,7 +286,7 @@ TEST(EngineRun, TableInAFolderWithoutWritePermission) {
   const std::string path = folder.write("locked/c.net", netlist("R1 1 0 1\n.TRAN 1 1 BE\n"));
   chmod((folder.path() + "/locked").c_str(), 0555);
   TestProgram test;
-  EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+  EXPECT_FALSE(test.analyse(path));
   chmod((folder.path() + "/locked").c_str(), 0755);
   EXPECT_EQ(test.log.lines.back(),
             "Não foi possível criar a tabela de resultados " + folder.path() + "/locked/c.tab");
@@ -297,7 +299,7 @@ TEST(EngineRun, WriteErrorOfTheTableIsReportedInsteadOfSuccess) {
   const std::string path = folder.write("c.net", netlist("R1 1 0 1\n.TRAN 10 1 BE\n"));
   std::filesystem::create_symlink("/dev/full", folder.path() + "/c.tab");
   TestProgram test;
-  EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+  EXPECT_FALSE(test.analyse(path));
   EXPECT_EQ(lastLines(test.log.lines, 3),
             (Lines{"Número máximo de iterações: 1, em t=0.",
                    "Máximo de reinícios: 0; Randomizações: 0, última (se houve) em t=0.",
@@ -306,9 +308,9 @@ TEST(EngineRun, WriteErrorOfTheTableIsReportedInsteadOfSuccess) {
 }
 
 // A current source that turns infinite from t = 2 on.
-void stampRunawayCurrent(Program& program, int element) {
-  const Element& e = program.circuit.elements[element];
-  stampCurrent(program, e.a, e.b, program.run.currentTime > 1.5 ? HUGE_VAL : 1.0);
+void stampRunawayCurrent(const StampContext& stamp) {
+  const Element& e = stamp.element();
+  stampCurrent(stamp.system.systemMatrix, e.a, e.b, stamp.run.currentTime > 1.5 ? HUGE_VAL : 1.0);
 }
 
 TEST(EngineRun, NonFiniteSolvedValueStopsTheRunKeepingTheRowsSoFar) {
@@ -316,8 +318,8 @@ TEST(EngineRun, NonFiniteSolvedValueStopsTheRunKeepingTheRowsSoFar) {
   const std::string path =
       folder.write("c.net", netlist("R1 1 0 1\nR2 1 2 1\nI1 0 2 DC 1\n.TRAN 5 1 BE\n"));
   TestProgram test;
-  test->stampOverrides['I'] = stampRunawayCurrent;
-  EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+  test.options.stampOverrides['I'] = stampRunawayCurrent;
+  EXPECT_FALSE(test.analyse(path));
   EXPECT_EQ(lastLines(test.log.lines, 2),
             (Lines{"Calculando...", "Resultado não finito (inf) em t=2 na variável 1 (1)"}));
   EXPECT_EQ(splitLines(folder.read("c.tab")), (Lines{"t 1 2 ", "0 1 2", "1 1 2"}));
@@ -327,8 +329,8 @@ TEST(EngineRun, TimePointCapEndsTheRunAsIfAtItsLastPoint) {
   TempFolder folder;
   const std::string path = folder.write("c.net", netlist("R1 1 0 1\n.TRAN 1000 1 BE\n"));
   TestProgram test;
-  test->timePointCap = 3;
-  ASSERT_TRUE(runAnalysis(*test, path.c_str()));
+  test.options.timePointCap = 3;
+  ASSERT_TRUE(test.analyse(path));
   EXPECT_EQ(splitLines(folder.read("c.tab")).size(), 4u);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "engine/solve_system.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
 
@@ -13,20 +14,26 @@ namespace {
 
 struct SolverFixture {
   TestProgram test;
-  SystemState& system() { return test->system; }
+  SystemMatrix& matrix() { return test->system.systemMatrix; }
+  // Starts an assembly of n variables.
+  void clear(int n) { matrix().clear(n); }
   // Loads an n × (n+1) augmented system into rows and columns 1..n+1.
   void load(const std::vector<std::vector<double>>& rows) {
-    test->circuit.variableCount = static_cast<int>(rows.size());
+    clear(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r)
-      for (size_t c = 0; c < rows[r].size(); ++c) system().systemMatrix[r + 1][c + 1] = rows[r][c];
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        matrix().entry(static_cast<int>(r + 1), static_cast<int>(c + 1)) += rows[r][c];
   }
-  double& at(int r, int c) { return system().systemMatrix[r][c]; }
+  double at(int r, int c) { return matrix()[r][c]; }
+  int solve(Solver solver = Solver::fast) {
+    return solveSystem(matrix(), test->fastSolver, solver, test->log, test->run.stepIndex);
+  }
 };
 
 TEST(EngineStamps, ConductanceToGroundWritesTheGroundRowAndColumn) {
   SolverFixture f;
-  f.test->circuit.variableCount = 2;
-  stampTransconductance(*f.test, 1, 0, 1, 0, 0.5);
+  f.clear(2);
+  stampTransconductance(f.matrix(), 1, 0, 1, 0, 0.5);
   EXPECT_EQ(f.at(1, 1), 0.5);
   EXPECT_EQ(f.at(1, 0), -0.5);
   EXPECT_EQ(f.at(0, 1), -0.5);
@@ -36,26 +43,26 @@ TEST(EngineStamps, ConductanceToGroundWritesTheGroundRowAndColumn) {
 
 TEST(EngineStamps, TransconductanceAndCoincidentIndices) {
   SolverFixture f;
-  f.test->circuit.variableCount = 4;
-  stampTransconductance(*f.test, 1, 2, 3, 4, 2.0);
+  f.clear(4);
+  stampTransconductance(f.matrix(), 1, 2, 3, 4, 2.0);
   EXPECT_EQ(f.at(1, 3), 2.0);
   EXPECT_EQ(f.at(2, 4), 2.0);
   EXPECT_EQ(f.at(1, 4), -2.0);
   EXPECT_EQ(f.at(2, 3), -2.0);
   // Both terminals on one node: +g twice and −g twice on one entry, nothing left.
-  stampTransconductance(*f.test, 3, 3, 3, 3, 7.0);
+  stampTransconductance(f.matrix(), 3, 3, 3, 3, 7.0);
   EXPECT_EQ(f.at(3, 3), 0.0);
 }
 
 TEST(EngineStamps, CurrentGoesToTheColumnAfterTheLastVariable) {
   SolverFixture f;
-  f.test->circuit.variableCount = 3;
-  stampCurrent(*f.test, 1, 2, 0.25);
+  f.clear(3);
+  stampCurrent(f.matrix(), 1, 2, 0.25);
   EXPECT_EQ(f.at(1, 4), -0.25);
   EXPECT_EQ(f.at(2, 4), 0.25);
   EXPECT_EQ(f.at(1, 5), 0.0);
-  f.test->circuit.variableCount = 1;
-  stampCurrent(*f.test, 0, 1, 1.0);
+  f.clear(1);
+  stampCurrent(f.matrix(), 0, 1, 1.0);
   EXPECT_EQ(f.at(1, 2), 1.0);
   EXPECT_EQ(f.at(0, 2), -1.0);
 }
@@ -64,9 +71,9 @@ TEST(EngineSolver, SolvesAFullSystemWithRowExchangesAndIgnoresGroundAndBeyond) {
   SolverFixture f;
   // x = 1, y = −2, z = 3; the first column's largest entry is in row 3, so rows move.
   f.load({{1, 2, 1, 0}, {2, 1, -1, -3}, {4, -1, 2, 12}});
-  f.at(0, 0) = f.at(0, 1) = f.at(1, 0) = f.at(0, 4) = 99;  // ground: never read
-  f.at(1, 5) = f.at(2, 5) = 99;                            // beyond the right-hand side
-  ASSERT_EQ(solveSystem(*f.test), 0);
+  for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {0, 4}}) f.matrix().entry(r, c) += 99;
+  for (int r : {1, 2}) f.matrix().entry(r, 5) += 99;  // beyond the right-hand side
+  ASSERT_EQ(f.solve(), 0);
   EXPECT_DOUBLE_EQ(f.at(1, 4), 1);
   EXPECT_DOUBLE_EQ(f.at(2, 4), -2);
   EXPECT_DOUBLE_EQ(f.at(3, 4), 3);
@@ -77,7 +84,7 @@ TEST(EngineSolver, EqualPivotsOfOppositeSignKeepTheUpperRowAndItsSign) {
   SolverFixture f;
   // −2x + y = 3 and 2x + y = 5: x = 0.5, y = 4.
   f.load({{-2, 1, 3}, {2, 1, 5}});
-  ASSERT_EQ(solveSystem(*f.test), 0);
+  ASSERT_EQ(f.solve(), 0);
   // No exchange: the pivot column keeps its entries (it is neither divided nor cleared) ...
   EXPECT_EQ(f.at(1, 1), -2);
   EXPECT_EQ(f.at(2, 1), 2);
@@ -107,7 +114,7 @@ TEST(EngineSolver, SingularityThresholdIsAbsolute) {
     SolverFixture f;
     f.test->run.stepIndex = c.stepIndex;
     f.load({{c.pivot, 1e-12}});
-    EXPECT_EQ(solveSystem(*f.test), c.expected);
+    EXPECT_EQ(f.solve(), c.expected);
     if (c.message) {
       EXPECT_EQ(f.test.log.lines, std::vector<std::string>{c.message});
     } else {
@@ -122,7 +129,7 @@ TEST(EngineSolver, ZeroColumnAfterEliminationStopsAtThatColumn) {
   f.test->run.stepIndex = 12;
   // Column 2 is a copy of column 1: after the first pass its remaining entry is exactly 0.
   f.load({{1, 1, 0, 1}, {2, 2, 0, 2}, {0, 0, 1, 3}});
-  EXPECT_EQ(solveSystem(*f.test), 1);
+  EXPECT_EQ(f.solve(), 1);
   EXPECT_EQ(f.test.log.lines,
             std::vector<std::string>{"Sistema singular. Pivot=0 na análise # 12"});
 }
@@ -131,7 +138,7 @@ TEST(EngineSolver, RowsAboveThePivotAreEliminatedToo) {
   SolverFixture f;
   // Upper triangular: only back substitution through the rows above reaches the answer.
   f.load({{1, 1, 1, 6}, {0, 1, 1, 5}, {0, 0, 1, 3}});
-  ASSERT_EQ(solveSystem(*f.test), 0);
+  ASSERT_EQ(f.solve(), 0);
   EXPECT_EQ(f.at(1, 4), 1);
   EXPECT_EQ(f.at(2, 4), 2);
   EXPECT_EQ(f.at(3, 4), 3);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/program.h"
+#include "circuit/circuit_tables.h"
 #include "engine/sources.h"
 
 namespace {
@@ -16,13 +16,11 @@ struct Wave {
 };
 
 double valueAt(const Wave& wave, double t, double internalStep = 0.125) {
-  auto program = makeProgram();
-  Element& e = program->circuit.elements[1];
+  Element e{};
   e.y = wave.letter;
   double* fields[] = {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8};
   for (int k = 0; k < 8; ++k) *fields[k] = wave.p[k];
-  program->run.internalStep = internalStep;
-  return sourceValue(*program, 1, t);
+  return sourceValue(e, t, internalStep);
 }
 
 struct Point {

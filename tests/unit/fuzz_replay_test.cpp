@@ -1,7 +1,7 @@
 // The fuzz targets' inputs replayed in the test suite (and so under the sanitizers in their
-// build): every seed of tests/fuzz/corpus and every regression input of tests/fuzz/regressions,
-// each kept there with the fix of the fault it once found. An input passes when it runs to its
-// end: a crash, a hang or a sanitizer report is the failure.
+// build): every seed of tests/fuzz/corpus, and every input of tests/fuzz/regressions, the folder
+// where an input that once found a fault is kept with its fix (none has yet). An input passes
+// when it runs to its end: a crash, a hang or a sanitizer report is the failure.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -85,7 +85,7 @@ TEST(FuzzReplay, SeedsReachWhatTheyWereMadeFor) {
   EXPECT_EQ(plot.curveCount, 2);
   EXPECT_EQ(plot.curves[1].pointCount, 100);
   EXPECT_EQ(plot.curves[2].pointCount, 200);
-  EXPECT_TRUE(plot.graphDrawn);
+  EXPECT_TRUE(test->graph.graphDrawn);
   EXPECT_TRUE(plot.graphReady);
   EXPECT_STREQ(plot.curves[1].yName, "v");
   // The drag from (200, 100) to (400, 300) zoomed into the window the keys had left.

@@ -11,6 +11,8 @@
 #include "app/analysis.h"
 #include "app/program.h"
 #include "engine/linear_stamps.h"
+#include "engine/run_state.h"
+#include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "plot/curve_store.h"
 #include "tests/support/test_support.h"
@@ -28,7 +30,7 @@ const char goodNetlist[] =
 class CancelledDialog : public ParameterSource {
  public:
   void showAnalysisDialog() override {}
-  bool processPendingEvents() override { return false; }
+  DialogOutcome processPendingEvents() override { return DialogOutcome::cancelled; }
   AnalysisDialogTexts readAnalysisDialog() override { return {}; }
 };
 
@@ -57,7 +59,7 @@ int rowsOf(const std::string& table) {
 std::string plotBack(const std::string& table) {
   TestProgram test;
   ScaleTexts edits;
-  EXPECT_TRUE(plotTables(*test, {table + " 1 2"}, false, edits));
+  EXPECT_TRUE(plotTables(test->plot, test->log, {table + " 1 2"}, false, edits));
   return test.log.lines.empty() ? "" : test.log.lines.back();
 }
 
@@ -96,14 +98,14 @@ TEST(NothingLost, RunStoppedBeforeItsTableLeavesTheEarlierTableAsItWas) {
     TempFolder folder;
     TestProgram test(c.dialog);
     const std::string netlist = folder.write("circuito.net", goodNetlist);
-    ASSERT_TRUE(runAnalysis(*test, netlist.c_str()));
+    ASSERT_TRUE(test.analyse(netlist));
     const std::string earlier = folder.read("circuito.tab");
     ASSERT_EQ(rowsOf(earlier), 11);
 
     folder.write("circuito.net", c.netlist);
     CancelledDialog cancelled;
     if (c.cancelDialog) test->parameterSource = &cancelled;
-    EXPECT_FALSE(runAnalysis(*test, netlist.c_str()));
+    EXPECT_FALSE(test.analyse(netlist));
     EXPECT_EQ(test.log.lines.back(), c.lastLine);
     EXPECT_EQ(folder.read("circuito.tab"), earlier);
   }
@@ -112,13 +114,13 @@ TEST(NothingLost, RunStoppedBeforeItsTableLeavesTheEarlierTableAsItWas) {
   TempFolder folder;
   TestProgram test;
   const std::string netlist = folder.write("circuito.net", goodNetlist);
-  ASSERT_TRUE(runAnalysis(*test, netlist.c_str()));
+  ASSERT_TRUE(test.analyse(netlist));
   const std::string earlier = folder.read("circuito.tab");
   std::filesystem::remove(netlist);
-  EXPECT_FALSE(runAnalysis(*test, netlist.c_str()));
+  EXPECT_FALSE(test.analyse(netlist));
   EXPECT_EQ(test.log.lines.back(), "Arquivo " + netlist + " inexistente");
   std::filesystem::create_directory(netlist);
-  EXPECT_FALSE(runAnalysis(*test, netlist.c_str()));
+  EXPECT_FALSE(test.analyse(netlist));
   EXPECT_EQ(test.log.lines.back(), "Arquivo " + netlist + " inexistente");
   EXPECT_EQ(folder.read("circuito.tab"), earlier);
 }
@@ -151,12 +153,12 @@ namespace {
 
 // The resistor's stamp, with a current that changes sign at every solve after 2.5 µs: no point
 // from there on converges.
-void unsettledResistor(Program& program, int element) {
-  stampResistor(program, element);
-  const RunState& run = program.run;
+void unsettledResistor(const StampContext& stamp) {
+  stampResistor(stamp);
+  const RunState& run = stamp.run;
   if (run.currentTime > 2.5005e-6) {
-    const Element& e = program.circuit.elements[element];
-    stampCurrent(program, e.a, e.b, run.newtonIteration % 2 ? 1 : -1);
+    const Element& e = stamp.element();
+    stampCurrent(stamp.system.systemMatrix, e.a, e.b, run.newtonIteration % 2 ? 1 : -1);
   }
 }
 
@@ -167,7 +169,7 @@ void unsettledResistor(Program& program, int element) {
 TEST(NothingLost, RunThatDoesNotConvergeKeepsEveryRowWrittenBefore) {
   TempFolder folder;
   TestProgram test;
-  test->stampOverrides['R'] = unsettledResistor;
+  test.options.stampOverrides['R'] = unsettledResistor;
   const std::string netlist = folder.write("longa.net",
                                            "Ponto que nunca converge\n"
                                            "V1 a 0 SIN(0 1 1e5 0 0 0 100)\n"
@@ -175,7 +177,7 @@ TEST(NothingLost, RunThatDoesNotConvergeKeepsEveryRowWrittenBefore) {
                                            "D1 b 0\n"
                                            "C1 b 0 1e-9\n"
                                            ".TRAN 3e-6 1e-9 BE\n");
-  EXPECT_FALSE(runAnalysis(*test, netlist.c_str()));
+  EXPECT_FALSE(test.analyse(netlist));
   const std::string& last = test.log.lines.back();
   EXPECT_EQ(last.rfind("Não convergiu em t=2.501e-06 após 20 tentativas. Erro=", 0), 0u) << last;
   const std::string table = folder.read("longa.tab");

@@ -40,7 +40,7 @@ PlotResult plot(TestProgram& test, const std::vector<std::string>& list, bool gi
                 ScaleTexts edits = {}) {
   test.log.lines.clear();
   PlotResult result;
-  result.shown = plotTables(*test, list, given, edits);
+  result.shown = plotTables(test->plot, test->log, list, given, edits);
   result.log = test.log.lines;
   result.edits = edits;
   return result;

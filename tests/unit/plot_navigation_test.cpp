@@ -20,7 +20,7 @@ class FakeView : public GraphView {
   Canvas& canvas() override { return recording; }
   void repaintNow() override {
     ++repaints;
-    PaintBox1Paint(program, recording, autoScale);
+    PaintBox1Paint(program.plot, program.graph, recording, autoScale);
   }
   void setStatusText(const char* text) override { status = text; }
   bool cbAuto() const override { return autoScale; }
@@ -72,23 +72,23 @@ TEST(PlotKeys, EachKeyChangesTheWindowAndRepaints) {
     SCOPED_TRACE(c.key);
     auto program = plotted({0, 2, -1, 1});
     FakeView view(*program);
-    FormKeyPress(*program, view, c.key);
+    FormKeyPress(program->plot, view, c.key);
     expectWindow(program->plot.plotWindow, c.expected);
     EXPECT_EQ(view.repaints, 1);
-    EXPECT_TRUE(program->plot.graphDrawn);
+    EXPECT_TRUE(program->graph.graphDrawn);
   }
 }
 
 TEST(PlotKeys, SequencesAndIgnoredKeys) {
   auto program = plotted({0, 1, -1, 1});
   FakeView view(*program);
-  FormKeyPress(*program, view, 'a');
-  FormKeyPress(*program, view, 'r');
+  FormKeyPress(program->plot, view, 'a');
+  FormKeyPress(program->plot, view, 'r');
   expectWindow(program->plot.plotWindow, {0, 1, -1, 1});
-  for (int i = 0; i < 4; ++i) FormKeyPress(*program, view, '>');
+  for (int i = 0; i < 4; ++i) FormKeyPress(program->plot, view, '>');
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   const int repaints = view.repaints;
-  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='}) FormKeyPress(*program, view, key);
+  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='}) FormKeyPress(program->plot, view, key);
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   EXPECT_EQ(view.repaints, repaints);
 }
@@ -97,7 +97,7 @@ TEST(PlotKeys, WorkWithNothingPlotted) {
   auto program = plotted({0, 1, 0, 1});
   program->plot.graphReady = false;
   FakeView view(*program);
-  FormKeyPress(*program, view, 'r');
+  FormKeyPress(program->plot, view, 'r');
   expectWindow(program->plot.plotWindow, {0, 2, 0, 1});
   EXPECT_EQ(view.recording.calls, std::vector<std::string>{"fill 000000 0,0,688,427"});
 }
@@ -107,8 +107,8 @@ TEST(PlotKeys, ARangeIsNeverNarrowedToNothing) {
   // repaints through the real painter, whose grid must still come to an end.
   auto program = plotted({0, 1e-4, 0, 1});
   FakeView view(*program);
-  FormKeyPress(*program, view, '>');
-  for (int i = 0; i < 200; ++i) FormKeyPress(*program, view, 'a');
+  FormKeyPress(program->plot, view, '>');
+  for (int i = 0; i < 200; ++i) FormKeyPress(program->plot, view, 'a');
   const PlotWindow& w = program->plot.plotWindow;
   EXPECT_GT(w.xMax, w.xMin);
   EXPECT_LT(w.xMax - w.xMin, 1e-20);
@@ -116,7 +116,7 @@ TEST(PlotKeys, ARangeIsNeverNarrowedToNothing) {
   // Doubling until the range is no longer finite.
   auto wide = plotted({0, 1, 0, 1});
   FakeView wideView(*wide);
-  for (int i = 0; i < 2000; ++i) FormKeyPress(*wide, wideView, '-');
+  for (int i = 0; i < 2000; ++i) FormKeyPress(wide->plot, wideView, '-');
   EXPECT_TRUE(std::isfinite(wide->plot.plotWindow.yMax));
   EXPECT_LT(wideView.repaints, 2000);
 }
@@ -127,14 +127,15 @@ TEST(PlotZoom, RightAndDownBecomesTheWindow) {
   view.repaintNow();  // transform 1: 603 pixels per unit from column 75, -399 from row 409
   view.recording.calls.clear();
 
-  PaintBox1MouseDown(*program, view, 135, 50);
-  PaintBox1MouseMove(*program, view, 377, 210);
+  PaintBox1MouseDown(program->graph, view, 135, 50);
+  PaintBox1MouseMove(program->graph, view, 377, 210);
   EXPECT_EQ(view.status, "DeltaX=0.401327 DeltaY=0.401003");
-  PaintBox1MouseUp(*program, view, 400, 300);  // the last move's position counts
+  PaintBox1MouseUp(program->plot, program->graph, view, 400,
+                   300);  // the last move's position counts
   expectWindow(program->plot.plotWindow,
                {60.0 / 603, 302.0 / 603, (210.0 - 409) / -399, (50.0 - 409) / -399});
   EXPECT_EQ(view.repaints, 2);
-  EXPECT_FALSE(program->plot.dragActive);
+  EXPECT_FALSE(program->graph.dragActive);
   const std::string point = "polyline FFFFFF dotted xor 135,50 135,50 135,50 135,50 135,50";
   const std::string box = "polyline FFFFFF dotted xor 135,50 377,50 377,210 135,210 135,50";
   EXPECT_EQ(view.outlines(), (std::vector<std::string>{point, point, box, box}));
@@ -158,9 +159,9 @@ TEST(PlotZoom, AnyOtherDirectionOnlyErasesItsOutline) {
     auto program = plotted({0, 1, 0, 1});
     FakeView view(*program);
     view.repaintNow();
-    PaintBox1MouseDown(*program, view, d.down.x, d.down.y);
-    PaintBox1MouseMove(*program, view, d.move.x, d.move.y);
-    PaintBox1MouseUp(*program, view, d.move.x, d.move.y);
+    PaintBox1MouseDown(program->graph, view, d.down.x, d.down.y);
+    PaintBox1MouseMove(program->graph, view, d.move.x, d.move.y);
+    PaintBox1MouseUp(program->plot, program->graph, view, d.move.x, d.move.y);
     expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
     EXPECT_EQ(view.repaints, 1);
     // Every outline drawn is drawn a second time.
@@ -174,12 +175,12 @@ TEST(PlotZoom, AnyOtherDirectionOnlyErasesItsOutline) {
 TEST(PlotZoom, ReadOut) {
   auto program = plotted({0, 1, 0, 1});
   FakeView view(*program);
-  PaintBox1MouseMove(*program, view, 377, 210);
+  PaintBox1MouseMove(program->graph, view, 377, 210);
   EXPECT_EQ(view.status, "");  // nothing painted yet
   view.repaintNow();
-  PaintBox1MouseMove(*program, view, 377, 210);
+  PaintBox1MouseMove(program->graph, view, 377, 210);
   EXPECT_EQ(view.status, "X=0.500829 Y=0.498747");
-  PaintBox1MouseUp(*program, view, 377, 210);  // no drag: nothing happens
+  PaintBox1MouseUp(program->plot, program->graph, view, 377, 210);  // no drag: nothing happens
   EXPECT_EQ(view.repaints, 1);
 }
 
@@ -189,9 +190,9 @@ TEST(PlotZoom, OwnScalesDisableZoomAndReadOut) {
   view.autoScale = true;
   view.repaintNow();
   view.recording.calls.clear();
-  PaintBox1MouseDown(*program, view, 135, 50);
-  PaintBox1MouseMove(*program, view, 377, 210);
-  PaintBox1MouseUp(*program, view, 377, 210);
+  PaintBox1MouseDown(program->graph, view, 135, 50);
+  PaintBox1MouseMove(program->graph, view, 377, 210);
+  PaintBox1MouseUp(program->plot, program->graph, view, 377, 210);
   EXPECT_EQ(view.recording.calls, std::vector<std::string>{});
   EXPECT_EQ(view.status, "");
   expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
@@ -201,9 +202,9 @@ TEST(PlotZoom, NoWindowFromAnUnpaintedTransform) {
   // Before any paint transform 1 is all zero: the values under the mouse are not finite.
   auto program = plotted({0, 1, 0, 1});
   FakeView view(*program);
-  PaintBox1MouseDown(*program, view, 100, 50);
-  PaintBox1MouseMove(*program, view, 300, 200);
-  PaintBox1MouseUp(*program, view, 300, 200);
+  PaintBox1MouseDown(program->graph, view, 100, 50);
+  PaintBox1MouseMove(program->graph, view, 300, 200);
+  PaintBox1MouseUp(program->plot, program->graph, view, 300, 200);
   expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
   EXPECT_EQ(view.repaints, 0);
 }

@@ -38,7 +38,7 @@ void setCurve(Program& program, int k, std::vector<double> x, std::vector<double
 
 Calls paint(Program& program, bool cbAuto = false, int width = 688, int height = 427) {
   RecordingCanvas canvas(width, height);
-  PaintBox1Paint(program, canvas, cbAuto);
+  PaintBox1Paint(program.plot, program.graph, canvas, cbAuto);
   return canvas.calls;
 }
 
@@ -52,7 +52,7 @@ Calls starting(const Calls& calls, const std::string& prefix) {
 TEST(PlotPaint, NothingBeforeAPlotarSucceeds) {
   auto program = makeProgram();
   EXPECT_EQ(paint(*program), Calls{"fill 000000 0,0,688,427"});
-  EXPECT_FALSE(program->plot.graphDrawn);
+  EXPECT_FALSE(program->graph.graphDrawn);
 }
 
 TEST(PlotPaint, WholeGraphInOrder) {
@@ -71,12 +71,12 @@ TEST(PlotPaint, WholeGraphInOrder) {
                                  "text FFFFFF 4,25 1: t x v",
                                  "polyline FFFFFF solid copy 75,409 678,10",
                              }));
-  const PixelTransform& t = program->plot.transforms[1];
+  const PixelTransform& t = program->graph.transforms[1];
   EXPECT_EQ(t.xScale, 603.0);
   EXPECT_EQ(t.xOffset, 75.0);
   EXPECT_EQ(t.yScale, -399.0);
   EXPECT_EQ(t.yOffset, 409.0);
-  EXPECT_TRUE(program->plot.graphDrawn);
+  EXPECT_TRUE(program->graph.graphDrawn);
 }
 
 TEST(PlotPaint, PlotAreaFollowsTheSize) {
@@ -138,8 +138,7 @@ TEST(PlotPaint, GridLoopEndsWhenTheStepIsLostInRounding) {
 }
 
 TEST(PlotPaint, PixelTransformClamp) {
-  auto program = makeProgram();
-  program->plot.transforms[3] = {2, 0.25, -1, 100};
+  const PixelTransform t = {2, 0.25, -1, 100};
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double v;
@@ -154,8 +153,8 @@ TEST(PlotPaint, PixelTransformClamp) {
       {std::nan(""), 32000, 32000},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(toPixelX(*program, 3, c.v), c.x) << c.v;
-    EXPECT_EQ(toPixelY(*program, 3, c.v), c.y) << c.v;
+    EXPECT_EQ(toPixelX(t, c.v), c.x) << c.v;
+    EXPECT_EQ(toPixelY(t, c.v), c.y) << c.v;
   }
 }
 
@@ -212,12 +211,12 @@ TEST(PlotPaint, RepaintDuringADragKeepsTheOutline) {
   auto program = makeProgram();
   setCurve(*program, 1, {0, 1}, {0, 1});
   program->plot.plotWindow = {0, 1, 0, 1};
-  PlotState& plot = program->plot;
-  plot.dragActive = true;
-  plot.zoomOutline[0] = plot.zoomOutline[4] = {100, 100};
-  plot.zoomOutline[1] = {200, 100};
-  plot.zoomOutline[2] = {200, 150};
-  plot.zoomOutline[3] = {100, 150};
+  GraphState& graph = program->graph;
+  graph.dragActive = true;
+  graph.zoomOutline[0] = graph.zoomOutline[4] = {100, 100};
+  graph.zoomOutline[1] = {200, 100};
+  graph.zoomOutline[2] = {200, 150};
+  graph.zoomOutline[3] = {100, 150};
   Calls calls = paint(*program);
   EXPECT_EQ(calls.back(), "polyline FFFFFF dotted xor 100,100 200,100 200,150 100,150 100,100");
   // The graph itself is drawn in copy mode.

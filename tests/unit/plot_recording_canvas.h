@@ -2,6 +2,7 @@
 // painter's labels, grid, legend and curves can be checked without fonts or pixels.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,10 +58,12 @@ class RecordingCanvas : public Canvas {
              mode == PenMode::copy ? "copy" : "xor");
     return text;
   }
-  template <typename... Args>
-  void add(const char* format, Args... args) {
+  __attribute__((format(printf, 2, 3))) void add(const char* format, ...) {
     char text[512];
-    snprintf(text, sizeof text, format, args...);
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
     calls.push_back(text);
   }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-class DiscardingSink : public LogSink {
+class CountingSink : public LogSink {
  public:
   void appendLine(const char*) override { ++lines; }
   long lines = 0;
@@ -25,16 +25,17 @@ TEST(Soak, FiveHundredRunsOfOneProgramWriteTheSameTable) {
   TempFolder folder;
   const std::string netlist = folder.write("soak.net", soakNetlist);
   auto program = makeProgram();
-  DiscardingSink sink;
-  program->logSink = &sink;
-  program->restartSeed = soakRestartSeed;
+  CountingSink sink;
+  program->log.sink = &sink;
+  RunOptions options;
+  options.restartSeed = soakRestartSeed;
 
-  ASSERT_TRUE(runAnalysis(*program, netlist.c_str()));
+  ASSERT_TRUE(runAnalysis(*program, netlist.c_str(), options));
   const std::string first = folder.read("soak.tab");
   ASSERT_EQ(splitLines(first).size(), 102u);  // the header and 101 points
   const long linesPerRun = sink.lines;
   for (int run = 2; run <= 500; ++run) {
-    ASSERT_TRUE(runAnalysis(*program, netlist.c_str())) << "run " << run;
+    ASSERT_TRUE(runAnalysis(*program, netlist.c_str(), options)) << "run " << run;
     ASSERT_EQ(folder.read("soak.tab"), first) << "run " << run;
   }
   EXPECT_EQ(sink.lines, 500 * linesPerRun);

@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "engine/fast_solver.h"
 #include "engine/general_format.h"
+#include "engine/reference_solver.h"
 #include "engine/run_driver.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
@@ -133,47 +134,42 @@ System tieAndNegativeZeroSystem(Values& values, int n) {
 
 struct Outcome {
   int status;
-  std::vector<std::string> log;
+  uint64_t pivot;                  // bits of the pivot a singular system stopped at
   std::vector<uint64_t> solution;  // bits of rows 1..n of column n+1
-  std::vector<uint64_t> matrix;    // bits of rows 1..n, columns 1..n+1 (filled directly only)
+  std::vector<uint64_t> matrix;    // bits of rows 1..n, columns 1..n+1 (in-place solvers only)
 };
-
-void fillDirectly(Program& program, const System& s) {
-  auto& m = program.system.systemMatrix;
-  for (auto& row : m) std::fill(std::begin(row), std::end(row), 0.0);
-  for (int r = 1; r <= s.n; ++r) {
-    for (int c = 1; c <= s.n + 1; ++c) m[r][c] = s.entries[r * (s.n + 2) + c];
-  }
-}
 
 // The way a run fills it: cleared, then added to through the marking writer; ground entries
 // are written too, as stamps write them.
 void fillAsAssembly(Program& program, const System& s) {
-  clearSystem(program);
+  SystemMatrix& m = program.system.systemMatrix;
+  m.clear(s.n);
   for (int r = 1; r <= s.n; ++r) {
     for (int c = 1; c <= s.n + 1; ++c) {
       const double v = s.entries[r * (s.n + 2) + c];
-      if (bits(v) != 0) systemEntry(program, r, c) += v;
+      if (bits(v) != 0) m.entry(r, c) += v;
     }
-    systemEntry(program, r, 0) += 7;
-    systemEntry(program, 0, r) -= 7;
+    m.entry(r, 0) += 7;
+    m.entry(0, r) -= 7;
   }
 }
 
 enum class Way { reference, fast, sparse };
 
-Outcome solve(TestProgram& test, Way way, bool wholeMatrix) {
+Outcome solve(TestProgram& test, Way way) {
   Program& program = *test;
-  const int n = program.circuit.variableCount;
-  test.log.lines.clear();
+  SystemMatrix& m = program.system.systemMatrix;
+  const int n = m.variableCount();
+  double pivot = 0;
   Outcome out;
-  out.status = way == Way::reference ? solveSystemReference(program)
-               : way == Way::fast    ? solveSystemFast(program)
-                                     : solveSystemSparse(program);
-  out.log = test.log.lines;
-  const auto& m = program.system.systemMatrix;
+  out.status = way == Way::reference ? solveSystemReference(m, pivot)
+               : way == Way::fast    ? program.fastSolver.solve(m, pivot)
+                                     : program.fastSolver.solveSparse(m, pivot);
+  out.pivot = out.status != 0 ? bits(pivot) : 0;
   for (int r = 1; r <= n; ++r) out.solution.push_back(bits(m[r][n + 1]));
-  if (wholeMatrix) {
+  // The reference and the fast solver's small systems eliminate in place, the same operations on
+  // every entry: they leave the same matrix behind.
+  if (way != Way::sparse && n <= denseSolverLimit) {
     for (int r = 1; r <= n; ++r) {
       for (int c = 1; c <= n + 1; ++c) out.matrix.push_back(bits(m[r][c]));
     }
@@ -182,43 +178,32 @@ Outcome solve(TestProgram& test, Way way, bool wholeMatrix) {
 }
 
 // Solves s with the reference and with the fast solver, each in a long-lived program (so that
-// what one system leaves behind meets the next), filled either directly or as an assembly does
-// it; the fast solver either as it chooses (dense for small systems) or always the sparse way.
-// A program filled directly is never cleared: a clear promises that every write until the next
-// solve is marked.
+// what one system leaves behind meets the next), both filled as an assembly does it; the fast
+// solver either as it chooses (dense for small systems) or always the sparse way.
 struct Solvers {
-  TestProgram reference, fastDirect, fastAssembly, sparseDirect, sparseAssembly;
+  TestProgram reference, fast, sparse;
 };
 
-void expectSameSolve(Solvers& solvers, const System& s, bool direct, Way way, int caseNumber) {
+void expectSameSolve(Solvers& solvers, const System& s, Way way, int caseNumber) {
   TestProgram& reference = solvers.reference;
-  TestProgram& fast = way == Way::fast ? (direct ? solvers.fastDirect : solvers.fastAssembly)
-                                       : (direct ? solvers.sparseDirect : solvers.sparseAssembly);
+  TestProgram& fast = way == Way::fast ? solvers.fast : solvers.sparse;
   SCOPED_TRACE(::testing::Message() << "case " << caseNumber << ", n=" << s.n
-                                    << (direct ? ", filled directly" : ", filled as an assembly")
                                     << (way == Way::fast ? ", fast" : ", sparse"));
-  reference->circuit.variableCount = fast->circuit.variableCount = s.n;
-  if (direct) {
-    fillDirectly(*fast, s);
-  } else {
-    fillAsAssembly(*fast, s);
-  }
-  // The reference sees exactly what the fast solver sees.
-  std::memcpy(reference->system.systemMatrix, fast->system.systemMatrix,
-              sizeof fast->system.systemMatrix);
-  const Outcome expected = solve(reference, Way::reference, direct);
-  const Outcome actual = solve(fast, way, direct);
+  fillAsAssembly(*reference, s);
+  fillAsAssembly(*fast, s);
+  const Outcome expected = solve(reference, Way::reference);
+  const Outcome actual = solve(fast, way);
   ASSERT_EQ(actual.status, expected.status);
-  ASSERT_EQ(actual.log, expected.log);
+  ASSERT_EQ(actual.pivot, expected.pivot);
   ASSERT_EQ(actual.solution, expected.solution);
-  ASSERT_EQ(actual.matrix, expected.matrix);
-  if (!direct) {
-    // The clear after an assembly and a fast elimination leaves nothing behind.
-    clearSystem(*fast);
-    const auto& m = fast->system.systemMatrix;
-    for (int r = 0; r <= maxVariables; ++r) {
-      for (int c = 0; c <= maxVariables + 1; ++c) ASSERT_EQ(bits(m[r][c]), 0u) << r << "," << c;
-    }
+  if (!actual.matrix.empty()) {
+    ASSERT_EQ(actual.matrix, expected.matrix);
+  }
+  // The clear after a fast elimination leaves nothing behind.
+  const SystemMatrix& m = fast->system.systemMatrix;
+  fast->system.systemMatrix.clear(s.n);
+  for (int r = 0; r <= maxVariables; ++r) {
+    for (int c = 0; c <= maxVariables + 1; ++c) ASSERT_EQ(bits(m[r][c]), 0u) << r << "," << c;
   }
 }
 
@@ -232,11 +217,9 @@ TEST(SolverEquivalence, RandomSystemsGiveTheSameBits) {
     const System s = kind == 0   ? denseSystem(values, n)
                      : kind == 1 ? sparseSystem(values, n)
                                  : tieAndNegativeZeroSystem(values, n);
-    for (bool direct : {true, false}) {
-      for (Way way : {Way::fast, Way::sparse}) {
-        expectSameSolve(solvers, s, direct, way, caseNumber++);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
+    for (Way way : {Way::fast, Way::sparse}) {
+      expectSameSolve(solvers, s, way, caseNumber++);
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
@@ -274,7 +257,7 @@ TEST(SolverEquivalence, RepeatedSystemsReplayThePlanOrGiveWay) {
   for (int family = 0; family < 600; ++family) {
     const int n = 2 + values.below(family % 5 == 0 ? 90 : 20);
     // Every other family replays on the basic vector registers, wherever wider ones are present.
-    solvers.sparseAssembly->basicRegistersOnly = family % 2 == 1;
+    solvers.sparse->fastSolver.setBasicRegistersOnly(family % 2 == 1);
     // Without currents every value is a zero, and a negative pivot at the last step leaves −0.
     const System base = conductanceNetwork(values, n, family % 4 != 0);
     for (int round = 0; round < 12; ++round) {
@@ -321,7 +304,7 @@ TEST(SolverEquivalence, RepeatedSystemsReplayThePlanOrGiveWay) {
           if (right <= n + 1 && bits(s.at(c, right)) != 0) s.at(c, right) = -5e-324;
           break;
       }
-      expectSameSolve(solvers, s, false, Way::sparse, caseNumber++);
+      expectSameSolve(solvers, s, Way::sparse, caseNumber++);
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
@@ -350,7 +333,7 @@ TEST(SolverEquivalence, PlanGivesWayToAMultiplierThatOverflowed) {
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c <= n; ++c) s.at(r + 1, c + 1) = rows[r][c];
     }
-    expectSameSolve(solvers, s, false, Way::sparse, caseNumber++);
+    expectSameSolve(solvers, s, Way::sparse, caseNumber++);
   }
 }
 
@@ -387,11 +370,9 @@ TEST(SolverEquivalence, SignedZerosAndNonFiniteValuesAtTheirEdges) {
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c <= n; ++c) s.at(r + 1, c + 1) = rows[r][c];
     }
-    for (bool direct : {true, false}) {
-      for (Way way : {Way::fast, Way::sparse}) {
-        expectSameSolve(solvers, s, direct, way, caseNumber++);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
+    for (Way way : {Way::fast, Way::sparse}) {
+      expectSameSolve(solvers, s, way, caseNumber++);
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
@@ -491,11 +472,11 @@ struct RunOutcome {
 RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver solver,
                    bool basicRegistersOnly = false) {
   TestProgram test;
-  test->system.solver = solver;
-  test->basicRegistersOnly = basicRegistersOnly;
+  test.options.solver = solver;
+  test.options.basicRegistersOnly = basicRegistersOnly;
   const std::string path = folder.write("circuit.net", text);
   RunOutcome out;
-  out.success = runAnalysis(*test, path.c_str());
+  out.success = test.analyse(path);
   out.log = test.log.lines;
   out.table = folder.read("circuit.tab");
   return out;
@@ -549,9 +530,9 @@ TEST(SolverEquivalence, RunsInTurnWithBothSolversInOneProgram) {
   for (const Run& run : runs) {
     SCOPED_TRACE(run.netlist == &small ? "small" : "large");
     const std::string path = folder.write("circuit.net", *run.netlist);
-    shared->system.solver = run.solver;
+    shared.options.solver = run.solver;
     shared.log.lines.clear();
-    ASSERT_TRUE(runAnalysis(*shared, path.c_str()));
+    ASSERT_TRUE(shared.analyse(path));
     const std::string table = folder.read("circuit.tab");
     const RunOutcome fresh = runWith(folder, *run.netlist, Solver::reference);
     EXPECT_TRUE(table == fresh.table);
@@ -567,15 +548,15 @@ TEST(SolverEquivalence, AssemblyMarksEveryEntryItWrites) {
   for (int points : {1, 2, 3, 50}) {
     SCOPED_TRACE(points);
     TestProgram test;
-    test->timePointCap = points;
-    ASSERT_TRUE(runAnalysis(*test, path.c_str()));
-    assembleSystem(*test);
+    test.options.timePointCap = points;
+    ASSERT_TRUE(test.analyse(path));
+    assembleSystem(test->system, test->run, test->circuit);
     const int n = test->circuit.variableCount;
-    const auto& m = test->system.systemMatrix;
+    const SystemMatrix& m = test->system.systemMatrix;
     for (int r = 0; r <= n; ++r) {
       for (int c = 0; c <= n + 1; ++c) {
         if (bits(m[r][c]) != 0) {
-          EXPECT_TRUE(test->system.written[r].contains(c)) << r << "," << c;
+          EXPECT_TRUE(m.written(r).contains(c)) << r << "," << c;
         }
       }
     }

@@ -1,16 +1,15 @@
 // Formatting of log lines into the bounded line buffer.
-#include "app/log.h"
+#include "base/log.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/program.h"
-
-void logLine(Program& program, const char* format, ...) {
+void logLine(Log& log, const char* format, ...) {
+  if (!log.sink) return;
   char line[logLineSize];
   va_list arguments;
   va_start(arguments, format);
   vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  if (program.logSink) program.logSink->appendLine(line);
+  log.sink->appendLine(line);
 }

@@ -6,12 +6,12 @@
 #include <cctype>
 
 class TextScanner;
-struct Element;
-struct Program;
+struct CircuitTables;
+struct Log;
 
 // Reads the rest of the line of one element whose name has been stored in its record. Returns
 // false when the line stops the run (after logging why).
-using LineReader = bool (*)(Program& program, TextScanner& netlist, int element);
+using LineReader = bool (*)(CircuitTables& circuit, Log& log, TextScanner& netlist, int element);
 using LineReaderTable = std::array<LineReader, 128>;
 
 // The readers of C, L, X, K, B, N, D, Q, M and S, entered into the table.
@@ -23,6 +23,3 @@ constexpr int wordSize = 11;
 inline char upper(char c) {
   return static_cast<char>(toupper(static_cast<unsigned char>(c)));
 }
-
-// Checks that a read stored the fields its letter needs; logs the count message otherwise.
-bool requireFields(Program& program, const char* name, int count, int required);

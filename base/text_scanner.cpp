@@ -1,0 +1,103 @@
+// The formatted-input conventions of the program's text formats.
+#include "base/text_scanner.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "base/numbers.h"
+
+namespace {
+
+bool isBlank(char c) {
+  return isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+constexpr CharacterSet notLineEnd("^\n");
+
+}  // namespace
+
+void TextScanner::skipLine() {
+  while (position < text.size() && text[position] != '\n') ++position;
+  if (position < text.size()) ++position;
+}
+
+bool Fields::skipBlanksBeforeField() {
+  const std::string& text = scanner.text;
+  size_t& position = scanner.position;
+  while (position < text.size() && isBlank(text[position])) ++position;
+  if (position < text.size()) return true;
+  ended = inputFailure = true;
+  return false;
+}
+
+Fields& Fields::readWord(char* out, size_t width) {
+  if (ended || !skipBlanksBeforeField()) return *this;
+  const std::string& text = scanner.text;
+  size_t& position = scanner.position;
+  const size_t start = position;
+  while (position < text.size() && !isBlank(text[position]) && position - start < width) ++position;
+  memcpy(out, text.data() + start, position - start);
+  out[position - start] = '\0';
+  ++stored;
+  return *this;
+}
+
+Fields& Fields::readRun(char* out, size_t width, const CharacterSet& set) {
+  if (ended) return *this;
+  const std::string& text = scanner.text;
+  size_t& position = scanner.position;
+  if (position >= text.size()) {
+    ended = inputFailure = true;
+    return *this;
+  }
+  const size_t start = position;
+  while (position < text.size() && set.contains(text[position])) ++position;
+  if (position == start) {
+    ended = true;
+    return *this;
+  }
+  if (out) {
+    const size_t kept = position - start < width ? position - start : width;
+    memcpy(out, text.data() + start, kept);
+    out[kept] = '\0';
+    ++stored;
+  }
+  return *this;
+}
+
+Fields& Fields::skipRestOfLine() {
+  return skip(notLineEnd);
+}
+
+template <typename T>
+Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
+  if (ended) return *this;
+  const size_t before = scanner.position;
+  if (!skipBlanksBeforeField()) return *this;
+  const std::string& text = scanner.text;
+  const size_t taken = read(text.data() + scanner.position, text.size() - scanner.position, &value);
+  if (taken == 0) {
+    scanner.position = before;  // a failed conversion consumes nothing
+    ended = true;
+    return *this;
+  }
+  scanner.position += taken;
+  ++stored;
+  return *this;
+}
+
+Fields& Fields::number(double& value) {
+  return readNumber(readDecimal, value);
+}
+
+Fields& Fields::integer(long& value) {
+  return readNumber(readInteger, value);
+}
+
+Fields& Fields::integer(int& value) {
+  long read = 0;
+  const int before = stored;
+  integer(read);
+  if (stored > before) value = saturatedInt(static_cast<double>(read));
+  return *this;
+}

@@ -1,0 +1,101 @@
+// Formatted input over a text held in memory, with the conventions of scanf formats. A read of
+// several fields is one Fields chain, each call a conversion of the format it replaces:
+//
+//   Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count()   //
+//   "%10s%10s%lg%*[^\n]"
+//
+// word() skips white space (line ends included) and reads a word of at most the buffer's size
+// less one; run() and skip() read a run of a set without skipping white space; number() and
+// integer() skip white space and read a number. The first conversion that fails ends the chain,
+// and count() is the number of fields stored, or -1 when the text ended before the first one.
+//
+// Two deliberate differences from the C library make every read bounded and every failure clean:
+// a run longer than its buffer stores what fits and passes over the rest of the run, and a
+// number conversion reads decimal numbers only (base/numbers.h) and consumes nothing when it
+// fails, so the text that follows a line with missing values is still there for the next read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// A set of characters as "%[...]" writes it: the characters listed and ranges a-z, or every
+// other character after a leading '^'; a ']' right at the start is listed.
+class CharacterSet {
+ public:
+  constexpr explicit CharacterSet(const char* listed) {
+    bool negate = false;
+    if (*listed == '^') negate = true, ++listed;
+    bool inList[256] = {};
+    if (*listed == ']') inList[static_cast<unsigned char>(']')] = true, ++listed;
+    for (const char* f = listed; *f;) {
+      const auto first = static_cast<unsigned char>(f[0]);
+      if (f[1] == '-' && f[2] && f[2] != ']' && first <= static_cast<unsigned char>(f[2])) {
+        for (int c = first; c <= static_cast<unsigned char>(f[2]); ++c) inList[c] = true;
+        f += 3;
+      } else {
+        inList[first] = true;
+        ++f;
+      }
+    }
+    for (int c = 0; c < 256; ++c) member[c] = negate ? !inList[c] : inList[c];
+  }
+  constexpr bool contains(char c) const { return member[static_cast<unsigned char>(c)]; }
+
+ private:
+  bool member[256] = {};
+};
+
+class TextScanner {
+ public:
+  explicit TextScanner(std::string text) : text(std::move(text)) {}
+
+  // Passes over the rest of the current line and its line end.
+  void skipLine();
+
+ private:
+  friend class Fields;
+  std::string text;
+  size_t position = 0;
+};
+
+// One formatted read of several fields, in order.
+class Fields {
+ public:
+  explicit Fields(TextScanner& scanner) : scanner(scanner) {}
+
+  // "%Ns" with N the buffer's size less one.
+  template <size_t N>
+  Fields& word(char (&out)[N]) {
+    return readWord(out, N - 1);
+  }
+  // "%N[set]": a run of the set; of a longer run the first N characters are kept.
+  template <size_t N>
+  Fields& run(char (&out)[N], const CharacterSet& set) {
+    return readRun(out, N - 1, set);
+  }
+  // "%*[set]": passes over a run of the set; stores nothing.
+  Fields& skip(const CharacterSet& set) { return readRun(nullptr, 0, set); }
+  // "%*[^\n]": passes over the rest of the line, its line end left.
+  Fields& skipRestOfLine();
+  // "%lg"
+  Fields& number(double& value);
+  // "%ld", and "%d", saturated to the range of int.
+  Fields& integer(long& value);
+  Fields& integer(int& value);
+
+  int count() const { return inputFailure && stored == 0 ? -1 : stored; }
+
+ private:
+  Fields& readWord(char* out, size_t width);
+  Fields& readRun(char* out, size_t width, const CharacterSet& set);
+  // A number by the reader given (base/numbers.h), which writes value only when it reads one.
+  template <typename T>
+  Fields& readNumber(size_t (*read)(const char*, size_t, T*), T& value);
+  // Skips white space; false, ending the read, when the text ends there.
+  bool skipBlanksBeforeField();
+
+  TextScanner& scanner;
+  int stored = 0;
+  bool ended = false;         // a conversion failed: the rest of the read does nothing
+  bool inputFailure = false;  // it failed because the text ended
+};

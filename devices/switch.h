@@ -1,0 +1,6 @@
+// The voltage-controlled switch S: a conductance that the control voltage sets on or off.
+#pragma once
+
+struct StampContext;
+
+void stampSwitch(const StampContext& stamp);

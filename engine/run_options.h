@@ -1,0 +1,23 @@
+// How a run is to be made, beyond what the netlist and the dialog say: the solver, the seed of
+// the restarts, and the seams through which tests and tools shape a run. Set by tranzel-batch's
+// options and by tests; read by the run driver. The defaults are the desktop program's runs.
+#pragma once
+
+#include <optional>
+
+#include "engine/solve_system.h"
+#include "engine/stamp_table.h"
+
+struct RunOptions {
+  Solver solver = Solver::fast;
+  // The fast solver's replay kept to the basic vector registers even where wider ones are
+  // present: the same bits, another code path.
+  bool basicRegistersOnly = false;
+  // The seed of the restart generator; without one, the clock's time at the start of the run.
+  std::optional<unsigned> restartSeed;
+  // A positive cap ends the run, as if at its last point, after that many time points, so that
+  // fuzzing can try long grids cheaply.
+  int timePointCap = 0;
+  // Stamps that take the place of a letter's own (tests).
+  StampTable stampOverrides{};
+};
