@@ -1,6 +1,6 @@
-// The netlist reader, the variable numbering and the run's file names, through runAnalysis: the
-// log lines of each small netlist, from the echo of its elements to the circuit summary or the
-// message that stopped the run.
+// The netlist reader and the variable numbering over netlist texts in memory: the log lines of
+// each small netlist, from the echo of its elements to the circuit summary or the message that
+// stopped the run. And, through runAnalysis and the disk, the run's file names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +14,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The log lines after "Lendo netlist ...:", up to the circuit summary (included) or the end.
-Lines readingLines(const RunResult& run) {
+// The log lines of the reading, up to the circuit summary (included) or the end.
+Lines readingLines(const ReadResult& read) {
   Lines lines;
-  for (size_t i = 2; i < run.log.size(); ++i) {
-    lines.push_back(run.log[i]);
-    if (run.log[i].rfind("O circuito tem ", 0) == 0) break;
+  for (const std::string& line : read.log) {
+    lines.push_back(line);
+    if (line.rfind("O circuito tem ", 0) == 0) break;
   }
   return lines;
 }
 
 // The lines of the element echoes only: those before "Variáveis: " (or all, after an error).
-Lines echoLines(const RunResult& run) {
+Lines echoLines(const ReadResult& run) {
   Lines lines;
   for (const std::string& line : readingLines(run)) {
     if (line == "Variáveis: ") break;
@@ -48,9 +48,8 @@ struct EchoCase {
 class Echo : public testing::TestWithParam<EchoCase> {};
 
 TEST_P(Echo, LinesAreUnderstoodAsWritten) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, std::string("titulo\n") + GetParam().netlist);
-  EXPECT_EQ(echoLines(run), GetParam().expected);
+  const ReadResult read = readNetlistText(std::string("titulo\n") + GetParam().netlist);
+  EXPECT_EQ(echoLines(read), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,12 +139,10 @@ class Refused : public testing::TestWithParam<MessageCase> {};
 
 // Lines that would run with undefined or meaningless values stop the run with one message.
 TEST_P(Refused, LineStopsTheRunWithItsMessage) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, std::string("titulo\n") + GetParam().netlist);
-  EXPECT_FALSE(run.success);
-  ASSERT_FALSE(run.log.empty());
-  EXPECT_EQ(run.log.back(), GetParam().message);
-  EXPECT_EQ(run.table, "<missing>");
+  const ReadResult read = readNetlistText(std::string("titulo\n") + GetParam().netlist);
+  EXPECT_FALSE(read.success);
+  ASSERT_FALSE(read.log.empty());
+  EXPECT_EQ(read.log.back(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,26 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "Acoplamento K1: o elemento R2 não é um indutor L"}));
 
 TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, "t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");
-  Lines echo = echoLines(run);
+  const ReadResult read = readNetlistText("t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");
+  Lines echo = echoLines(read);
   ASSERT_EQ(echo.size(), 4u);
   EXPECT_EQ(echo[2], "K1 L1 L2 0.9");
   EXPECT_EQ(echo[3], "(L1 está na linha 1, L2 está na linha 2)");
-  TestProgram test;
-  runAnalysis(*test, folder.write("k.net", "t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n").c_str());
-  const Element& k = test->circuit.elements[3];
+  const CircuitTables& circuit = read.program->circuit;
+  const Element& k = circuit.elements[3];
   EXPECT_DOUBLE_EQ(k.p2, 1.8e-3);
-  EXPECT_EQ(k.x, test->circuit.elements[1].x);
-  EXPECT_EQ(k.y, test->circuit.elements[2].x);
+  EXPECT_EQ(k.x, circuit.elements[1].x);
+  EXPECT_EQ(k.y, circuit.elements[2].x);
 }
 
 TEST(Reader, MosTransistorBringsItsGateCapacitors) {
-  TempFolder folder;
-  TestProgram test;
-  runAnalysis(*test,
-              folder.write("m.net", "t\nM1 d g s 0 NMOS L=2e-6 W=10e-6\nR1 d 0 1\n").c_str());
-  const CircuitTables& circuit = test->circuit;
+  const ReadResult read = readNetlistText("t\nM1 d g s 0 NMOS L=2e-6 W=10e-6\nR1 d 0 1\n");
+  const CircuitTables& circuit = read.program->circuit;
   ASSERT_EQ(circuit.elementCount, 4);
   const Element& gd = circuit.elements[2];
   const Element& gs = circuit.elements[3];
@@ -229,10 +221,9 @@ TEST(Reader, MosTransistorBringsItsGateCapacitors) {
 }
 
 TEST(Reader, NodesAreNumberedByFirstAppearanceAndComparedExactly) {
-  TempFolder folder;
-  RunResult run =
-      runNetlist(folder, "t\nR1 out in 10\nR2 in 0 10\nR3 00 gnd 1\nR4 GND a 1\nR5 A 0 1\n");
-  Lines lines = readingLines(run);
+  const ReadResult read =
+      readNetlistText("t\nR1 out in 10\nR2 in 0 10\nR3 00 gnd 1\nR4 GND a 1\nR5 A 0 1\n");
+  Lines lines = readingLines(read);
   Lines expected = {
       "R1 out in 10", "R2 in 0 10", "R3 00 gnd 1",
       "R4 GND a 1",   "R5 A 0 1",   "Variáveis: ",
@@ -243,9 +234,8 @@ TEST(Reader, NodesAreNumberedByFirstAppearanceAndComparedExactly) {
 }
 
 TEST(Reader, CurrentVariablesFollowTheNodes) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, "t\nV1 1 0 DC 1\nR1 1 2 1\nL1 2 0 1e-3\nH1 3 0 2 0 5\n");
-  Lines lines = readingLines(run);
+  const ReadResult read = readNetlistText("t\nV1 1 0 DC 1\nR1 1 2 1\nL1 2 0 1e-3\nH1 3 0 2 0 5\n");
+  Lines lines = readingLines(read);
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(Lines(lines.end() - 10, lines.end()),
             (Lines{"Variáveis: ", "0: 0", "1: 1", "2: 2", "3: 3", "4: jV1", "5: jL1", "6: jxH1",
@@ -253,23 +243,22 @@ TEST(Reader, CurrentVariablesFollowTheNodes) {
 }
 
 TEST(Reader, ElementAndNodeLimits) {
-  TempFolder folder;
   // 2000 elements fit; a further line of any kind, even a comment, stops the run.
   std::string full = "t\n" + repeatLines(2000, "R", " 1 0 1");
-  RunResult run = runNetlist(folder, full);
+  ReadResult run = readNetlistText(full);
   EXPECT_NE(std::find(run.log.begin(), run.log.end(),
                       "O circuito tem 1 nós, 1 variáveis e 2000 elementos"),
             run.log.end());
-  run = runNetlist(folder, full + "* comentário\n");
+  run = readNetlistText(full + "* comentário\n");
   EXPECT_EQ(run.log.back(), "O programa so aceita até 2000 elementos");
 
   // 1997 elements leave room for a MOS transistor and its two capacitors; 1998 do not.
   std::string mos = "M1 1 2 0 0 NMOS\n";
-  run = runNetlist(folder, "t\n" + repeatLines(1997, "R", " 1 0 1") + mos);
+  run = readNetlistText("t\n" + repeatLines(1997, "R", " 1 0 1") + mos);
   EXPECT_NE(std::find(run.log.begin(), run.log.end(),
                       "O circuito tem 2 nós, 2 variáveis e 2000 elementos"),
             run.log.end());
-  run = runNetlist(folder, "t\n" + repeatLines(1999, "R", " 1 0 1") + mos);
+  run = readNetlistText("t\n" + repeatLines(1999, "R", " 1 0 1") + mos);
   EXPECT_EQ(run.log.back(), "Sem memoria para colocar os capacitores\n");
   EXPECT_FALSE(run.success);
 
@@ -277,35 +266,31 @@ TEST(Reader, ElementAndNodeLimits) {
   std::string hundred = "t\n";
   for (int i = 1; i <= 100; ++i)
     hundred += "R" + std::to_string(i) + " n" + std::to_string(i) + " 0 1\n";
-  run = runNetlist(folder, hundred + "R101 extra 0 1\nR102 a 0 1\n");
+  run = readNetlistText(hundred + "R101 extra 0 1\nR102 a 0 1\n");
   ASSERT_GE(run.log.size(), 2u);
   EXPECT_EQ(run.log[run.log.size() - 2], "R101 extra 0 1");
   EXPECT_EQ(run.log.back(), "O programa so aceita até 100 nós");
   EXPECT_FALSE(run.success);
 
   // With 100 nodes a single V exceeds the variables; with 98 an H fits exactly.
-  run = runNetlist(folder, hundred + "V1 n1 0 DC 1\n");
+  run = readNetlistText(hundred + "V1 n1 0 DC 1\n");
   EXPECT_EQ(run.log.back(), "As correntes extra excederam o número de variáveis permitido (100)");
   std::string ninetyEight = "t\n";
   for (int i = 1; i <= 98; ++i)
     ninetyEight += "R" + std::to_string(i) + " n" + std::to_string(i) + " 0 1\n";
-  run = runNetlist(folder, ninetyEight + "H1 n1 0 n2 0 1\n");
+  run = readNetlistText(ninetyEight + "H1 n1 0 n2 0 1\n");
   EXPECT_NE(std::find(run.log.begin(), run.log.end(), "100: jyH1"), run.log.end());
-  run = runNetlist(folder, ninetyEight + "R99 n99 0 1\nH1 n1 0 n2 0 1\n");
+  run = readNetlistText(ninetyEight + "R99 n99 0 1\nH1 n1 0 n2 0 1\n");
   EXPECT_EQ(run.log.back(), "As correntes extra excederam o número de variáveis permitido (100)");
 }
 
 TEST(Reader, TitleLineIsNeverRead) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, "R1 1 0 1\n");
-  EXPECT_EQ(readingLines(run),
+  EXPECT_EQ(readingLines(readNetlistText("R1 1 0 1\n")),
             (Lines{"Variáveis: ", "0: 0", "O circuito tem 0 nós, 0 variáveis e 0 elementos"}));
 }
 
 TEST(Reader, LongMarkerRunsAreCutWithoutOverrun) {
-  TempFolder folder;
-  RunResult run = runNetlist(folder, "t\nC1 1 0 1e-6" + std::string(200, ' ') + "IC=3\n");
-  Lines echo = echoLines(run);
+  Lines echo = echoLines(readNetlistText("t\nC1 1 0 1e-6" + std::string(200, ' ') + "IC=3\n"));
   ASSERT_EQ(echo.size(), 1u);
   EXPECT_EQ(echo[0], "C1 1 0 1e-06 (" + std::string(80, ' ') + ") 3");
 }
@@ -338,26 +323,35 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"circ/filtro.v2.net", "circ/filtro.v2.net", "circ/filtro.tab"},
                     NameCase{"", ".net", ".tab"}));
 
+// A line the reader refuses stops the run before the table is created.
+TEST(Analysis, RefusedNetlistWritesNoTable) {
+  TempFolder folder;
+  RunResult run = runNetlist(folder, "titulo\nR1 a b\n.TRAN 1e-3 1e-6 BE\n");
+  EXPECT_FALSE(run.success);
+  EXPECT_EQ(run.log.back(), "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3");
+  EXPECT_EQ(run.table, "<missing>");
+}
+
 TEST(Analysis, FolderIsNotANetlist) {
   TempFolder folder;
   folder.write("pasta.net/dentro", "x");
   TestProgram test;
   std::string path = folder.path() + "/pasta.net";
-  EXPECT_FALSE(runAnalysis(*test, path.c_str()));
+  EXPECT_FALSE(test.analyse(path));
   EXPECT_EQ(test.log.lines, (Lines{"", "Arquivo " + path + " inexistente"}));
 }
 
 TEST(Analysis, OverlongNamesAreRefused) {
   TestProgram test;
   std::string name(252, 'a');  // 256 characters with ".net"
-  EXPECT_FALSE(runAnalysis(*test, name.c_str()));
+  EXPECT_FALSE(test.analyse(name));
   ASSERT_EQ(test.log.lines.size(), 2u);
   EXPECT_EQ(test.log.lines[1].rfind(
                 "Nome de arquivo muito longo (256 caracteres; o máximo é 255): aaa", 0),
             0u);
   TestProgram fits;
   name.resize(251);
-  runAnalysis(*fits, name.c_str());
+  fits.analyse(name);
   EXPECT_EQ(fits.log.lines.back(), "Arquivo " + name + ".net inexistente");
 }
 
@@ -365,9 +359,9 @@ TEST(Analysis, RunsAppendToOneLogEachWithItsEmptyLine) {
   TempFolder folder;
   TestProgram test;
   std::string path = folder.write("a.net", "t\nR1 1 0 1\n");
-  runAnalysis(*test, path.c_str());
+  test.analyse(path);
   size_t first = test.log.lines.size();
-  runAnalysis(*test, path.c_str());
+  test.analyse(path);
   ASSERT_GT(test.log.lines.size(), first);
   EXPECT_EQ(test.log.lines[0], "");
   EXPECT_EQ(test.log.lines[first], "");
