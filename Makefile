@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test sanitize fuzz clean bench
+.PHONY: all deps build run check test sanitize fuzz clean bench
 
 all: build
 
@@ -26,27 +26,29 @@ deps:
 	  $$sudo apt-get update && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y $$missing; \
 	fi
 
+# The trees are those of CMakePresets.json: default in build/, sanitize and fuzz below it.
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# One build, the suite: the quick loop while changing the code.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The suite, then the same core, tools and tests again under the address and undefined-behaviour
 # sanitizers, then each fuzz target for a few seconds.
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: check
 	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 sanitize: deps
-	@[ -f $(BUILD)/sanitize/build.ninja ] || cmake -S . -B $(BUILD)/sanitize -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	@[ -f $(BUILD)/sanitize/build.ninja ] || cmake --preset sanitize -B $(BUILD)/sanitize
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
 	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from its committed seed corpus (tests/fuzz/corpus/).
 fuzz: deps
-	@[ -f $(BUILD)/fuzz/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON -DBUILD_GUI=OFF -DBUILD_TESTS=OFF
+	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	cd $(BUILD)/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
 

@@ -41,9 +41,9 @@ SOLVER_TARGETS = {"rc_ladder": 20.0, "cmos_chain": 5.0}  # fast solver against t
 
 
 def build(folder):
-    subprocess.run(["cmake", "-S", SOURCE, "-B", folder, "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_GUI=OFF", "-DBUILD_TESTS=OFF",
-                    "-DBUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+    """Configures folder as the release preset of CMakePresets.json, then builds it."""
+    subprocess.run(["cmake", "-S", SOURCE, "--preset", "release", "-B", folder], check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", folder, "-j", str(os.cpu_count() or 2)], check=True)
 
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/analysis.h"
+#include "app/build_info.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
@@ -79,8 +80,9 @@ TForm1::TForm1(Program& program, QWidget* parent)
   // A file dropped on the log is a netlist for this window, not text to insert.
   Memo1->setAcceptDrops(false);
   Memo1->setPlainText(
-      QString::fromUtf8("Tranzel - Programa demonstrativo de análise nodal modificada no tempo.\n"
-                        "Versão " TRANZEL_VERSION " de " TRANZEL_BUILD_DATE "\n"));
+      QString::fromUtf8(
+          "Tranzel - Programa demonstrativo de análise nodal modificada no tempo.\n") +
+      QString::fromUtf8("Versão %1 de %2\n").arg(programVersion, buildDate));
   setCentralWidget(Memo1);
   memoLog = std::make_unique<MemoLogSink>(*Memo1);
 

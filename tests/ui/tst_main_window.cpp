@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/build_info.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
@@ -84,8 +86,9 @@ class TestMainWindow : public QObject {
              QString::fromUtf8(
                  "Tranzel - Programa demonstrativo de análise nodal modificada no tempo."));
     QVERIFY2(lines[1].startsWith(QString::fromUtf8("Versão ")), qPrintable(lines[1]));
-    QVERIFY2(lines[1].contains(TRANZEL_VERSION), qPrintable(lines[1]));
-    QVERIFY2(lines[1].contains(TRANZEL_BUILD_DATE), qPrintable(lines[1]));
+    QVERIFY2(lines[1].contains(programVersion), qPrintable(lines[1]));
+    QVERIFY2(lines[1].contains(buildDate), qPrintable(lines[1]));
+    QVERIFY2(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$").match(buildDate).hasMatch(), buildDate);
     QCOMPARE(lines[2], QString());
   }
 
