@@ -19,9 +19,19 @@ struct SystemState {
 //          c    d
 //     a [ +g   −g ]
 //     b [ −g   +g ]
-// The four updates are made in the order [a][c], [b][d], [a][d], [b][c].
-void stampTransconductance(SystemMatrix& matrix, int a, int b, int c, int d, double g);
+// The four updates are made in the order [a][c], [b][d], [a][d], [b][c]. Inline, as every stamp
+// calls it at every assembly.
+inline void stampTransconductance(SystemMatrix& matrix, int a, int b, int c, int d, double g) {
+  matrix.entry(a, c) += g;
+  matrix.entry(b, d) += g;
+  matrix.entry(a, d) -= g;
+  matrix.entry(b, c) -= g;
+}
 
 // A current source driving i from node a through the source to node b:
 // right-hand side of row a −= i, of row b += i.
-void stampCurrent(SystemMatrix& matrix, int a, int b, double i);
+inline void stampCurrent(SystemMatrix& matrix, int a, int b, double i) {
+  const int rhs = matrix.rightHandSideColumn();
+  matrix.entry(a, rhs) -= i;
+  matrix.entry(b, rhs) += i;
+}
