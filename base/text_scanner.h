@@ -1,8 +1,8 @@
 // Formatted input over a text held in memory, with the conventions of scanf formats. A read of
-// several fields is one Fields chain, each call a conversion of the format it replaces:
+// several fields is one Fields chain, each call a conversion of the format it replaces; the read
+// "%10s%10s%lg%*[^\n]" into char na[11], nb[11] and a double is
 //
-//   Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count()   //
-//   "%10s%10s%lg%*[^\n]"
+//   Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count()
 //
 // word() skips white space (line ends included) and reads a word of at most the buffer's size
 // less one; run() and skip() read a run of a set without skipping white space; number() and

@@ -243,12 +243,12 @@ TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {
   const std::string path = folder.write("c.net", netlist("R1 1 0 1\n"));
   {
     TestProgram test;
-    test->run.parametersApplied = 1;  // left set by an earlier run: must be cleared first
     ScriptedDialog dialog(3, -1);
     test->parameterSource = &dialog;
     ASSERT_TRUE(test.analyse(path));
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(dialog.events, 3);
+    EXPECT_EQ(test->run.parametersApplied, 1);
     EXPECT_TRUE(contains(test.log.lines, "Tempo=2 s, passo=1 s, passos internos=1, método=3"));
   }
   std::filesystem::remove(folder.path() + "/c.tab");
@@ -256,10 +256,12 @@ TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {
                            "Análise cancelada: os parâmetros não foram dados"};
   {
     TestProgram test;
+    test->run.parametersApplied = 1;  // as an earlier run that was applied leaves it
     ScriptedDialog dialog(-1, 2);
     test->parameterSource = &dialog;
     EXPECT_FALSE(test.analyse(path));
     EXPECT_EQ(lastLines(test.log.lines, 2), cancelled);
+    EXPECT_EQ(test->run.parametersApplied, 0);
   }
   {
     TestProgram test;
