@@ -13,8 +13,8 @@
 // PNP: the junctions c→b and a→b, and both transferred currents reversed. The two
 // transconductances are the same calls for both types: alfa·GF·(v_b − v_c) from a to b is, for
 // the PNP, whose junction voltage is v_c − v_b, the transferred current in its reversed sense.
-void stampBipolar(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampBipolar(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   const int collector = e.a;
   const int base = e.b;

@@ -3,4 +3,4 @@
 
 struct StampContext;
 
-void stampBipolar(const StampContext& stamp);
+void stampBipolar(const StampContext& stamp, int element);

@@ -33,8 +33,8 @@ Companion companionOf(const StampContext& stamp) {
 //     a [ +G   −G ]  [ +G·u ]
 //     b [ −G   +G ]  [ −G·u ]
 // with u the voltage "behind" the conductance (backward Euler: the past voltage).
-void stampCapacitor(const StampContext& stamp) {
-  Element& e = stamp.element();
+void stampCapacitor(const StampContext& stamp, int element) {
+  Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& previous = stamp.system.previousSolution;
@@ -86,8 +86,8 @@ void stampCapacitor(const StampContext& stamp) {
 //     a [ +G1  −G1   +G2   −G2 ]  [ −I0 ]
 //     b [ −G1  +G1   −G2   +G2 ]  [ +I0 ]
 // G1 = (α·k/h)·v_cd, G2 = (α·k/h)·v_ab, α the method's factor of the present charge.
-void stampControlledCapacitor(const StampContext& stamp) {
-  Element& e = stamp.element();
+void stampControlledCapacitor(const StampContext& stamp, int element) {
+  Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& v = stamp.system.solution;

@@ -6,5 +6,5 @@
 
 struct StampContext;
 
-void stampCapacitor(const StampContext& stamp);
-void stampControlledCapacitor(const StampContext& stamp);
+void stampCapacitor(const StampContext& stamp, int element);
+void stampControlledCapacitor(const StampContext& stamp, int element);

@@ -36,7 +36,7 @@ DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, doub
   return {g, i0};
 }
 
-void stampDiodeElement(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampDiodeElement(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   stampDiode(stamp, e.a, e.b, e.p1, e.p2);
 }

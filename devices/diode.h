@@ -12,4 +12,4 @@ struct DiodeResults {
 // Adds the junction from anode a to cathode b, linearised at the present iterate.
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt);
 // The D element's entry in the letter table: stampDiode with its nodes, p1 and p2.
-void stampDiodeElement(const StampContext& stamp);
+void stampDiodeElement(const StampContext& stamp, int element);

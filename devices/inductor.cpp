@@ -30,8 +30,8 @@ bool gearFromPointTwo(const StampContext& stamp) {
 //     b [            −1 ]
 //     x [ −1   +1    c  ]  [ past ]
 // Under FE row x has no voltage terms: the equation is explicit in the accepted point.
-void stampInductor(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampInductor(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& previous = stamp.system.previousSolution;
@@ -73,8 +73,8 @@ void stampInductor(const StampContext& stamp) {
 //     b [ −G   +G ]  [ +p3 ]
 // GEAR uses the trapezoidal companion at every point: the element has no past current to start
 // a second-order formula from.
-void stampNodalInductor(const StampContext& stamp) {
-  Element& e = stamp.element();
+void stampNodalInductor(const StampContext& stamp, int element) {
+  Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& previous = stamp.system.previousSolution;
@@ -112,8 +112,8 @@ void stampNodalInductor(const StampContext& stamp) {
 //          x    y      RHS
 //     x [       +g ]  [ past of y ]
 //     y [ +g       ]  [ past of x ]
-void stampCoupling(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampCoupling(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& previous = stamp.system.previousSolution;

@@ -4,6 +4,6 @@
 
 struct StampContext;
 
-void stampInductor(const StampContext& stamp);
-void stampNodalInductor(const StampContext& stamp);
-void stampCoupling(const StampContext& stamp);
+void stampInductor(const StampContext& stamp, int element);
+void stampNodalInductor(const StampContext& stamp, int element);
+void stampCoupling(const StampContext& stamp, int element);

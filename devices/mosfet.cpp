@@ -16,8 +16,8 @@
 //     D [ +gds   −gds−gm    +gm ]  [ −I0 ]
 //     S [ −gds   +gds+gm    −gm ]  [ +I0 ]
 // nothing at all in cut-off.
-void stampMosfet(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampMosfet(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& v = stamp.system.solution;

@@ -4,4 +4,4 @@
 
 struct StampContext;
 
-void stampMosfet(const StampContext& stamp);
+void stampMosfet(const StampContext& stamp, int element);

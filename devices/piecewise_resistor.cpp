@@ -13,8 +13,8 @@
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
-void stampPiecewiseResistor(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampPiecewiseResistor(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   const auto& v = stamp.system.solution;
   const double voltage = v[e.a] - v[e.b];

@@ -3,4 +3,4 @@
 
 struct StampContext;
 
-void stampPiecewiseResistor(const StampContext& stamp);
+void stampPiecewiseResistor(const StampContext& stamp, int element);

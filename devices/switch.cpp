@@ -8,8 +8,8 @@
 #include "engine/system.h"
 
 // gon (p1) when v_cd is above vref (p3), goff (p2) otherwise, between a and b.
-void stampSwitch(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampSwitch(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   const auto& v = stamp.system.solution;
   const double control = v[e.c] - v[e.d];
   const double g = control > e.p3 ? e.p1 : e.p2;

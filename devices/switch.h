@@ -3,4 +3,4 @@
 
 struct StampContext;
 
-void stampSwitch(const StampContext& stamp);
+void stampSwitch(const StampContext& stamp, int element);

@@ -23,29 +23,29 @@ void stampVoltageBranch(SystemMatrix& m, const Element& e) {
 }  // namespace
 
 // A conductance 1/p1 between a and b.
-void stampResistor(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampResistor(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   stampTransconductance(m, e.a, e.b, e.a, e.b, 1 / e.p1);
 }
 
 // G: a current p1·(v_c − v_d) from a to b.
-void stampVoltageControlledCurrent(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampVoltageControlledCurrent(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   stampTransconductance(m, e.a, e.b, e.c, e.d, e.p1);
 }
 
 // I: the waveform's current from a through the source to b.
-void stampCurrentSource(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampCurrentSource(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   stampCurrent(m, e.a, e.b, sourceValue(e, stamp.run.currentTime, stamp.run.internalStep));
 }
 
 // V: v_a − v_b = the waveform's value; the branch as above, then RHS of row x += value.
-void stampVoltageSource(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampVoltageSource(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   stampVoltageBranch(m, e);
   m.entry(e.x, m.rightHandSideColumn()) +=
@@ -55,8 +55,8 @@ void stampVoltageSource(const StampContext& stamp) {
 // E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
 //          c     d
 //     x [ −p1   +p1 ]
-void stampVoltageControlledVoltage(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampVoltageControlledVoltage(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   stampVoltageBranch(m, e);
   m.entry(e.x, e.c) -= e.p1;
@@ -67,8 +67,8 @@ void stampVoltageControlledVoltage(const StampContext& stamp) {
 //           x                    c    d
 //     a [ +p1 ]   c [ +1 ]   x [ +1   −1 ]
 //     b [ −p1 ]   d [ −1 ]
-void stampCurrentControlledCurrent(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampCurrentControlledCurrent(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   m.entry(e.a, e.x) += e.p1;
   m.entry(e.b, e.x) -= e.p1;
@@ -85,8 +85,8 @@ void stampCurrentControlledCurrent(const StampContext& stamp) {
 //     c [      +1 ]
 //     d [      −1 ]
 // in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
-void stampCurrentControlledVoltage(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampCurrentControlledVoltage(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
@@ -104,8 +104,8 @@ void stampCurrentControlledVoltage(const StampContext& stamp) {
 //          x               c    d
 //     a [ +1 ]        x [ +1   −1 ]
 //     b [ −1 ]
-void stampOperationalAmplifier(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampOperationalAmplifier(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   SystemMatrix& m = stamp.system.systemMatrix;
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;

@@ -8,11 +8,11 @@
 
 struct StampContext;
 
-void stampResistor(const StampContext& stamp);
-void stampVoltageControlledCurrent(const StampContext& stamp);
-void stampCurrentSource(const StampContext& stamp);
-void stampVoltageSource(const StampContext& stamp);
-void stampVoltageControlledVoltage(const StampContext& stamp);
-void stampCurrentControlledCurrent(const StampContext& stamp);
-void stampCurrentControlledVoltage(const StampContext& stamp);
-void stampOperationalAmplifier(const StampContext& stamp);
+void stampResistor(const StampContext& stamp, int element);
+void stampVoltageControlledCurrent(const StampContext& stamp, int element);
+void stampCurrentSource(const StampContext& stamp, int element);
+void stampVoltageSource(const StampContext& stamp, int element);
+void stampVoltageControlledVoltage(const StampContext& stamp, int element);
+void stampCurrentControlledCurrent(const StampContext& stamp, int element);
+void stampCurrentControlledVoltage(const StampContext& stamp, int element);
+void stampOperationalAmplifier(const StampContext& stamp, int element);

@@ -197,11 +197,8 @@ bool runTimeLoop(const TransientRun& t) {
 
 void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit) {
   system.systemMatrix.clear(circuit.variableCount);
-  StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements, 0};
-  for (int j = 0; j < run.stampedCount; ++j) {
-    stamp.number = run.stampedElements[j];
-    run.elementStamps[j](stamp);
-  }
+  const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
+  for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
 }
 
 bool runTransient(const TransientRun& t) {

@@ -1,6 +1,7 @@
-// What the stamp of one element works on at one assembly: the system it adds itself to, the
-// state of the run, which it only reads, and the element table, where C, B and X keep the state
-// they carry from point to point and K finds its inductors.
+// What the stamps work on at one assembly: the system they add themselves to, the state of the
+// run, which they only read, and the element table, where C, B and X keep the state they carry
+// from point to point and K finds its inductors. A stamp is called with the context and the
+// number of its element.
 #pragma once
 
 #include "circuit/circuit_tables.h"
@@ -13,10 +14,8 @@ struct StampContext {
   const RunState& run;
   int method;  // the run's integration method, a Method code
   ElementTable& elements;
-  int number;  // the element being stamped
-
-  Element& element() const { return elements[number]; }
 };
 
-// Adds one element to the system.
-using StampFunction = void (*)(const StampContext& stamp);
+// Adds element number element to the system. The number travels apart from the context, in a
+// register: the stamps' first loads wait for it.
+using StampFunction = void (*)(const StampContext& stamp, int element);

@@ -124,14 +124,11 @@ inline void assembleAndSolve(Program& program) {
   const int n = circuit.variableCount;
   SystemMatrix& m = program.system.systemMatrix;
   m.clear(n);
-  StampContext context{program.system, program.run, circuit.analysisParameters.method,
-                       circuit.elements, 0};
+  const StampContext context{program.system, program.run, circuit.analysisParameters.method,
+                             circuit.elements};
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
-    if (StampFunction stamp = stampForLetter(letter)) {
-      context.number = i;
-      stamp(context);
-    }
+    if (StampFunction stamp = stampForLetter(letter)) stamp(context, i);
   }
   if (solveSystem(m, program.fastSolver, Solver::fast, program.log, program.run.stepIndex) == 0)
     for (int r = 1; r <= n; ++r) program.system.solution[r] = m[r][n + 1];

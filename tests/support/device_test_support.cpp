@@ -67,19 +67,19 @@ void StampBench::setOlder(std::initializer_list<double> values) {
   fill(program->system.olderSolution, values);
 }
 
-StampContext StampBench::cleared(int element) {
+StampContext StampBench::cleared() {
   program->system.systemMatrix.clear(program->circuit.variableCount);
   return {program->system, program->run, program->circuit.analysisParameters.method,
-          program->circuit.elements, element};
+          program->circuit.elements};
 }
 
 void StampBench::stamp(StampFunction stampFunction, int element) {
-  stampFunction(cleared(element));
+  stampFunction(cleared(), element);
 }
 
 DiodeResults StampBench::stampJunction(int element) {
   const Element& e = program->circuit.elements[element];
-  return stampDiode(cleared(element), e.a, e.b, e.p1, e.p2);
+  return stampDiode(cleared(), e.a, e.b, e.p1, e.p2);
 }
 
 double StampBench::rightHandSide(int row) const {

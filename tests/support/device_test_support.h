@@ -49,8 +49,8 @@ class StampBench {
   double currentOut(int row) const;
 
  private:
-  // The context of one element's stamp into a cleared matrix.
-  StampContext cleared(int element);
+  // The context of a stamp into a cleared matrix.
+  StampContext cleared();
 
   std::unique_ptr<Program> program;
 };

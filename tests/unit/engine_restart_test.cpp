@@ -41,9 +41,9 @@ void record(const StampContext& p) {
 // A unit conductance to ground fed by a current of 1 + t that flips sign at every solve: the
 // node swings between ±(1 + t) and never settles, until restartsBeforeSettling restarts have
 // been made at the point, after which the current is a steady 1 + t.
-void stampSwinging(const StampContext& p) {
+void stampSwinging(const StampContext& p, int element) {
   record(p);
-  const Element& e = p.element();
+  const Element& e = p.elements[element];
   stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
   const double amplitude = 1 + p.run.currentTime;
   bool settled = p.run.restartCount >= restartsBeforeSettling;
@@ -52,17 +52,17 @@ void stampSwinging(const StampContext& p) {
 }
 
 // A steady 1 A into 1 S: the node goes to 1 V and stays there.
-void stampSteady(const StampContext& p) {
+void stampSteady(const StampContext& p, int element) {
   record(p);
-  const Element& e = p.element();
+  const Element& e = p.elements[element];
   stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
   stampCurrent(p.system.systemMatrix, e.b, e.a, 1);
 }
 
 // v ← v/2 + 1 + t at every solve: converges to 2(1 + t), the change halving each time.
-void stampHalving(const StampContext& p) {
+void stampHalving(const StampContext& p, int element) {
   record(p);
-  const Element& e = p.element();
+  const Element& e = p.elements[element];
   stampTransconductance(p.system.systemMatrix, e.a, e.b, e.a, e.b, 1);
   stampCurrent(p.system.systemMatrix, e.b, e.a,
                0.5 * p.system.solution[e.a] + 1 + p.run.currentTime);

@@ -310,8 +310,8 @@ TEST(EngineRun, WriteErrorOfTheTableIsReportedInsteadOfSuccess) {
 }
 
 // A current source that turns infinite from t = 2 on.
-void stampRunawayCurrent(const StampContext& stamp) {
-  const Element& e = stamp.element();
+void stampRunawayCurrent(const StampContext& stamp, int element) {
+  const Element& e = stamp.elements[element];
   stampCurrent(stamp.system.systemMatrix, e.a, e.b, stamp.run.currentTime > 1.5 ? HUGE_VAL : 1.0);
 }
 

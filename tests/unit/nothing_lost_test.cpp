@@ -153,11 +153,11 @@ namespace {
 
 // The resistor's stamp, with a current that changes sign at every solve after 2.5 µs: no point
 // from there on converges.
-void unsettledResistor(const StampContext& stamp) {
-  stampResistor(stamp);
+void unsettledResistor(const StampContext& stamp, int element) {
+  stampResistor(stamp, element);
   const RunState& run = stamp.run;
   if (run.currentTime > 2.5005e-6) {
-    const Element& e = stamp.element();
+    const Element& e = stamp.elements[element];
     stampCurrent(stamp.system.systemMatrix, e.a, e.b, run.newtonIteration % 2 ? 1 : -1);
   }
 }
