@@ -58,12 +58,6 @@ size_t readInteger(const char* text, size_t length, long* value) {
   return n;
 }
 
-double decimalPrefix(const char* text) {
-  text = skipBlanks(text);
-  double value = 0;
-  return readDecimal(text, strlen(text), &value) ? value : 0;
-}
-
 int integerPrefix(const char* text) {
   text = skipBlanks(text);
   long value = 0;

@@ -12,10 +12,8 @@ size_t readDecimal(const char* text, size_t length, double* value);
 // value saturates.
 size_t readInteger(const char* text, size_t length, long* value);
 
-// The longest prefix of text (after leading white space) that forms a decimal number, converted;
-// 0 when there is none. How the analysis dialog's time texts are read.
-double decimalPrefix(const char* text);
-// The same for an integer, saturated to the range of int.
+// The longest prefix of text (after leading white space) that forms an integer, saturated to the
+// range of int; 0 when there is none. How the analysis dialog's internal steps are read.
 int integerPrefix(const char* text);
 
 // value truncated toward zero, saturated to the range of int; NaN gives the largest int.

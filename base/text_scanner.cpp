@@ -17,12 +17,12 @@ constexpr CharacterSet notLineEnd("^\n");
 }  // namespace
 
 void TextScanner::skipLine() {
-  while (position < text.size() && text[position] != '\n') ++position;
-  if (position < text.size()) ++position;
+  while (position < contents.size() && contents[position] != '\n') ++position;
+  if (position < contents.size()) ++position;
 }
 
 bool Fields::skipBlanksBeforeField() {
-  const std::string& text = scanner.text;
+  const std::string& text = scanner.contents;
   size_t& position = scanner.position;
   while (position < text.size() && isBlank(text[position])) ++position;
   if (position < text.size()) return true;
@@ -32,7 +32,7 @@ bool Fields::skipBlanksBeforeField() {
 
 Fields& Fields::readWord(char* out, size_t width) {
   if (ended || !skipBlanksBeforeField()) return *this;
-  const std::string& text = scanner.text;
+  const std::string& text = scanner.contents;
   size_t& position = scanner.position;
   const size_t start = position;
   while (position < text.size() && !isBlank(text[position]) && position - start < width) ++position;
@@ -44,7 +44,7 @@ Fields& Fields::readWord(char* out, size_t width) {
 
 Fields& Fields::readRun(char* out, size_t width, const CharacterSet& set) {
   if (ended) return *this;
-  const std::string& text = scanner.text;
+  const std::string& text = scanner.contents;
   size_t& position = scanner.position;
   if (position >= text.size()) {
     ended = inputFailure = true;
@@ -74,7 +74,7 @@ Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
   if (ended) return *this;
   const size_t before = scanner.position;
   if (!skipBlanksBeforeField()) return *this;
-  const std::string& text = scanner.text;
+  const std::string& text = scanner.contents;
   const size_t taken = read(text.data() + scanner.position, text.size() - scanner.position, &value);
   if (taken == 0) {
     scanner.position = before;  // a failed conversion consumes nothing
@@ -86,8 +86,26 @@ Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
   return *this;
 }
 
-Fields& Fields::number(double& value) {
-  return readNumber(readDecimal, value);
+Fields& Fields::quantity(double& value) {
+  if (ended) return *this;
+  const size_t before = scanner.position;
+  if (!skipBlanksBeforeField()) return *this;
+  const std::string& text = scanner.contents;
+  const char* word = text.data() + scanner.position;
+  const TypedNumber read = readTypedNumber(word, text.size() - scanner.position);
+  const bool noted =
+      read.status != TypedNumberStatus::number || read.warning != TypedNumberWarning::none;
+  if (read.status != TypedNumberStatus::notANumber && noted && notesTaken < maxNotes)
+    notes[notesTaken++] = {std::string_view(word, read.length), read};
+  if (read.status != TypedNumberStatus::number) {
+    scanner.position = before;  // as a failed conversion: the word stays
+    ended = true;
+    return *this;
+  }
+  scanner.position += read.length;
+  value = read.value;
+  ++stored;
+  return *this;
 }
 
 Fields& Fields::integer(long& value) {

@@ -1,22 +1,26 @@
 // Formatted input over a text held in memory, with the conventions of scanf formats. A read of
 // several fields is one Fields chain, each call a conversion of the format it replaces; the read
-// "%10s%10s%lg%*[^\n]" into char na[11], nb[11] and a double is
+// "%10s%10s%lg%*[^\n]" into char na[11], nb[11] and a double, with a typed number for %lg, is
 //
-//   Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count()
+//   Fields(netlist).word(na).word(nb).quantity(e.p1).skipRestOfLine().count()
 //
 // word() skips white space (line ends included) and reads a word of at most the buffer's size
-// less one; run() and skip() read a run of a set without skipping white space; number() and
+// less one; run() and skip() read a run of a set without skipping white space; quantity() and
 // integer() skip white space and read a number. The first conversion that fails ends the chain,
 // and count() is the number of fields stored, or -1 when the text ended before the first one.
 //
-// Two deliberate differences from the C library make every read bounded and every failure clean:
-// a run longer than its buffer stores what fits and passes over the rest of the run, and a
-// number conversion reads decimal numbers only (base/numbers.h) and consumes nothing when it
-// fails, so the text that follows a line with missing values is still there for the next read.
+// Deliberate differences from the C library make every read bounded and every failure clean: a
+// run longer than its buffer stores what fits and passes over the rest of the run; a number
+// conversion reads decimal numbers only (base/numbers.h), quantity() with its suffix and unit, and
+// consumes nothing when it fails, so the text that follows a line with missing values is still
+// there for the next read.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "base/typed_number.h"
 
 // A set of characters as "%[...]" writes it: the characters listed and ranges a-z, or every
 // other character after a leading '^'; a ']' right at the start is listed.
@@ -47,15 +51,26 @@ class CharacterSet {
 
 class TextScanner {
  public:
-  explicit TextScanner(std::string text) : text(std::move(text)) {}
+  explicit TextScanner(std::string text) : contents(std::move(text)) {}
 
   // Passes over the rest of the current line and its line end.
   void skipLine();
 
+  // The whole text, and how far it has been read.
+  std::string_view text() const { return contents; }
+  size_t offset() const { return position; }
+
  private:
   friend class Fields;
-  std::string text;
+  std::string contents;
   size_t position = 0;
+};
+
+// A typed number of a read worth telling the user about: one read as written but with a warning,
+// or the badly written one that ended the read.
+struct NumberNote {
+  std::string_view word;  // as written, a view of the scanner's text
+  TypedNumber number;
 };
 
 // One formatted read of several fields, in order.
@@ -77,13 +92,20 @@ class Fields {
   Fields& skip(const CharacterSet& set) { return readRun(nullptr, 0, set); }
   // "%*[^\n]": passes over the rest of the line, its line end left.
   Fields& skipRestOfLine();
-  // "%lg"
-  Fields& number(double& value);
+  // A typed number (base/typed_number.h), where "%lg" would read a plain one. A word that does
+  // not begin like a number fails as "%lg" fails; one that begins like a number but is badly
+  // written ends the read too, and is noted.
+  Fields& quantity(double& value);
   // "%ld", and "%d", saturated to the range of int.
   Fields& integer(long& value);
   Fields& integer(int& value);
 
   int count() const { return inputFailure && stored == 0 ? -1 : stored; }
+
+  // The typed numbers of this read that warn, and the badly written one that ended it, in the
+  // order they were read.
+  int noteCount() const { return notesTaken; }
+  const NumberNote& note(int i) const { return notes[i]; }
 
  private:
   Fields& readWord(char* out, size_t width);
@@ -94,7 +116,11 @@ class Fields {
   // Skips white space; false, ending the read, when the text ends there.
   bool skipBlanksBeforeField();
 
+  static constexpr int maxNotes = 16;  // more than the fields of any read
+
   TextScanner& scanner;
+  NumberNote notes[maxNotes];
+  int notesTaken = 0;
   int stored = 0;
   bool ended = false;         // a conversion failed: the rest of the read does nothing
   bool inputFailure = false;  // it failed because the text ended

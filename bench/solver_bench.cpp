@@ -22,6 +22,7 @@
 #include "engine/fast_solver.h"
 #include "engine/reference_solver.h"
 #include "engine/run_driver.h"
+#include "engine/solve_system.h"
 #include "engine/system.h"
 
 namespace {
@@ -122,7 +123,7 @@ void assemble(SystemMatrix& matrix, const CapturedSystem& system) {
 
 void reference(benchmark::State& state, Workbench* bench) {
   SystemMatrix& matrix = bench->program->system.systemMatrix;
-  double pivot;
+  SingularPivot pivot;
   for (auto _ : state) {
     assemble(matrix, bench->system);
     benchmark::DoNotOptimize(solveSystemReference(matrix, pivot));
@@ -133,7 +134,7 @@ void reference(benchmark::State& state, Workbench* bench) {
 void fast(benchmark::State& state, Workbench* bench) {
   SystemMatrix& matrix = bench->program->system.systemMatrix;
   FastSolver& solver = bench->program->fastSolver;
-  double pivot;
+  SingularPivot pivot;
   for (auto _ : state) {
     assemble(matrix, bench->system);
     benchmark::DoNotOptimize(solver.solve(matrix, pivot));
@@ -149,7 +150,7 @@ void checkAgreement(Workbench& bench) {
   std::vector<double> results[2];
   for (int which = 0; which < 2; ++which) {
     assemble(matrix, system);
-    double pivot;
+    SingularPivot pivot;
     const int status = which == 0 ? solveSystemReference(matrix, pivot)
                                   : bench.program->fastSolver.solve(matrix, pivot);
     results[which].push_back(status);

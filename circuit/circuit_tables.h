@@ -38,6 +38,9 @@ struct AnalysisParameters {
 struct CircuitTables {
   ElementTable elements;
   int elementCount;
+  // The netlist line where each element began (the title is line 1); 0 for the capacitors a MOS
+  // transistor adds, which have no line of their own.
+  std::array<int, maxElements + 1> elementLines;
   std::array<std::array<char, variableNameSize>, maxVariables + 1> variableNames;
   int nodeCount;
   int variableCount;

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "base/log.h"
 #include "circuit/circuit_tables.h"
+#include "circuit/line_reader.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ constexpr std::array<int, 128> requiredFields = makeRequiredFields();
 
 }  // namespace
 
-bool requireFields(Log& log, const Element& element, int count) {
+bool requireFields(const NetlistLine& line, int count) {
+  const Element& element = line.circuit.elements[line.element];
   const auto letter = static_cast<unsigned char>(element.name[0]);
   const int required = letter < requiredFields.size() ? requiredFields[letter] : 0;
   if (count >= required) return true;
-  logLine(log, "Número errado de parâmetros no elemento %s. Lidos %d e deviam ser %d", element.name,
-          count, required);
-  return false;
+  return refuse(line, "Número errado de parâmetros no elemento %s. Lidos %d e deviam ser %d",
+                element.name, count, required);
 }

@@ -2,10 +2,9 @@
 // the run with "Número errado de parâmetros no elemento %s. Lidos %d e deviam ser %d".
 #pragma once
 
-struct Element;
-struct Log;
+struct NetlistLine;
 
 // Whether the read of the element's line stored at least the fields its letter needs (the count
-// of the first read, for I, V and N); logs the count message otherwise. The command line is the
-// element named by its word (".TRAN").
-bool requireFields(Log& log, const Element& element, int count);
+// of the first read, for I, V and N); logs the count message and where otherwise. The command
+// line is the element named by its word (".TRAN").
+bool requireFields(const NetlistLine& line, int count);

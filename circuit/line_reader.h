@@ -1,17 +1,33 @@
 // The readers of the netlist's lines, one per element letter, shared by the two halves of the
-// reader (linear elements and sources; reactive and semiconductor elements).
+// reader (linear elements and sources; reactive and semiconductor elements), and what they share:
+// the line being read, the messages that point at it, and the checks of what a read stored.
 #pragma once
 
 #include <array>
 #include <cctype>
+#include <string_view>
 
+class Fields;
 class TextScanner;
 struct CircuitTables;
 struct Log;
 
+// One element line while it is read: the tables it fills, the log, the netlist's text (at the
+// element's name), the element's number, and where the element began, which the messages about
+// it point at.
+struct NetlistLine {
+  CircuitTables& circuit;
+  Log& log;
+  TextScanner& netlist;
+  int element;
+  char letter;            // the element's letter, '.' for the command line, 0 for no element
+  int lineNumber;         // counted from the title, line 1
+  std::string_view text;  // the line where the element began, without its line end
+};
+
 // Reads the rest of the line of one element whose name has been stored in its record. Returns
 // false when the line stops the run (after logging why).
-using LineReader = bool (*)(CircuitTables& circuit, Log& log, TextScanner& netlist, int element);
+using LineReader = bool (*)(NetlistLine& line);
 using LineReaderTable = std::array<LineReader, 128>;
 
 // The readers of C, L, X, K, B, N, D, Q, M and S, entered into the table.
@@ -23,3 +39,23 @@ constexpr int wordSize = 11;
 inline char upper(char c) {
   return static_cast<char>(toupper(static_cast<unsigned char>(c)));
 }
+
+// "Linha %d do netlist: %s" with the line's number and its first 80 characters, tabs shown as
+// blanks; about the command line, "Comando: .TRAN <tempo> <passo> ..." after it.
+void logLocation(const NetlistLine& line);
+
+// Logs a message that stops the run and where; returns false, for the reader to return.
+bool refuse(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Logs a warning and where; the run goes on.
+void warn(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Logs the element's echo, and a warning when an element written earlier has its name.
+void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The typed numbers of a read: their warnings are logged; false, after its message, when one was
+// badly written.
+bool takeNumbers(const NetlistLine& line, const Fields& fields);
+
+// takeNumbers, then requireFields on the read's count (circuit/field_counts.h).
+bool fieldsRead(const NetlistLine& line, const Fields& fields);

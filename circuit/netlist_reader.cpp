@@ -2,79 +2,82 @@
 // elements R G E F H O and the independent sources I and V.
 #include "circuit/netlist_reader.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text_scanner.h"
 #include "circuit/circuit_tables.h"
-#include "circuit/field_counts.h"
 #include "circuit/line_reader.h"
 #include "circuit/variables.h"
 
 namespace {
 
 // R<nome> <no+> <no-> <resistência>
-bool readResistor(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
-  Element& e = circuit.elements[i];
+bool readResistor(NetlistLine& line) {
+  Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize];
-  const int count = Fields(netlist).word(na).word(nb).number(e.p1).skipRestOfLine().count();
-  if (!requireFields(log, e, count)) return false;
-  logLine(log, "%s %s %s %g", e.name, na, nb, e.p1);
-  bindNodes(circuit, log, e, {na, nb});
-  if (e.p1 == 0) {  // its conductance would be undefined
-    logLine(log, "Resistor %s com resistência nula", e.name);
-    return false;
-  }
+  Fields fields(line.netlist);
+  fields.word(na).word(nb).quantity(e.p1).skipRestOfLine();
+  if (!fieldsRead(line, fields)) return false;
+  echo(line, "%s %s %s %g", e.name, na, nb, e.p1);
+  bindNodes(line.circuit, line.log, e, {na, nb});
+  // Its conductance would be undefined.
+  if (e.p1 == 0) return refuse(line, "Resistor %s com resistência nula", e.name);
   return true;
 }
 
 // G, E, F, H: <saída+> <saída-> <entrada+> <entrada-> <ganho>
-bool readControlledSource(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
-  Element& e = circuit.elements[i];
+bool readControlledSource(NetlistLine& line) {
+  Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
-  const int count =
-      Fields(netlist).word(na).word(nb).word(nc).word(nd).number(e.p1).skipRestOfLine().count();
-  if (!requireFields(log, e, count)) return false;
-  logLine(log, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
-  bindNodes(circuit, log, e, {na, nb, nc, nd});
+  Fields fields(line.netlist);
+  fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1).skipRestOfLine();
+  if (!fieldsRead(line, fields)) return false;
+  echo(line, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
+  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
   return true;
 }
 
 // O<nome> <vo1> <vo2> <vi1> <vi2>
-bool readOperationalAmplifier(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
-  Element& e = circuit.elements[i];
+bool readOperationalAmplifier(NetlistLine& line) {
+  Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
-  const int count = Fields(netlist).word(na).word(nb).word(nc).word(nd).skipRestOfLine().count();
-  if (!requireFields(log, e, count)) return false;
-  logLine(log, "%s %s %s %s %s", e.name, na, nb, nc, nd);
-  bindNodes(circuit, log, e, {na, nb, nc, nd});
+  Fields fields(line.netlist);
+  fields.word(na).word(nb).word(nc).word(nd).skipRestOfLine();
+  if (!fieldsRead(line, fields)) return false;
+  echo(line, "%s %s %s %s %s", e.name, na, nb, nc, nd);
+  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
   return true;
 }
 
 // Reads the values of a waveform; false after the count message when fewer than count are there.
-bool readWaveformValues(Log& log, TextScanner& netlist, Element& e, int count) {
+bool readWaveformValues(NetlistLine& line, Element& e, int count) {
   double* values[] = {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8};
-  Fields fields(netlist);
-  for (int k = 0; k < count; ++k) fields.number(*values[k]);
-  const int read = fields.skipRestOfLine().count();
-  if (read == count) return true;
-  logLine(log, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser %d", e.name, read,
-          count);
-  return false;
+  Fields fields(line.netlist);
+  for (int k = 0; k < count; ++k) fields.quantity(*values[k]);
+  fields.skipRestOfLine();
+  if (!takeNumbers(line, fields)) return false;
+  if (fields.count() == count) return true;
+  return refuse(line, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser %d", e.name,
+                fields.count(), count);
 }
 
 // The characters that may begin a number, which end the waveform's word and its parenthesis.
 constexpr CharacterSet beforeNumber("^0-9.+-");
 
 // I and V: <nó+> <nó-> DC|SIN|PULSE, then the waveform's values, parentheses optional.
-bool readIndependentSource(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
-  Element& e = circuit.elements[i];
+bool readIndependentSource(NetlistLine& line) {
+  Element& e = line.circuit.elements[line.element];
   e.p1 = e.p2 = e.p3 = e.p4 = e.p5 = e.p6 = e.p7 = e.p8 = 0;
   char na[wordSize], nb[wordSize], type[2];
   // The skip passes over the rest of the type word and an opening parenthesis.
-  const int count = Fields(netlist).word(na).word(nb).word(type).skip(beforeNumber).count();
-  if (!requireFields(log, e, count)) return false;
+  Fields fields(line.netlist);
+  fields.word(na).word(nb).word(type).skip(beforeNumber);
+  if (!fieldsRead(line, fields)) return false;
   type[0] = upper(type[0]);
   e.y = static_cast<unsigned char>(type[0]);
   int valueCount = 0;
@@ -89,42 +92,41 @@ bool readIndependentSource(CircuitTables& circuit, Log& log, TextScanner& netlis
       valueCount = 7;
       break;
     default:
-      logLine(log, "Fonte inválida %s", type);
-      return false;
+      return refuse(line, "Fonte inválida %s", type);
   }
-  if (!readWaveformValues(log, netlist, e, valueCount)) return false;
-  logLine(log, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3,
-          e.p4, e.p5, e.p6, e.p7, e.p8);
-  bindNodes(circuit, log, e, {na, nb});
+  if (!readWaveformValues(line, e, valueCount)) return false;
+  echo(line, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3, e.p4,
+       e.p5, e.p6, e.p7, e.p8);
+  bindNodes(line.circuit, line.log, e, {na, nb});
   return true;
 }
 
 // A comment takes no element number.
-bool readComment(CircuitTables& circuit, Log&, TextScanner& netlist, int) {
-  Fields(netlist).skipRestOfLine();
-  --circuit.elementCount;
+bool readComment(NetlistLine& line) {
+  Fields(line.netlist).skipRestOfLine();
+  --line.circuit.elementCount;
   return true;
 }
 
 // .TRAN <tempo> <passo> <método> [<passos internos por passo>]; any word beginning with '.'.
-bool readCommand(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) {
+bool readCommand(NetlistLine& line) {
+  CircuitTables& circuit = line.circuit;
   AnalysisParameters& parameters = circuit.analysisParameters;
-  const Element& command = circuit.elements[i];  // its name is the word as written
   parameters.internalSteps = 1;
   char method[wordSize];
   long internalSteps = 1;
-  const int count = Fields(netlist)
-                        .number(parameters.finalTime)
-                        .number(parameters.tableStep)
-                        .word(method)
-                        .integer(internalSteps)
-                        .skipRestOfLine()
-                        .count();
-  if (!requireFields(log, command, count)) return false;
-  if (count >= 4) parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
-  --circuit.elementCount;
+  Fields fields(line.netlist);
+  fields.quantity(parameters.finalTime)
+      .quantity(parameters.tableStep)
+      .word(method)
+      .integer(internalSteps)
+      .skipRestOfLine();
+  if (!fieldsRead(line, fields)) return false;
+  if (fields.count() >= 4)
+    parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
+  --circuit.elementCount;  // the command takes no element number
   circuit.commandLineMissing = 0;
-  logLine(log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
+  logLine(line.log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
   method[0] = upper(method[0]);
   switch (method[0]) {
@@ -141,8 +143,7 @@ bool readCommand(CircuitTables& circuit, Log& log, TextScanner& netlist, int i) 
       parameters.method = GEAR;
       break;
     default:
-      logLine(log, "Método inválido: %s", method);
-      return false;
+      return refuse(line, "Método inválido: %s", method);
   }
   return true;
 }
@@ -161,27 +162,94 @@ LineReaderTable makeLineReaders() {
 
 const LineReaderTable lineReaders = makeLineReaders();
 
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Where the reading stands in the text: the line number and start of the line at an offset, for
+// offsets that only grow.
+class LineTracker {
+ public:
+  explicit LineTracker(std::string_view text) : text(text) {}
+  void advanceTo(size_t offset) {
+    for (; position < offset; ++position) {
+      if (text[position] == '\n') {
+        ++number;
+        start = position + 1;
+      }
+    }
+  }
+  int lineNumber() const { return number; }
+  // The line being read, without its line end.
+  std::string_view line() const {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    return text.substr(start, end - start);
+  }
+
+ private:
+  std::string_view text;
+  size_t position = 0;
+  size_t start = 0;
+  int number = 1;
+};
+
+// Whether the rest of the line from offset holds only blanks.
+bool restIsBlank(std::string_view text, size_t offset) {
+  for (; offset < text.size() && text[offset] != '\n'; ++offset)
+    if (!isBlank(text[offset])) return false;
+  return true;
+}
+
+// The lines from offset to the end that hold more than blanks.
+int linesWithText(std::string_view text, size_t offset) {
+  int count = 0;
+  bool textSeen = false;
+  for (; offset < text.size(); ++offset) {
+    if (text[offset] == '\n') {
+      count += textSeen;
+      textSeen = false;
+    } else if (!isBlank(text[offset])) {
+      textSeen = true;
+    }
+  }
+  return count + textSeen;
+}
+
 }  // namespace
 
 bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
+  LineTracker tracker(netlist.text());
   for (;;) {
     char word[wordSize];
     if (Fields(netlist).word(word).count() != 1) return true;
-    if (++circuit.elementCount > maxElements) {
-      logLine(log, "O programa so aceita até %d elementos", maxElements);
-      return false;
-    }
+    tracker.advanceTo(netlist.offset() - strlen(word));
     word[0] = upper(word[0]);
-    Element& e = circuit.elements[circuit.elementCount];
+    NetlistLine line{circuit, log, netlist, 0, 0, tracker.lineNumber(), tracker.line()};
+    // .END alone on its line ends the netlist; one with values is a command line.
+    if (strcasecmp(word, ".END") == 0 && restIsBlank(netlist.text(), netlist.offset())) {
+      logLine(log, ".END");
+      netlist.skipLine();
+      const int unread = linesWithText(netlist.text(), netlist.offset());
+      if (unread > 0) warn(line, "Aviso: %d linhas depois de .END não foram lidas", unread);
+      return true;
+    }
+    if (++circuit.elementCount > maxElements)
+      return refuse(line, "O programa so aceita até %d elementos", maxElements);
+    line.element = circuit.elementCount;
+    line.letter = word[0];
+    Element& e = circuit.elements[line.element];
     snprintf(e.name, sizeof e.name, "%s", word);
+    circuit.elementLines[line.element] = line.lineNumber;
     const unsigned char letter = static_cast<unsigned char>(word[0]);
     LineReader reader = letter < lineReaders.size() ? lineReaders[letter] : nullptr;
-    if (!reader) {
-      logLine(log, "Elemento desconhecido: %s", word);
+    if (!reader) return refuse(line, "Elemento desconhecido: %s", word);
+    if (!reader(line)) return false;
+    if (circuit.nodeLimitReached) {  // after the line's echo and the limit message
+      logLocation(line);
       return false;
     }
-    if (!reader(circuit, log, netlist, circuit.elementCount)) return false;
-    if (circuit.nodeLimitReached) return false;  // after the line's echo and the limit message
   }
 }
 

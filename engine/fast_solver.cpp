@@ -31,6 +31,7 @@
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/elimination_plan.h"
+#include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
 namespace {
@@ -276,7 +277,7 @@ void copyBack(const Elimination& e, SystemMatrix& matrix) {
 // A small system: the plain elimination's operations in place, a row at a time so that the
 // updates run through consecutive memory two entries at a time. For a few variables the
 // bookkeeping of the sparse elimination costs more than the updates it skips.
-int solveDense(SystemMatrix& matrix, double& singularPivot) {
+int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
   const int n = matrix.variableCount();
   auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
@@ -285,7 +286,7 @@ int solveDense(SystemMatrix& matrix, double& singularPivot) {
     searchPivotRow(m, i, n, p, l);
     if (l != i) std::swap_ranges(m[i] + 1, m[i] + n + 2, m[l] + 1);
     if (isSingularPivot(p)) {
-      singularPivot = p;
+      singular = {p, i};
       return 1;
     }
     double* pivotRow = m[i];
@@ -306,18 +307,18 @@ int solveDense(SystemMatrix& matrix, double& singularPivot) {
 
 }  // namespace
 
-int FastSolver::solve(SystemMatrix& matrix, double& singularPivot) {
-  if (matrix.variableCount() <= denseSolverLimit) return solveDense(matrix, singularPivot);
-  return solveSparse(matrix, singularPivot);
+int FastSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
+  if (matrix.variableCount() <= denseSolverLimit) return solveDense(matrix, singular);
+  return solveSparse(matrix, singular);
 }
 
-int FastSolver::solveSparse(SystemMatrix& matrix, double& singularPivot) {
+int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
   clearWorkingCopy(copy);
   if (replayPlan(plan, copy, matrix, basicRegistersOnly)) return 0;
-  return eliminate(matrix, singularPivot);
+  return eliminate(matrix, singular);
 }
 
-int FastSolver::eliminate(SystemMatrix& matrix, double& singularPivot) {
+int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
   copy.lastColumn = matrix.variableCount() + 1;
   Elimination e;
   e.a = copy.columns;
@@ -340,7 +341,7 @@ int FastSolver::eliminate(SystemMatrix& matrix, double& singularPivot) {
     if (isSingularPivot(p)) {
       abandonPlan(plan);
       copyBack(e, matrix);
-      singularPivot = p;
+      singular = {p, i};
       return 1;
     }
     bool finite;

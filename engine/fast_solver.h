@@ -12,6 +12,7 @@
 #include "engine/index_set.h"
 
 class SystemMatrix;
+struct SingularPivot;
 
 // The solver's working copy of the system, kept by columns so that an update of one column over
 // many rows runs through consecutive memory.
@@ -30,23 +31,24 @@ constexpr int denseSolverLimit = 32;
 class FastSolver {
  public:
   // Solves the system of the matrix as solveSystemReference does, with the same result: 0 with
-  // variable r in the right-hand side column of row r, or 1 with the pivot in singularPivot.
+  // variable r in the right-hand side column of row r, or 1 with the pivot and its column in
+  // singular.
   // Systems of up to denseSolverLimit variables are eliminated in place, larger ones as
   // solveSparse does. The matrix must be as an assembly left it: cleared, then written through
   // its entries.
-  int solve(SystemMatrix& matrix, double& singularPivot);
+  int solve(SystemMatrix& matrix, SingularPivot& singular);
 
   // The elimination that skips what provably changes nothing, for any size: it replays the plan
   // of the last elimination when that applies, and works every step out otherwise. It copies
   // only the marked entries and writes back only the right-hand side column, the solution.
-  int solveSparse(SystemMatrix& matrix, double& singularPivot);
+  int solveSparse(SystemMatrix& matrix, SingularPivot& singular);
 
   // Keeps the replay to the basic vector registers even where wider ones are present (the same
   // bits either way; for the tests that compare the two).
   void setBasicRegistersOnly(bool basic) { basicRegistersOnly = basic; }
 
  private:
-  int eliminate(SystemMatrix& matrix, double& singularPivot);
+  int eliminate(SystemMatrix& matrix, SingularPivot& singular);
 
   WorkingCopy copy;
   EliminationPlan plan;

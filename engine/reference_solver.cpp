@@ -2,9 +2,10 @@
 #include "engine/reference_solver.h"
 
 #include "engine/elimination.h"
+#include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
-int solveSystemReference(SystemMatrix& matrix, double& singularPivot) {
+int solveSystemReference(SystemMatrix& matrix, SingularPivot& singular) {
   const int n = matrix.variableCount();
   auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
@@ -20,7 +21,7 @@ int solveSystemReference(SystemMatrix& matrix, double& singularPivot) {
       }
     }
     if (isSingularPivot(p)) {
-      singularPivot = p;
+      singular = {p, i};
       return 1;
     }
     // From the right-hand side down to the column after the pivot. Column i is neither divided

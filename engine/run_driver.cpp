@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
@@ -37,6 +38,28 @@ void seedRestarts(RunState& run, unsigned seed) {
 int nextRandom(RunState& run) {
   run.randomState = run.randomState * 1103515245u + 12345u;
   return static_cast<int>((run.randomState >> 16) & randomMax);
+}
+
+// The singular system, and the variable it cannot be solved for: the column of the pivot.
+void logSingularSystem(const TransientRun& t, const SingularPivot& singular) {
+  logLine(t.log, "Sistema singular. Pivot=%g na análise # %d", singular.pivot, t.run.stepIndex);
+  const int v = singular.column;
+  const char* name = t.circuit.variableNames[v].data();
+  if (v <= t.circuit.nodeCount)
+    logLine(t.log,
+            "Sem solução para a tensão do nó %s (variável %d): verifique se o nó tem caminho DC "
+            "para o terra",
+            name, v);
+  else
+    logLine(t.log,
+            "Sem solução para a corrente %s (variável %d): verifique laços de fontes de tensão, "
+            "indutores ou saídas de fontes controladas",
+            name, v);
+}
+
+// The seed, when the run made restarts: with it tranzel-batch --semente repeats them.
+void logSeedIfRestarted(const TransientRun& t) {
+  if (t.run.randomisationCount > 0) logLine(t.log, "Semente dos reinícios: %u", t.run.restartSeed);
 }
 
 void logTableWriteFailure(const TransientRun& t) {
@@ -113,9 +136,11 @@ bool solvePoint(const TransientRun& t) {
   do {
     assembleSystem(t.system, run, t.circuit);
     ++run.solveCount;
-    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.options.solver, t.log, run.stepIndex) !=
-        0)
+    SingularPivot singular;
+    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.options.solver, singular) != 0) {
+      logSingularSystem(t, singular);
       return false;
+    }
     if (!solvedValuesFinite(t)) return false;
     ++run.newtonIteration;
     takeIterate(t);
@@ -174,8 +199,9 @@ void startRun(const TransientRun& t) {
   resolveStamps(t.circuit, run, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   // Once per run, so that the restart values differ between runs unless a seed is given.
-  seedRestarts(
-      run, t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr)));
+  run.restartSeed =
+      t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr));
+  seedRestarts(run, run.restartSeed);
 }
 
 // Computes every time point, or stops at the first that fails.
@@ -203,8 +229,9 @@ void assembleSystem(SystemState& system, const RunState& run, CircuitTables& cir
 
 bool runTransient(const TransientRun& t) {
   RunState& run = t.run;
-  if (!obtainParameters(t.circuit, run, t.log, t.parameterSource)) return false;
-  if (!formTimeGrid(t.circuit.analysisParameters, run, t.log)) return false;
+  std::optional<AnalysisDialogTexts> dialog;
+  if (!obtainParameters(t.circuit, run, t.log, t.parameterSource, dialog)) return false;
+  if (!formTimeGrid(t.circuit.analysisParameters, run, t.log, dialog)) return false;
   logLine(t.log, "Calculando...");
   startRun(t);
   if (!createResultTable(run.table, t.tablePath, t.circuit)) {
@@ -212,6 +239,7 @@ bool runTransient(const TransientRun& t) {
     return false;
   }
   if (!runTimeLoop(t)) {
+    logSeedIfRestarted(t);
     // The rows written so far stay in the file.
     if (!closeResultTable(run.table)) logTableWriteFailure(t);
     return false;
@@ -221,6 +249,7 @@ bool runTransient(const TransientRun& t) {
           run.maxIterationsTime);
   logLine(t.log, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
           run.maxRestarts, run.randomisationCount, run.lastRandomisationTime);
+  logSeedIfRestarted(t);
   if (!written) {
     logTableWriteFailure(t);
     return false;

@@ -31,6 +31,7 @@ struct RunState {
 
   int parametersApplied;  // the analysis dialog's Aplicar was pressed for this run
 
+  unsigned restartSeed;  // the seed of this run's restarts
   unsigned randomState;  // the restart generator, seeded once per run
 
   // The stamps of the run's elements in table order, looked up once when the run starts:

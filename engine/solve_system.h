@@ -1,17 +1,22 @@
-// The solve of one Newton iteration: the solver a run has chosen, and the report of a singular
-// system.
+// The solve of one Newton iteration with the solver a run has chosen.
 #pragma once
 
 class FastSolver;
 class SystemMatrix;
-struct Log;
 
 // Which elimination solves the systems of a run. The fast one is the default; the reference is
 // the plain elimination, kept for checking a result. Both give the same bits.
 enum class Solver { fast, reference };
 
+// Where a singular system stopped: the pivot, below 1e-12 in magnitude or not a number, and its
+// column, the variable the system cannot be solved for.
+struct SingularPivot {
+  double pivot;
+  int column;
+};
+
 // Solves the system of the matrix with the solver chosen (fast keeps its plans in fastSolver).
-// Returns 0 with variable r in the right-hand side column of row r; returns 1 for a pivot below
-// 1e-12 in magnitude (or not a number), after logging it with the time point stepIndex.
-int solveSystem(SystemMatrix& matrix, FastSolver& fastSolver, Solver solver, Log& log,
-                int stepIndex);
+// Returns 0 with variable r in the right-hand side column of row r; returns 1 for a singular
+// system, with where it stopped in singular.
+int solveSystem(SystemMatrix& matrix, FastSolver& fastSolver, Solver solver,
+                SingularPivot& singular);

@@ -8,6 +8,8 @@
 #include "base/log.h"
 #include "base/regular_file.h"
 #include "base/text_scanner.h"
+#include "base/typed_number.h"
+#include "base/utf8.h"
 #include "plot/plot_state.h"
 #include "plot/table_file.h"
 
@@ -181,7 +183,7 @@ void widen(double& minimum, double maximum) {
   if (minimum == maximum) minimum = maximum - 1;
 }
 
-void computeBounds(PlotState& plot, bool useGivenScales, ScaleTexts& edits) {
+void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& edits) {
   PlotWindow& window = plot.plotWindow;
   window = {1e50, -1e50, 1e50, -1e50};
   for (int k = 1; k <= plot.curveCount; ++k) {
@@ -205,11 +207,21 @@ void computeBounds(PlotState& plot, bool useGivenScales, ScaleTexts& edits) {
 
   std::string* texts[4] = {&edits.xMin, &edits.xMax, &edits.yMin, &edits.yMax};
   double* bounds[4] = {&window.xMin, &window.xMax, &window.yMin, &window.yMax};
+  const char* names[4] = {"Xmin", "Xmax", "Ymin", "Ymax"};
   for (int i = 0; i < 4; ++i) {
     if (useGivenScales) {
-      double value;
-      TextScanner edit(*texts[i]);
-      if (Fields(edit).number(value).count() == 1) *bounds[i] = value;
+      // A typed number gives the bound; any other text but a blank one leaves it as computed,
+      // and says so.
+      const std::string& text = *texts[i];
+      const TypedNumber read = readTypedText(text);
+      const size_t start = text.find_first_not_of(" \t\n\r\v\f");
+      if (read.status == TypedNumberStatus::number) {
+        logNumberWarning(log, std::string_view(text).substr(start, read.length), read);
+        *bounds[i] = read.value;
+      } else if (start != std::string::npos) {
+        const std::string quoted = text.substr(0, utf8Prefix(text, 80));
+        logLine(log, "Escala %s ignorada: %s não é um número", names[i], quoted.c_str());
+      }
     } else {
       char text[32];
       snprintf(text, sizeof text, "%g", *bounds[i]);
@@ -232,7 +244,7 @@ bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listL
   if (!readList(plot, log, listLines)) return false;
   for (int k = 1; k <= plot.curveCount; ++k)
     if (!loadCurve(log, k, plot.curves[k])) return false;
-  computeBounds(plot, useGivenScales, scaleEdits);
+  computeBounds(plot, log, useGivenScales, scaleEdits);
   if (plot.curveCount == 0) {
     logLine(log, "Nada a plotar");
     return false;

@@ -1,15 +1,19 @@
 // tranzel-batch: analyses one netlist with no windows and prints the run's log.
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
-//                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver fast|reference] [--estatisticas]
-//                 NETLIST
+//                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver fast|reference] [--semente N]
+//                 [--estatisticas] NETLIST
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
 // has no command line. --solver reference solves every system with the plain elimination, to
-// check a result against it; --estatisticas adds a line with the points computed and the
-// systems solved. Exit status 0 after a successful run, 1 when the run stopped at an error, 2 for
-// a usage error.
+// check a result against it; --semente seeds the randomised restarts (as a run's log gives the
+// seed it used) instead of the clock; --estatisticas adds a line with the points computed and
+// the systems solved. Exit status 0 after a successful run, 1 when the run stopped at an error, 2
+// for a usage error.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,13 +27,15 @@ namespace {
 const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
-    "                   [--solver fast|reference] [--estatisticas] NETLIST\n"
+    "                   [--solver fast|reference] [--semente N] [--estatisticas] NETLIST\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
     "--solver reference resolve cada sistema pela eliminação simples, para conferir um\n"
     "resultado (o padrão é fast, com resultados idênticos bit a bit); --estatisticas\n"
-    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton.\n";
+    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton.\n"
+    "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
+    "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -65,6 +71,17 @@ bool solverNamed(const char* text, Solver& solver) {
   return true;
 }
 
+// The seed of a --semente option; false unless the text is a whole number of 0..4294967295.
+bool seedNamed(const char* text, unsigned& seed) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end;
+  const unsigned long long value = strtoull(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value > UINT_MAX) return false;
+  seed = static_cast<unsigned>(value);
+  return true;
+}
+
 int usageError(const char* message, const char* argument) {
   return ::usageError("tranzel-batch", usage, message, argument);
 }
@@ -84,7 +101,7 @@ int main(int argc, char** argv) {
     }
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
-                      strcmp(option, "--solver") == 0;
+                      strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
     } else if (takesValue) {
@@ -96,6 +113,10 @@ int main(int argc, char** argv) {
         texts.passo = value;
       } else if (strcmp(option, "--internos") == 0) {
         texts.interno = value;
+      } else if (strcmp(option, "--semente") == 0) {
+        unsigned seed;
+        if (!seedNamed(value, seed)) return usageError("semente inválida: ", value);
+        options.restartSeed = seed;
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {

@@ -32,11 +32,13 @@ check "netlist inexistente: a linha vazia e a mensagem" "$(printf '\nArquivo nad
 printf 'titulo\nR1 a 0 0\n' > zero.net
 "$batch" zero.net >stdout; status=$?
 check "erro de leitura sai com 1" 1 "$status"
-check "erro de leitura: última linha" "Resistor R1 com resistência nula" "$(tail -n 1 stdout)"
+check "erro de leitura: a mensagem e a linha" \
+  "$(printf 'Resistor R1 com resistência nula\nLinha 2 do netlist: R1 a 0 0')" "$(tail -n 2 stdout)"
 
 # A message that ends in a line feed leaves an empty line after it.
 printf 'titulo\nM1 d g s 0 X\n' > mos.net
 "$batch" mos.net >stdout
-check "mensagem com fim de linha" "$(printf 'Transistor invalido\n\n_')" "$(tail -n 2 stdout; printf _)"
+check "mensagem com fim de linha" "$(printf 'Transistor invalido\n\nLinha 2 do netlist: M1 d g s 0 X\n_')" \
+  "$(tail -n 3 stdout; printf _)"
 
 [ "$failures" -eq 0 ]

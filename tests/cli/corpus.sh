@@ -62,7 +62,12 @@ while IFS=$'\t' read -r tool file status last; do
   esac
   got=$?
   # tranzel-plot prints the scale edits after Plotar's log.
-  if [ "$tool" = batch ]; then actual=$(tail -n 1 out); else actual=$(tail -n 2 out | head -n 1); fi
+  # The location lines that follow a message of the netlist reader are passed over.
+  if [ "$tool" = batch ]; then
+    actual=$(grep -v -E '^(Linha [0-9]+ do netlist: |Comando: )' out | tail -n 1)
+  else
+    actual=$(tail -n 2 out | head -n 1)
+  fi
   [ "$got" = "$status" ] || fail "$file: status $got, esperado $status"
   [ "$actual" = "$last" ] || fail "$file: última linha [$actual], esperada [$last]"
   if grep -v '^QStandardPaths: ' err | grep -q .; then

@@ -130,7 +130,8 @@ inline void assembleAndSolve(Program& program) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
     if (StampFunction stamp = stampForLetter(letter)) stamp(context, i);
   }
-  if (solveSystem(m, program.fastSolver, Solver::fast, program.log, program.run.stepIndex) == 0)
+  SingularPivot singular;
+  if (solveSystem(m, program.fastSolver, Solver::fast, singular) == 0)
     for (int r = 1; r <= n; ++r) program.system.solution[r] = m[r][n + 1];
   ++program.run.newtonIteration;
   program.run.firstIteration = 0;

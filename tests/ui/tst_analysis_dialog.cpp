@@ -249,16 +249,18 @@ class TestAnalysisDialog : public QObject {
                                           "método=3"),
                         "Total de passos: 20. Passos na tabela: 10 "});
     QTest::newRow("10 passos, Gear")
-        << AnalysisDialogTexts{"  2e-7xyz", "1e-7", "10 passos", 3}
+        << AnalysisDialogTexts{"  200n segundos", "1e-7", "10 passos", 3}
         << QStringList({QString::fromUtf8("Tempo=2e-07 s, passo=1e-07 s, passos internos=10, "
                                           "método=4"),
                         "Total de passos: 20. Passos na tabela: 2 "});
     QTest::newRow("abc is no time")
         << AnalysisDialogTexts{"abc", "1e-7", "1", 0}
-        << QStringList({QString::fromUtf8("Tempo=0 s, passo=1e-07 s, passos internos=1, "
-                                          "método=1"),
-                        "Total de passos: 0. Passos na tabela: 0 ",
-                        QString::fromUtf8("Parâmetros inválidos")});
+        << QStringList(
+               {QString::fromUtf8("Tempo=0 s, passo=1e-07 s, passos internos=1, "
+                                  "método=1"),
+                "Total de passos: 0. Passos na tabela: 0 ",
+                QString::fromUtf8("Parâmetros inválidos"),
+                QString::fromUtf8("Tempo final inválido: abc (deve ser um número positivo)")});
   }
   void runUsesTheAppliedValues() {
     QFETCH(AnalysisDialogTexts, typed);
@@ -275,7 +277,7 @@ class TestAnalysisDialog : public QObject {
     QVERIFY(asked > 0);
     QCOMPARE(lines.mid(asked + 1, 1 + expected.size()),
              QStringList({QString::fromUtf8("Parâmetros de análise dados")}) + expected);
-    QCOMPARE(success, !expected.last().startsWith(QString::fromUtf8("Parâmetros inválidos")));
+    QCOMPARE(success, !expected.contains(QString::fromUtf8("Parâmetros inválidos")));
     QCOMPARE(QFile::exists(folder().filePath("divisor.tab")), success);
     QVERIFY(!form2.isVisible());
   }

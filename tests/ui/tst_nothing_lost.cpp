@@ -61,7 +61,7 @@ class TestNothingLost : public QObject {
   }
 
   // Reanalisar on teste.net, rewritten before each run, then Plotar: every command only appends
-  // to the log, its last line the message it ended with.
+  // to the log, its last line the message it ended with, or the line that explains it.
   void logOnlyGrowsThroughFailedAndSuccessfulCommands() {
     struct Step {
       const char* netlist;  // nullptr: no file
@@ -70,11 +70,12 @@ class TestNothingLost : public QObject {
     };
     const Step steps[] = {
         {nullptr, nullptr, "Arquivo teste.net inexistente"},
-        {"t\nR1 a 0 1\nW1 a 0 1\n", nullptr, "Elemento desconhecido: W1"},
+        {"t\nR1 a 0 1\nW1 a 0 1\n", nullptr, "Linha 3 do netlist: W1 a 0 1"},
         {"t\nV1 a 0 DC 1\nR1 a 0 1\n.TRAN 1e-6 1e-7 BE\n", nullptr,
          "Terminado com sucesso. Resultados salvos em teste.tab."},
-        {"t\nR1 a 0 1\n.TRAN 0 1e-7 BE\n", nullptr, "Parâmetros inválidos"},
-        {"t\nM1 d g 0 0 X\n", nullptr, "Transistor invalido"},
+        {"t\nR1 a 0 1\n.TRAN 0 1e-7 BE\n", nullptr,
+         "Tempo final inválido: 0 (deve ser um número positivo)"},
+        {"t\nM1 d g 0 0 X\n", nullptr, "Linha 2 do netlist: M1 d g 0 0 X"},
         {nullptr, "nada.tab 1 2", "Arquivo 1 não encontrado: nada.tab"},
         {nullptr, "teste.tab 1 2", "A tabela 1, teste.tab, tem 11 linhas e 3 colunas"},
         {nullptr, "* só um comentário", "Nada a plotar"},

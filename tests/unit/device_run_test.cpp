@@ -92,7 +92,10 @@ TEST(DeviceRuns, NodeReachedOnlyThroughAForwardEulerInductorIsSingular) {
   RunResult result =
       runNetlist(folder, "X alone\nI1 1 0 DC 1\nX1 1 0 1e-3\n.TRAN 1e-5 1e-6 FE 1\n");
   EXPECT_FALSE(result.success);
-  EXPECT_EQ(result.log.back(), "Sistema singular. Pivot=0 na análise # 0");
+  EXPECT_EQ(result.log[result.log.size() - 2], "Sistema singular. Pivot=0 na análise # 0");
+  EXPECT_EQ(result.log.back(),
+            "Sem solução para a tensão do nó 1 (variável 1): verifique se o nó tem caminho DC "
+            "para o terra");
 }
 
 // A B element whose control voltage is held at 1 V is a capacitor of k farads whose initial

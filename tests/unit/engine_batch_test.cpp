@@ -77,4 +77,31 @@ TEST(EngineBatch, TableWriteErrorExitsWithOne) {
                                    "/r.tab: o arquivo ficou incompleto");
 }
 
+// A switch controlled by its own node never settles: every restart is tried, and the log gives
+// the seed, with which --semente repeats the run to the letter.
+TEST(EngineBatch, SeedOfTheRestartsRepeatsTheRun) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("osc.net",
+                   "chave que oscila\nI1 0 a DC 1\nS1 a 0 a 0 10 0.1 1\nR1 a 0 1k\n"
+                   ".TRAN 1m 100u BE\n");
+  const BatchRun clock = runBatch(path);
+  EXPECT_EQ(clock.status, 1);
+  ASSERT_FALSE(clock.output.empty());
+  unsigned seed = 0;
+  ASSERT_EQ(sscanf(clock.output.back().c_str(), "Semente dos reinícios: %u", &seed), 1)
+      << clock.output.back();
+  const std::string table = folder.read("osc.tab");
+  for (int run = 0; run < 2; ++run) {
+    const BatchRun again = runBatch("--semente " + std::to_string(seed) + " " + path);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.output, clock.output);
+    EXPECT_EQ(folder.read("osc.tab"), table);
+  }
+  for (const char* bad : {"abc", "-1", "4294967296", "12x", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(runBatch(std::string("--semente '") + bad + "' " + path).status, 2);
+  }
+}
+
 }  // namespace

@@ -92,8 +92,9 @@ TEST(EngineRestart, PointThatNeverConvergesGetsFortySolvesTwentyOneTimes) {
   restartsBeforeSettling = 1000;
   EXPECT_FALSE(r.run(stampSwinging, ".TRAN 1 1 BE\n"));
   EXPECT_EQ(assemblies.size(), 40u * 21u);
-  EXPECT_EQ(lastLines(r.test.log.lines, 2),
-            (Lines{"Calculando...", "Não convergiu em t=0 após 20 tentativas. Erro=2 no nó 1"}));
+  EXPECT_EQ(lastLines(r.test.log.lines, 3),
+            (Lines{"Calculando...", "Não convergiu em t=0 após 20 tentativas. Erro=2 no nó 1",
+                   "Semente dos reinícios: 12345"}));
   EXPECT_EQ(r.test->run.randomisationCount, 20);
   // Every 40th solve restarts; firstIteration stays cleared through the restarts.
   for (size_t i = 0; i < assemblies.size(); ++i) {
@@ -128,9 +129,11 @@ TEST(EngineRestart, StatisticsCountRestartsAndTheLastRestartTimeCarriesToTheNext
   restartsBeforeSettling = 2;  // at every point: two restarts, then two solves to settle
   // (each point starts one volt away from where it settles, so none is at rest)
   ASSERT_TRUE(r.run(stampSwinging, ".TRAN 2 1 BE\n"));
-  EXPECT_EQ(lastLines(r.test.log.lines, 3),
+  // The seed of the restarts right after their count.
+  EXPECT_EQ(lastLines(r.test.log.lines, 4),
             (Lines{"Número máximo de iterações: 2, em t=0.",
                    "Máximo de reinícios: 2; Randomizações: 6, última (se houve) em t=2.",
+                   "Semente dos reinícios: 12345",
                    "Terminado com sucesso. Resultados salvos em " + r.folder.path() + "/c.tab."}));
   // A run without restarts reports the time left by the one before.
   std::string path = r.folder.write("linear.net", "titulo\nR1 1 0 1\n.TRAN 1 1 BE\n");

@@ -71,67 +71,116 @@ TEST(EngineRun, WithACommandLineTheDialogIsNotAsked) {
   EXPECT_EQ(splitLines(folder.read("c.tab")).size(), 4u);
 }
 
-// The dialog's texts, the counts they give and whether the run goes on.
+// The dialog's texts, the counts they give and whether the run goes on; when not, the line after
+// "Parâmetros inválidos" names the first rule broken, quoting the text given.
 TEST(EngineRun, StepArithmeticAndValidation) {
+  const std::string tooMany =
+      " acima do limite de 100000: aumente o passo ou diminua o tempo ou os passos internos";
+  const std::string positive = " (deve ser um número positivo)";
+  const std::string positiveInteger = " (deve ser um inteiro positivo)";
   struct Case {
     const char* tempo;
     const char* passo;
     const char* interno;
     const char* parameters;  // the "Tempo=..." line
     const char* totals;      // the "Total de passos" line, or nullptr when it is not logged
-    bool valid;
+    std::string why;         // the line after "Parâmetros inválidos", empty for a valid run
   } cases[] = {
       {"2.5", "1", "1", "Tempo=2.5 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 3. Passos na tabela: 3 ", true},  // 2.5 steps round to 3
+       "Total de passos: 3. Passos na tabela: 3 ", ""},  // 2.5 steps round to 3
       {"2.4", "1", "1", "Tempo=2.4 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 2. Passos na tabela: 2 ", true},
+       "Total de passos: 2. Passos na tabela: 2 ", ""},
       {"0.4", "1", "1", "Tempo=0.4 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 0. Passos na tabela: 0 ", true},  // only t = 0
+       "Total de passos: 0. Passos na tabela: 0 ", ""},  // only t = 0
       {"100", "1", "1000", "Tempo=100 s, passo=1 s, passos internos=1000, método=1",
-       "Total de passos: 100000. Passos na tabela: 100 ", true},
+       "Total de passos: 100000. Passos na tabela: 100 ", ""},
       {"100001", "1", "1", "Tempo=100001 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 100001. Passos na tabela: 100001 ", false},
+       "Total de passos: 100001. Passos na tabela: 100001 ", "Total de passos 100001" + tooMany},
       {"1", "1e-12", "1", "Tempo=1 s, passo=1e-12 s, passos internos=1, método=1",
-       "Total de passos: 2147483647. Passos na tabela: 2147483647 ", false},
-      // 2^32 + 50 steps would wrap to 50 in 32 bits.
+       "Total de passos: 2147483647. Passos na tabela: 2147483647 ",
+       "Total de passos 1e+12" + tooMany},
+      // 2^32 + 50 steps would wrap to 50 in 32 bits; the explanation gives the count as it is.
       {"4294967346", "1", "1", "Tempo=4.29497e+09 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 2147483647. Passos na tabela: 2147483647 ", false},
+       "Total de passos: 2147483647. Passos na tabela: 2147483647 ",
+       "Total de passos 4.29497e+09" + tooMany},
       {"1e999", "1", "1", "Tempo=inf s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 2147483647. Passos na tabela: 2147483647 ", false},
+       "Total de passos: 2147483647. Passos na tabela: 2147483647 ",
+       "Total de passos inf" + tooMany},
       {"0", "1", "1", "Tempo=0 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 0. Passos na tabela: 0 ", false},
+       "Total de passos: 0. Passos na tabela: 0 ", "Tempo final inválido: 0" + positive},
       {"-3", "1", "1", "Tempo=-3 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: -2. Passos na tabela: -2 ", false},
+       "Total de passos: -2. Passos na tabela: -2 ", "Tempo final inválido: -3" + positive},
       {"abc", "1", "1", "Tempo=0 s, passo=1 s, passos internos=1, método=1",
-       "Total de passos: 0. Passos na tabela: 0 ", false},
-      {"1", "0", "1", "Tempo=1 s, passo=0 s, passos internos=1, método=1", nullptr, false},
+       "Total de passos: 0. Passos na tabela: 0 ", "Tempo final inválido: abc" + positive},
+      {"1", "0", "1", "Tempo=1 s, passo=0 s, passos internos=1, método=1", nullptr,
+       "Passo da tabela inválido: 0" + positive},
       {"1", "-1", "1", "Tempo=1 s, passo=-1 s, passos internos=1, método=1",
-       "Total de passos: 0. Passos na tabela: 0 ", false},
-      {"1", "1", "0", "Tempo=1 s, passo=1 s, passos internos=0, método=1", nullptr, false},
+       "Total de passos: 0. Passos na tabela: 0 ", "Passo da tabela inválido: -1" + positive},
+      {"1", "1", "0", "Tempo=1 s, passo=1 s, passos internos=0, método=1", nullptr,
+       "Passos internos inválidos: 0" + positiveInteger},
       {"1", "1", "-2", "Tempo=1 s, passo=1 s, passos internos=-2, método=1",
-       "Total de passos: -1. Passos na tabela: 0 ", false},
-      // Texts are read up to their longest numeric prefix.
-      {"3e0s", "1.0x", "2.5", "Tempo=3 s, passo=1 s, passos internos=2, método=1",
-       "Total de passos: 6. Passos na tabela: 3 ", true},
+       "Total de passos: -1. Passos na tabela: 0 ",
+       "Passos internos inválidos: -2" + positiveInteger},
+      // The first internal step would underflow to 0.
+      {"1e-320", "1e-320", "1000",
+       "Tempo=9.99989e-321 s, passo=9.99989e-321 s, passos internos=1000, método=1",
+       "Total de passos: 1000. Passos na tabela: 1 ", "Passo interno inválido: 9.88131e-324"},
+      // The times are typed numbers; the internal steps a plain integer prefix.
+      {"10m", "10u", "1", "Tempo=0.01 s, passo=1e-05 s, passos internos=1, método=1",
+       "Total de passos: 1000. Passos na tabela: 1000 ", ""},
+      {"3e0s segundos", " 1 x", "2.5", "Tempo=3 s, passo=1 s, passos internos=2, método=1",
+       "Total de passos: 6. Passos na tabela: 3 ", ""},
+      // A decimal comma or any badly written number reads as no number.
+      {"1,5", "1", "1", "Tempo=0 s, passo=1 s, passos internos=1, método=1",
+       "Total de passos: 0. Passos na tabela: 0 ", "Tempo final inválido: 1,5" + positive},
+      {"1", "4k7", "1", "Tempo=1 s, passo=0 s, passos internos=1, método=1", nullptr,
+       "Passo da tabela inválido: 4k7" + positive},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tempo << " " << c.passo << " " << c.interno);
     TempFolder folder;
     RunResult run = runNetlist(folder, netlist("R1 1 0 1\n"), {c.tempo, c.passo, c.interno, 0});
-    EXPECT_EQ(run.success, c.valid);
+    EXPECT_EQ(run.success, c.why.empty());
     EXPECT_TRUE(contains(run.log, c.parameters));
     const size_t totals = std::count_if(run.log.begin(), run.log.end(), [](const std::string& l) {
-      return l.rfind("Total de passos", 0) == 0;
+      return l.rfind("Total de passos:", 0) == 0;
     });
     if (c.totals)
       EXPECT_TRUE(contains(run.log, c.totals));
     else
       EXPECT_EQ(totals, 0u);
-    if (!c.valid) {
-      EXPECT_EQ(run.log.back(), "Parâmetros inválidos");
+    if (!c.why.empty()) {
+      EXPECT_EQ(lastLines(run.log, 2), (Lines{"Parâmetros inválidos", c.why}));
       EXPECT_EQ(run.table, "<missing>");
     }
   }
+}
+
+// From the command line the explanation gives the value read.
+TEST(EngineRun, InvalidCommandLineParametersAreExplainedByTheirValues) {
+  TempFolder folder;
+  RunResult run = runNetlist(folder, netlist("R1 1 0 1\n.TRAN -1m 1u BE\n"));
+  EXPECT_FALSE(run.success);
+  EXPECT_EQ(lastLines(run.log, 2),
+            (Lines{"Parâmetros inválidos",
+                   "Tempo final inválido: -0.001 (deve ser um número positivo)"}));
+  run = runNetlist(folder, netlist("R1 1 0 1\n.TRAN 1m 1u BE 0\n"));
+  EXPECT_EQ(run.log.back(), "Passos internos inválidos: 0 (deve ser um inteiro positivo)");
+}
+
+// .TRAN 1u 1m, the order of other simulators: the run goes on, warned.
+TEST(EngineRun, TableStepLargerThanTheFinalTimeIsWarnedOf) {
+  TempFolder folder;
+  RunResult run = runNetlist(folder, netlist("R1 1 0 1\n.TRAN 1u 1m BE\n"));
+  EXPECT_TRUE(run.success);
+  const auto tempo = std::find(run.log.begin(), run.log.end(),
+                               "Tempo=1e-06 s, passo=0.001 s, passos internos=1, método=1");
+  ASSERT_NE(tempo, run.log.end());
+  ASSERT_NE(tempo + 1, run.log.end());
+  EXPECT_EQ(*(tempo + 1),
+            "Aviso: o passo da tabela (0.001) é maior que o tempo final (1e-06); a ordem é .TRAN "
+            "<tempo> <passo> ...");
+  EXPECT_EQ(splitLines(run.table).size(), 2u);  // the header and t = 0
 }
 
 TEST(EngineRun, RowsEveryInternalStepsPointsFromPointZero) {
@@ -206,22 +255,51 @@ TEST(EngineRun, LinearElementsSolveToTheirCircuitValues) {
   }
 }
 
+// The pivot fails at the column of the variable the circuit leaves undetermined, and the line
+// after the message names it.
 TEST(EngineRun, SingularCircuitsStopAtPointZeroWithTheHeaderOnly) {
-  const char* circuits[] = {
-      "I1 0 1 DC 1\n",  // a node reached by a current source only
-      "V1 1 0 DC 1\nR1 1 0 1000\nF1 2 0 1 1 10\nR2 2 0 1000\n",  // F with c = d
-      "V1 1 0 DC 1\nR1 1 0 1000\nH1 2 0 1 1 10\nR2 2 0 1000\n",  // H with c = d
-      "V1 1 0 DC 1\nR1 1 2 1000\nR2 2 3 1000\nO1 3 0 2 2\n",     // O with c = d
+  const std::string currentAdvice =
+      "verifique laços de fontes de tensão, indutores ou saídas de fontes controladas";
+  struct Case {
+    const char* circuit;
+    std::string variable;
+  } cases[] = {
+      // A node reached by a current source only.
+      {"I1 0 1 DC 1\n",
+       "Sem solução para a tensão do nó 1 (variável 1): verifique se o nó tem caminho DC para o "
+       "terra"},
+      // F, H and O with c = d: the equation of their current (or controlling current) is empty.
+      {"V1 1 0 DC 1\nR1 1 0 1000\nF1 2 0 1 1 10\nR2 2 0 1000\n",
+       "Sem solução para a corrente jF1 (variável 4): " + currentAdvice},
+      {"V1 1 0 DC 1\nR1 1 0 1000\nH1 2 0 1 1 10\nR2 2 0 1000\n",
+       "Sem solução para a corrente jyH1 (variável 5): " + currentAdvice},
+      {"V1 1 0 DC 1\nR1 1 2 1000\nR2 2 3 1000\nO1 3 0 2 2\n",
+       "Sem solução para a corrente jO1 (variável 5): " + currentAdvice},
   };
-  for (const char* circuit : circuits) {
-    SCOPED_TRACE(circuit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.circuit);
     TempFolder folder;
-    RunResult run = runNetlist(folder, netlist(std::string(circuit) + ".TRAN 1e-6 1e-7 BE\n"));
+    RunResult run = runNetlist(folder, netlist(std::string(c.circuit) + ".TRAN 1e-6 1e-7 BE\n"));
     EXPECT_FALSE(run.success);
-    EXPECT_EQ(lastLines(run.log, 2),
-              (Lines{"Calculando...", "Sistema singular. Pivot=0 na análise # 0"}));
+    EXPECT_EQ(lastLines(run.log, 3),
+              (Lines{"Calculando...", "Sistema singular. Pivot=0 na análise # 0", c.variable}));
     EXPECT_EQ(splitLines(run.table).size(), 1u);
   }
+}
+
+// A floating node and a loop of voltage sources, as a user writes them.
+TEST(EngineRun, FloatingNodeAndVoltageSourceLoopNameTheirVariables) {
+  TempFolder folder;
+  RunResult floating =
+      runNetlist(folder, netlist("V1 a 0 DC 1\nR1 a 0 1k\nC1 b c 1n\nR2 b c 1k\n.TRAN 1u 1n BE\n"));
+  EXPECT_EQ(lastLines(floating.log, 1)[0].rfind("Sem solução para a tensão do nó ", 0), 0u)
+      << floating.log.back();
+  RunResult loop =
+      runNetlist(folder, netlist("V1 a 0 DC 1\nV2 a 0 DC 2\nR1 a 0 1k\n.TRAN 1u 1n BE\n"));
+  EXPECT_EQ(lastLines(loop.log, 2),
+            (Lines{"Sistema singular. Pivot=0 na análise # 0",
+                   "Sem solução para a corrente jV2 (variável 3): verifique laços de fontes de "
+                   "tensão, indutores ou saídas de fontes controladas"}));
 }
 
 TEST(EngineRun, ParametersWaitForAplicarOrEndTheRunWhenCancelled) {

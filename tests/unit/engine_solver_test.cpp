@@ -2,6 +2,7 @@
 // the absolute singularity threshold and the right-hand side that moves with the variable count.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct SolverFixture {
   }
   double at(int r, int c) { return matrix()[r][c]; }
   int solve(Solver solver = Solver::fast) {
-    return solveSystem(matrix(), test->fastSolver, solver, test->log, test->run.stepIndex);
+    return solveSystem(matrix(), test->fastSolver, solver, singular);
   }
+  SingularPivot singular{};
 };
 
 TEST(EngineStamps, ConductanceToGroundWritesTheGroundRowAndColumn) {
@@ -98,40 +100,39 @@ TEST(EngineSolver, SingularityThresholdIsAbsolute) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     double pivot;
-    int stepIndex;
-    int expected;
-    const char* message;
-  } cases[] = {
-      {5e-13, 7, 1, "Sistema singular. Pivot=5e-13 na análise # 7"},
-      {-5e-13, 0, 1, "Sistema singular. Pivot=-5e-13 na análise # 0"},
-      {0, 0, 1, "Sistema singular. Pivot=0 na análise # 0"},
-      {nan, 3, 1, "Sistema singular. Pivot=nan na análise # 3"},
-      {1e-12, 0, 0, nullptr},
-      {-1e-12, 0, 0, nullptr},
-  };
+    bool singular;
+  } cases[] = {{5e-13, true}, {-5e-13, true}, {0, true},      {-0.0, true},
+               {nan, true},   {1e-12, false}, {-1e-12, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pivot);
-    SolverFixture f;
-    f.test->run.stepIndex = c.stepIndex;
-    f.load({{c.pivot, 1e-12}});
-    EXPECT_EQ(f.solve(), c.expected);
-    if (c.message) {
-      EXPECT_EQ(f.test.log.lines, std::vector<std::string>{c.message});
-    } else {
-      EXPECT_TRUE(f.test.log.lines.empty());
-      EXPECT_DOUBLE_EQ(f.at(1, 2), c.pivot > 0 ? 1 : -1);
+    for (Solver solver : {Solver::fast, Solver::reference}) {
+      SCOPED_TRACE(testing::Message() << c.pivot << (solver == Solver::fast ? " fast" : ""));
+      SolverFixture f;
+      f.load({{c.pivot, 1e-12}});
+      EXPECT_EQ(f.solve(solver), c.singular ? 1 : 0);
+      if (c.singular) {
+        // The signed pivot as found (an entry that is -0 is added to +0 as the matrix's are).
+        if (std::isnan(c.pivot)) {
+          EXPECT_TRUE(std::isnan(f.singular.pivot));
+        } else {
+          EXPECT_EQ(f.singular.pivot, c.pivot);
+        }
+        EXPECT_EQ(f.singular.column, 1);
+      } else {
+        EXPECT_DOUBLE_EQ(f.at(1, 2), c.pivot > 0 ? 1 : -1);
+      }
     }
   }
 }
 
 TEST(EngineSolver, ZeroColumnAfterEliminationStopsAtThatColumn) {
-  SolverFixture f;
-  f.test->run.stepIndex = 12;
-  // Column 2 is a copy of column 1: after the first pass its remaining entry is exactly 0.
-  f.load({{1, 1, 0, 1}, {2, 2, 0, 2}, {0, 0, 1, 3}});
-  EXPECT_EQ(f.solve(), 1);
-  EXPECT_EQ(f.test.log.lines,
-            std::vector<std::string>{"Sistema singular. Pivot=0 na análise # 12"});
+  for (Solver solver : {Solver::fast, Solver::reference}) {
+    SolverFixture f;
+    // Column 2 is a copy of column 1: after the first pass its remaining entry is exactly 0.
+    f.load({{1, 1, 0, 1}, {2, 2, 0, 2}, {0, 0, 1, 3}});
+    EXPECT_EQ(f.solve(solver), 1);
+    EXPECT_EQ(f.singular.pivot, 0);
+    EXPECT_EQ(f.singular.column, 2);
+  }
 }
 
 TEST(EngineSolver, RowsAboveThePivotAreEliminatedToo) {

@@ -3,6 +3,7 @@
 // written until then, which the plotter reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -69,7 +70,7 @@ TEST(NothingLost, RunStoppedBeforeItsTableLeavesTheEarlierTableAsItWas) {
   struct Case {
     const char* name;
     std::string netlist;
-    std::string lastLine;
+    std::string message;  // the message that stopped the run
     AnalysisDialogTexts dialog = {};
     bool cancelDialog = false;
   };
@@ -105,8 +106,12 @@ TEST(NothingLost, RunStoppedBeforeItsTableLeavesTheEarlierTableAsItWas) {
     folder.write("circuito.net", c.netlist);
     CancelledDialog cancelled;
     if (c.cancelDialog) test->parameterSource = &cancelled;
+    const size_t firstRun = test.log.lines.size();
     EXPECT_FALSE(test.analyse(netlist));
-    EXPECT_EQ(test.log.lines.back(), c.lastLine);
+    // The message, and after it at most its explanation or location lines.
+    const auto stop = std::find(test.log.lines.begin() + firstRun, test.log.lines.end(), c.message);
+    ASSERT_NE(stop, test.log.lines.end());
+    EXPECT_LE(test.log.lines.end() - stop, 3);
     EXPECT_EQ(folder.read("circuito.tab"), earlier);
   }
 
@@ -137,9 +142,14 @@ TEST(NothingLost, SingularRunKeepsTheRowsBeforeAndThePlotterReadsThem) {
                                 ".TRAN 1e-6 1e-8 BE\n");
   EXPECT_FALSE(result.success);
   int point = -1;
-  ASSERT_EQ(
-      sscanf(result.log.back().c_str(), "Sistema singular. Pivot=%*g na análise # %d", &point), 1)
-      << result.log.back();
+  // The message, then the variable of node b.
+  ASSERT_GE(result.log.size(), 2u);
+  const std::string& message = result.log[result.log.size() - 2];
+  ASSERT_EQ(sscanf(message.c_str(), "Sistema singular. Pivot=%*g na análise # %d", &point), 1)
+      << message;
+  EXPECT_EQ(result.log.back(),
+            "Sem solução para a tensão do nó b (variável 3): verifique se o nó tem caminho DC "
+            "para o terra");
   EXPECT_GT(point, 40);
   EXPECT_EQ(rowsOf(result.table), point);  // points 0 .. point - 1
   EXPECT_EQ(splitLines(result.table)[0], "t a c b jV1 jVc ");
@@ -178,8 +188,12 @@ TEST(NothingLost, RunThatDoesNotConvergeKeepsEveryRowWrittenBefore) {
                                            "C1 b 0 1e-9\n"
                                            ".TRAN 3e-6 1e-9 BE\n");
   EXPECT_FALSE(test.analyse(netlist));
-  const std::string& last = test.log.lines.back();
-  EXPECT_EQ(last.rfind("Não convergiu em t=2.501e-06 após 20 tentativas. Erro=", 0), 0u) << last;
+  // The message, then the seed of its restarts.
+  ASSERT_GE(test.log.lines.size(), 2u);
+  const std::string& message = test.log.lines[test.log.lines.size() - 2];
+  EXPECT_EQ(message.rfind("Não convergiu em t=2.501e-06 após 20 tentativas. Erro=", 0), 0u)
+      << message;
+  EXPECT_EQ(test.log.lines.back(), "Semente dos reinícios: 12345");
   const std::string table = folder.read("longa.tab");
   EXPECT_GT(table.size(), 65536u);
   const std::vector<std::string> lines = splitLines(table);

@@ -341,18 +341,31 @@ TEST(PlotList, MoreThanAThousandColumnsStopPlotar) {
   }
 }
 
+// The given scales are typed numbers; an edit that holds no number leaves its bound as computed
+// (0 and 1e-07 for X, 0 and 0.05 for Y) and says so, a blank one silently.
 TEST(PlotList, GivenScales) {
   PlotFolder folder;
   struct Case {
     ScaleTexts given;
     PlotWindow expected;
+    std::vector<std::string> notes;  // the log lines about the edits
   } cases[] = {
-      {{"-2", "7", "-0.5", "0.5"}, {-2, 7, -0.5, 0.5}},
-      {{"abc", " 7", "1e-3x", "9"}, {0, 7, 1e-3, 9}},  // a text that is no number keeps its bound
-      {{"3", "3", "0", "2"}, {2, 3, 0, 2}},            // equal bounds widened one unit below
-      {{"0", "1", "-4", "-4"}, {0, 1, -5, -4}},
+      {{"-2", "7", "-0.5", "0.5"}, {-2, 7, -0.5, 0.5}, {}},
+      {{"abc", " 7", "1e-3x", "9"},
+       {0, 7, 0, 9},
+       {"Escala Xmin ignorada: abc não é um número",
+        "Escala Ymin ignorada: 1e-3x não é um número"}},
+      {{"10n", "0,5", "-1m", "1k"},
+       {1e-8, 1e-7, -1e-3, 1000},
+       {"Escala Xmax ignorada: 0,5 não é um número"}},
+      {{"", "1", "0", "2M"},
+       {0, 1, 0, 2e-3},
+       {"Aviso: 2M lido como 0.002 (M é mili; para mega escreva MEG)"}},
+      {{"3", "3", "0", "2"}, {2, 3, 0, 2}, {}},  // equal bounds widened one unit below
+      {{"0", "1", "-4", "-4"}, {0, 1, -5, -4}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.xMin + " " + c.given.xMax + " " + c.given.yMin + " " + c.given.yMax);
     TestProgram test;
     PlotResult result = plot(test, {"rc.tab 1 3"}, true, c.given);
     EXPECT_TRUE(result.shown);
@@ -363,6 +376,10 @@ TEST(PlotList, GivenScales) {
     EXPECT_EQ(w.yMax, c.expected.yMax);
     EXPECT_EQ(result.edits.xMin, c.given.xMin);  // the edits are left as typed
     EXPECT_EQ(result.edits.yMax, c.given.yMax);
+    std::vector<std::string> notes;
+    for (const std::string& line : result.log)
+      if (line.rfind("Escala ", 0) == 0 || line.rfind("Aviso: ", 0) == 0) notes.push_back(line);
+    EXPECT_EQ(notes, c.notes);
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+Lines lastLines(const Lines& lines, size_t count) {
+  if (lines.size() < count) return lines;
+  return Lines(lines.end() - static_cast<long>(count), lines.end());
+}
+
 // The log lines of the reading, up to the circuit summary (included) or the end.
 Lines readingLines(const ReadResult& read) {
   Lines lines;
@@ -32,6 +37,12 @@ Lines echoLines(const ReadResult& run) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string repeat(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
 }
 
 std::string repeatLines(int count, const std::string& before, const std::string& after) {
@@ -56,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, Echo,
     testing::Values(
         // Names, numbers and fields.
-        EchoCase{"r1 a b 1e3\n", {"R1 a b 1000"}}, EchoCase{"R1 a b 10k\n", {"R1 a b 10"}},
+        EchoCase{"r1 a b 1e3\n", {"R1 a b 1000"}}, EchoCase{"R1 a b 10k\n", {"R1 a b 10000"}},
         EchoCase{"\n\nR1 a b 1\n\n\nR2 b 0 2\n", {"R1 a b 1", "R2 b 0 2"}},
         EchoCase{"Rabcdefghijk 1 2\n", {"Rabcdefghi jk 1 2"}},
         EchoCase{"R1 a\n b\n 5\n", {"R1 a b 5"}},
@@ -71,40 +82,47 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"V1 1 0 PULSE (0 5 1e-6 0 0\n 2e-6 5e-6 3)\n",
                  {"V1 1 0 P (0 5 1e-06 0 0 2e-06 5e-06 3)"}},
         EchoCase{"V1 1 0 SIN(0 1 1000 0 0 0)\nR1 1 0 1\n",
-                 {"Número errado de parâmetros na fonte V1. Lidos 6 e deviam ser 7"}},
-        EchoCase{"V1 1 0 SIN(0 1 1k 0 0 0 10)\n",
-                 {"Número errado de parâmetros na fonte V1. Lidos 3 e deviam ser 7"}},
+                 {"Número errado de parâmetros na fonte V1. Lidos 6 e deviam ser 7",
+                  "Linha 2 do netlist: V1 1 0 SIN(0 1 1000 0 0 0)"}},
+        EchoCase{"V1 1 0 SIN(0 1 1k 0 0 0 10)\n", {"V1 1 0 S (0 1 1000 0 0 0 10 0)"}},
         EchoCase{"V1 1 0 PULSE 0 5\n",
-                 {"Número errado de parâmetros na fonte V1. Lidos 2 e deviam ser 8"}},
-        EchoCase{"V1 1 0 DC", {"Número errado de parâmetros na fonte V1. Lidos -1 e deviam ser 1"}},
-        EchoCase{"V1 1 0 x 5\n", {"Fonte inválida X"}},
+                 {"Número errado de parâmetros na fonte V1. Lidos 2 e deviam ser 8",
+                  "Linha 2 do netlist: V1 1 0 PULSE 0 5"}},
+        EchoCase{"V1 1 0 DC",
+                 {"Número errado de parâmetros na fonte V1. Lidos -1 e deviam ser 1",
+                  "Linha 2 do netlist: V1 1 0 DC"}},
+        EchoCase{"V1 1 0 x 5\n", {"Fonte inválida X", "Linha 2 do netlist: V1 1 0 x 5"}},
         // Comments and commands take no element number; the last command stands.
         EchoCase{"* comentário\nR1 1 0 1\n*outro\n", {"R1 1 0 1"}},
         EchoCase{".tran 1e-3 1e-6 trap\n", {".TRAN 0.001 1e-06 trap 1"}},
         EchoCase{".TRAN 1e-3 1e-6 GEAR 10\n", {".TRAN 0.001 1e-06 GEAR 10"}},
-        EchoCase{".TRAN 1 1 xyz\n", {".TRAN 1 1 xyz 1", "Método inválido: Xyz"}},
-        EchoCase{"z1 1 0 1\n", {"Elemento desconhecido: Z1"}},
+        EchoCase{".TRAN 1 1 xyz\n",
+                 {".TRAN 1 1 xyz 1", "Método inválido: Xyz", "Linha 2 do netlist: .TRAN 1 1 xyz",
+                  "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]"}},
+        EchoCase{"z1 1 0 1\n", {"Elemento desconhecido: Z1", "Linha 2 do netlist: z1 1 0 1"}},
         // Reactive elements and their markers.
         EchoCase{"C1 1 0 1e-6 IC=2\nC2 1 0 1e-6\nC3 1 0 1e-6 2\n",
                  {"C1 1 0 1e-06 ( IC=) 2", "C2 1 0 1e-06 () 0", "C3 1 0 1e-06 ( ) 2"}},
         // A tab is no marker character: IC=2 is left over and read as the next element.
         EchoCase{"C1 1 0 1e-6\tIC=2\n",
                  {"C1 1 0 1e-06 () 0",
-                  "Número errado de parâmetros no elemento IC=2. Lidos -1 e deviam ser 3"}},
+                  "Número errado de parâmetros no elemento IC=2. Lidos -1 e deviam ser 3",
+                  "Linha 2 do netlist: C1 1 0 1e-6 IC=2"}},
         EchoCase{"L1 a b 1e-3 IC=0.5\nX1 a b 1e-3 IC=0.5\n",
                  {"L1 a b 0.001 ( IC=) 0.5", "X1 a b 0.001 ( IC=) 0.5"}},
         EchoCase{"B1 a 0 c 0 1e-6 IC=2e-6\n", {"B1 a 0 c 0 1e-06 ( IC=) 2e-06"}},
         EchoCase{"N1 a 0 -1 -1 0 0 1 2 2 3\n", {"N1 a 0 -1 -1 0 0 1 2 2 3"}},
         EchoCase{"N1 a 0 1 2 3\n",
-                 {"Número errado de parâmetros no resistor N1. Lidos 3 e deviam ser 8"}},
+                 {"Número errado de parâmetros no resistor N1. Lidos 3 e deviam ser 8",
+                  "Linha 2 do netlist: N1 a 0 1 2 3"}},
         EchoCase{"S1 a 0 c 0\nS2 a 0 c 0 0.5 1e-3 -2\n",
                  {"S1 a 0 c 0 1 0 1", "S2 a 0 c 0 0.5 0.001 -2"}},
         // Semiconductors and their defaults.
         EchoCase{"D1 a 0\nD2 a 0 1e-12\n", {"D1 a 0 3.77513e-14 0.025", "D2 a 0 1e-12 0.025"}},
         EchoCase{"Q1 c b e npn\n", {"Q1 c b e npn 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025"}},
-        EchoCase{
-            "Q1 c b e X\n",
-            {"Q1 c b e X 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025", "Transistor inválido Q1"}},
+        EchoCase{"Q1 c b e X\n",
+                 {"Q1 c b e X 0.99 0.5 3.77513e-14 0.025 3.77513e-14 0.025",
+                  "Transistor inválido Q1", "Linha 2 do netlist: Q1 c b e X"}},
         EchoCase{"M1 d g s 0 NMOS L=2e-6 W=10e-6\n",
                  {"M1 d g s 0 NMOS ( L=) 2e-06 ( W=) 1e-05 0.0001 1 0.01\n", "Cgs=Cgd=4e-14\n"}},
         EchoCase{"M1 d g s 0 pmos L=2e-6 W=10e-6\n",
@@ -113,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M1 d g s 0 NMOS ( ) 0.0002 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=4e-13\n"}},
         // A MOS line error stops the run with its message; the program goes on.
         EchoCase{"M1 d g s 0 X\n",
-                 {"M1 d g s 0 X () 1e-06 () 1e-06 0.0001 1 0.01\n", "Transistor invalido\n"}},
+                 {"M1 d g s 0 X () 1e-06 () 1e-06 0.0001 1 0.01\n", "Transistor invalido\n",
+                  "Linha 2 do netlist: M1 d g s 0 X"}},
         // A number conversion that fails consumes nothing: the next line is read whole.
         EchoCase{"D1 a 0\n.TRAN 1e-3 1e-6 BE\n",
                  {"D1 a 0 3.77513e-14 0.025", ".TRAN 0.001 1e-06 BE 1"}},
@@ -122,71 +141,222 @@ INSTANTIATE_TEST_SUITE_P(
                   "I1 0 a D (1 0 0 0 0 0 0 0)"}},
         EchoCase{"D1 a 0\nN1 a 0 -1 -1 0 0 1 2 2 3\n",
                  {"D1 a 0 3.77513e-14 0.025", "N1 a 0 -1 -1 0 0 1 2 2 3"}},
-        EchoCase{"D1 a 0\n-x 1 0 1\n", {"D1 a 0 3.77513e-14 0.025", "Elemento desconhecido: -x"}},
+        EchoCase{"D1 a 0\n-x 1 0 1\n",
+                 {"D1 a 0 3.77513e-14 0.025", "Elemento desconhecido: -x",
+                  "Linha 3 do netlist: -x 1 0 1"}},
         EchoCase{"V1 1 0 DC +\n",
-                 {"Número errado de parâmetros na fonte V1. Lidos 0 e deviam ser 1"}},
-        // Only decimal numbers: inf, nan and hexadecimal are not numbers.
+                 {"Número errado de parâmetros na fonte V1. Lidos 0 e deviam ser 1",
+                  "Linha 2 do netlist: V1 1 0 DC +"}},
+        // Only decimal numbers: inf and nan are not numbers, hexadecimal is badly written.
         EchoCase{"R1 a 0 inf\n",
-                 {"Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"}},
-        EchoCase{"R1 a 0 0x10\n", {"R1 a 0 0", "Resistor R1 com resistência nula"}}));
+                 {"Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3",
+                  "Linha 2 do netlist: R1 a 0 inf"}},
+        EchoCase{"R1 a 0 0x10\n",
+                 {"Número mal escrito: 0x10", "Linha 2 do netlist: R1 a 0 0x10"}}));
+
+const char commandLine[] = "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedNumbers, Echo,
+    testing::Values(
+        // The value the program uses is echoed; nothing of the word is left for what follows.
+        EchoCase{"R1 in out 10k\n", {"R1 in out 10000"}},
+        EchoCase{"C1 out 0 100n\n", {"C1 out 0 1e-07 () 0"}},
+        EchoCase{"L1 a b 2.2mH IC=10mA\n", {"L1 a b 0.0022 ( IC=) 0.01"}},
+        EchoCase{"I1 0 a PULSE(0 1m 1u 10n 10n 5u 10u 3)\n",
+                 {"I1 0 a P (0 0.001 1e-06 1e-08 1e-08 5e-06 1e-05 3)"}},
+        EchoCase{"Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV\n",
+                 {"Aviso: 1f lido como 1e-15 (F é femto)",
+                  "Linha 2 do netlist: Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV",
+                  "Aviso: 2f lido como 2e-15 (F é femto)",
+                  "Linha 2 do netlist: Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV",
+                  "Q1 c b e NPN 0.98 0.4 1e-15 0.025 2e-15 0.025"}},
+        EchoCase{"K1 L1 L2 0.9\n",
+                 {"K1 L1 L2 0.9", "Indutor não encontrado.", "Linha 2 do netlist: K1 L1 L2 0.9"}},
+        EchoCase{".TRAN 10m 10u GEAR 2\n", {".TRAN 0.01 1e-05 GEAR 2"}},
+        // Values continued on the next lines, and a word that is no number left for what follows.
+        EchoCase{"R1 a b\n 2k\n", {"R1 a b 2000"}},
+        EchoCase{"D1 a 0\n.TRAN 1m 1u BE\n",
+                 {"D1 a 0 3.77513e-14 0.025", ".TRAN 0.001 1e-06 BE 1"}},
+        EchoCase{"D1 a 0\nI1 0 a DC 1m\n",
+                 {"D1 a 0 3.77513e-14 0.025", "I1 0 a D (0.001 0 0 0 0 0 0 0)"}},
+        // Badly written numbers and a decimal comma stop the run.
+        EchoCase{"R1 a 0 4k7\n", {"Número mal escrito: 4k7", "Linha 2 do netlist: R1 a 0 4k7"}},
+        EchoCase{"C1 a 0 1uIC=2\n",
+                 {"Número mal escrito: 1uIC=2", "Linha 2 do netlist: C1 a 0 1uIC=2"}},
+        EchoCase{"V1 a 0 SIN(0 1 1k5 0 0 0 1)\n",
+                 {"Número mal escrito: 1k5", "Linha 2 do netlist: V1 a 0 SIN(0 1 1k5 0 0 0 1)"}},
+        EchoCase{"R1 a 0 1,5\n",
+                 {"Número com vírgula decimal: 1,5 (use ponto, e separe os campos com espaços)",
+                  "Linha 2 do netlist: R1 a 0 1,5"}},
+        EchoCase{".TRAN 1e 1u BE\n",
+                 {"Número mal escrito: 1e", "Linha 2 do netlist: .TRAN 1e 1u BE", commandLine}},
+        // The two classic traps are read as written, with a warning before the echo.
+        EchoCase{"R1 a 0 1M\n",
+                 {"Aviso: 1M lido como 0.001 (M é mili; para mega escreva MEG)",
+                  "Linha 2 do netlist: R1 a 0 1M", "R1 a 0 0.001"}},
+        EchoCase{"R1 a 0 1MEG\n", {"R1 a 0 1e+06"}},
+        EchoCase{"C1 a 0 1F\n",
+                 {"Aviso: 1F lido como 1e-15 (F é femto)", "Linha 2 do netlist: C1 a 0 1F",
+                  "C1 a 0 1e-15 () 0"}},
+        EchoCase{"C1 a 0 1uF\n", {"C1 a 0 1e-06 () 0"}},
+        EchoCase{".TRAN 1M 1u BE\n",
+                 {"Aviso: 1M lido como 0.001 (M é mili; para mega escreva MEG)",
+                  "Linha 2 do netlist: .TRAN 1M 1u BE", commandLine, ".TRAN 0.001 1e-06 BE 1"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EndMarkersAndNames, Echo,
+    testing::Values(
+        // .END alone ends the netlist: it takes no element, and what follows is not read.
+        EchoCase{"R1 a 0 1\n.END\n", {"R1 a 0 1", ".END"}},
+        EchoCase{"R1 a 0 1\n.end \t \r\n\n  \n", {"R1 a 0 1", ".END"}},
+        EchoCase{"R1 a 0 1\n.End\nR2 b 0 1\n\n   \nthe end\n",
+                 {"R1 a 0 1", ".END", "Aviso: 2 linhas depois de .END não foram lidas",
+                  "Linha 3 do netlist: .End"}},
+        // With values it is a command line, as any word beginning with '.'; .ENDS is no .END.
+        EchoCase{".END 1 1 BE\n", {".TRAN 1 1 BE 1"}},
+        EchoCase{".ENDS\n",
+                 {"Número errado de parâmetros no elemento .ENDS. Lidos -1 e deviam ser 3",
+                  "Linha 2 do netlist: .ENDS", commandLine}},
+        // Markers in any case.
+        EchoCase{
+            "C1 1 0 1e-6 ic=2\nL1 a b 1m Ic=0.5\nB1 a 0 c 0 1u iC=2u\n",
+            {"C1 1 0 1e-06 ( ic=) 2", "L1 a b 0.001 ( Ic=) 0.5", "B1 a 0 c 0 1e-06 ( iC=) 2e-06"}},
+        EchoCase{"M1 d g s 0 NMOS l=2u w=10u\n",
+                 {"M1 d g s 0 NMOS ( l=) 2e-06 ( w=) 1e-05 0.0001 1 0.01\n", "Cgs=Cgd=4e-14\n"}},
+        // The values stay positional: W= first is read as L, and said so.
+        EchoCase{"M1 d g s 0 NMOS W=10u L=2u\n",
+                 {"Aviso: em M1 os valores são lidos na ordem L, W",
+                  "Linha 2 do netlist: M1 d g s 0 NMOS W=10u L=2u",
+                  "M1 d g s 0 NMOS ( W=) 1e-05 ( L=) 2e-06 0.0001 1 0.01\n", "Cgs=Cgd=4e-14\n"}},
+        // A name written twice, as stored: warned right after its echo.
+        EchoCase{"R1 a 0 1\n* outra\nr1 b 0 2\n",
+                 {"R1 a 0 1", "R1 b 0 2", "Aviso: o nome R1 já foi usado na linha 2",
+                  "Linha 4 do netlist: r1 b 0 2"}},
+        // The capacitors of two MOS transistors share their names but were not written.
+        EchoCase{"M1 d g 0 0 NMOS\nM2 e g 0 0 NMOS\n",
+                 {"M1 d g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n",
+                  "M2 e g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n"}}));
+
+// The location line: the line where the element began (its fields may go on below), counted
+// from the title; tabs shown as blanks, the line end left out, cut at 80 characters of UTF-8
+// without splitting one.
+TEST(Reader, LocationLineOfTheElementsFirstLine) {
+  struct Case {
+    std::string netlist;
+    std::string location;
+  } cases[] = {
+      {"R1 a 0 1\nR2 a\n b\n 4k7\n", "Linha 3 do netlist: R2 a"},
+      {"R1 a 0 1\nR2 b", "Linha 3 do netlist: R2 b"},  // the last line, at the end of the file
+      {"R1\ta\t0\t4k7\r\n", "Linha 2 do netlist: R1 a 0 4k7"},
+      {"R1 a 0 4k7 " + std::string(200, 'x') + "\n",
+       "Linha 2 do netlist: R1 a 0 4k7 " + std::string(69, 'x')},
+      {"R1 a 0 4k7 * " + repeat("é", 100) + "\n",
+       "Linha 2 do netlist: R1 a 0 4k7 * " + repeat("é", 67)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.netlist.substr(0, 30));
+    const ReadResult read = readNetlistText("titulo\n" + c.netlist);
+    EXPECT_FALSE(read.success);
+    EXPECT_EQ(read.log.back(), c.location);
+  }
+}
+
+TEST(Reader, EndAfterTwoThousandElementsIsNoElement) {
+  const ReadResult read = readNetlistText("t\n" + repeatLines(2000, "R", " 1 0 1") + ".END\n");
+  EXPECT_TRUE(read.success);
+  EXPECT_EQ(read.program->circuit.elementCount, 2000);
+}
 
 struct MessageCase {
   const char* netlist;
-  std::string message;  // the last line of the run
+  std::string message;   // the message that stopped the reading
+  std::string location;  // the location line after it
 };
+
+constexpr char commandSyntax[] =
+    "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
 
 class Refused : public testing::TestWithParam<MessageCase> {};
 
-// Lines that would run with undefined or meaningless values stop the run with one message.
+// Lines that would run with undefined or meaningless values stop the run with their message,
+// then the line where the element began; about the command line, then its syntax.
 TEST_P(Refused, LineStopsTheRunWithItsMessage) {
   const ReadResult read = readNetlistText(std::string("titulo\n") + GetParam().netlist);
   EXPECT_FALSE(read.success);
-  ASSERT_FALSE(read.log.empty());
-  EXPECT_EQ(read.log.back(), GetParam().message);
+  Lines expected = {GetParam().message, GetParam().location};
+  if (GetParam().location.find(": .") != std::string::npos) expected.push_back(commandSyntax);
+  ASSERT_GE(read.log.size(), expected.size());
+  EXPECT_EQ(Lines(read.log.end() - static_cast<long>(expected.size()), read.log.end()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, Refused,
     testing::Values(
         MessageCase{"R1 a b\n",
-                    "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"},
+                    "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3",
+                    "Linha 2 do netlist: R1 a b"},
         MessageCase{"R1 a b\n.TRAN 1e-3 1e-6 BE\n",
-                    "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3"},
+                    "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3",
+                    "Linha 2 do netlist: R1 a b"},
         MessageCase{"E1 a b c\n",
-                    "Número errado de parâmetros no elemento E1. Lidos 3 e deviam ser 5"},
+                    "Número errado de parâmetros no elemento E1. Lidos 3 e deviam ser 5",
+                    "Linha 2 do netlist: E1 a b c"},
         MessageCase{"O1 a b c",
-                    "Número errado de parâmetros no elemento O1. Lidos 3 e deviam ser 4"},
-        MessageCase{"C1 a", "Número errado de parâmetros no elemento C1. Lidos 1 e deviam ser 3"},
+                    "Número errado de parâmetros no elemento O1. Lidos 3 e deviam ser 4",
+                    "Linha 2 do netlist: O1 a b c"},
+        MessageCase{"C1 a", "Número errado de parâmetros no elemento C1. Lidos 1 e deviam ser 3",
+                    "Linha 2 do netlist: C1 a"},
         MessageCase{"B1 a b c d\n",
-                    "Número errado de parâmetros no elemento B1. Lidos 4 e deviam ser 5"},
-        MessageCase{"K1 L1", "Número errado de parâmetros no elemento K1. Lidos 1 e deviam ser 3"},
-        MessageCase{"D1", "Número errado de parâmetros no elemento D1. Lidos -1 e deviam ser 2"},
+                    "Número errado de parâmetros no elemento B1. Lidos 4 e deviam ser 5",
+                    "Linha 2 do netlist: B1 a b c d"},
+        MessageCase{"K1 L1", "Número errado de parâmetros no elemento K1. Lidos 1 e deviam ser 3",
+                    "Linha 2 do netlist: K1 L1"},
+        MessageCase{"D1", "Número errado de parâmetros no elemento D1. Lidos -1 e deviam ser 2",
+                    "Linha 2 do netlist: D1"},
         MessageCase{"Q1 c b e",
-                    "Número errado de parâmetros no elemento Q1. Lidos 3 e deviam ser 4"},
+                    "Número errado de parâmetros no elemento Q1. Lidos 3 e deviam ser 4",
+                    "Linha 2 do netlist: Q1 c b e"},
         MessageCase{"M1 d g s 0",
-                    "Número errado de parâmetros no elemento M1. Lidos 4 e deviam ser 5"},
+                    "Número errado de parâmetros no elemento M1. Lidos 4 e deviam ser 5",
+                    "Linha 2 do netlist: M1 d g s 0"},
         MessageCase{"S1 a b c",
-                    "Número errado de parâmetros no elemento S1. Lidos 3 e deviam ser 4"},
-        MessageCase{"V1 a", "Número errado de parâmetros no elemento V1. Lidos 1 e deviam ser 3"},
+                    "Número errado de parâmetros no elemento S1. Lidos 3 e deviam ser 4",
+                    "Linha 2 do netlist: S1 a b c"},
+        MessageCase{"V1 a", "Número errado de parâmetros no elemento V1. Lidos 1 e deviam ser 3",
+                    "Linha 2 do netlist: V1 a"},
         MessageCase{".TRAN 1e-3\n",
-                    "Número errado de parâmetros no elemento .TRAN. Lidos 1 e deviam ser 3"},
-        MessageCase{".END\n",
-                    "Número errado de parâmetros no elemento .END. Lidos -1 e deviam ser 3"},
-        MessageCase{"R1 a 0 0\n", "Resistor R1 com resistência nula"},
-        MessageCase{"X1 a 0 0\n", "Indutor X1 com indutância nula"},
-        MessageCase{"D1 a 0 1e-14 0\n", "Diodo D1 com Vt nulo"},
+                    "Número errado de parâmetros no elemento .TRAN. Lidos 1 e deviam ser 3",
+                    "Linha 2 do netlist: .TRAN 1e-3"},
+        // .END with values is a command line like any other.
+        MessageCase{".END 1\n",
+                    "Número errado de parâmetros no elemento .END. Lidos 1 e deviam ser 3",
+                    "Linha 2 do netlist: .END 1"},
+        MessageCase{"R1 a 0 0\n", "Resistor R1 com resistência nula",
+                    "Linha 2 do netlist: R1 a 0 0"},
+        MessageCase{"X1 a 0 0\n", "Indutor X1 com indutância nula", "Linha 2 do netlist: X1 a 0 0"},
+        MessageCase{"D1 a 0 1e-14 0\n", "Diodo D1 com Vt nulo",
+                    "Linha 2 do netlist: D1 a 0 1e-14 0"},
         MessageCase{"Q1 c b 0 npn 0.99 0.5 1e-14 0.025 1e-14 0\n",
-                    "Transistor Q1 com Vtbe ou Vtbc nulo"},
-        MessageCase{"N1 a 0 0 0 1 1 1 2 3 3\n", "Resistor N1 com dois pontos de mesma tensão"},
-        MessageCase{"M1 d g 0 0 NMOS L=0 W=1e-6\n", "Transistor M1 com comprimento L nulo"},
+                    "Transistor Q1 com Vtbe ou Vtbc nulo",
+                    "Linha 2 do netlist: Q1 c b 0 npn 0.99 0.5 1e-14 0.025 1e-14 0"},
+        MessageCase{"N1 a 0 0 0 1 1 1 2 3 3\n", "Resistor N1 com dois pontos de mesma tensão",
+                    "Linha 2 do netlist: N1 a 0 0 0 1 1 1 2 3 3"},
+        MessageCase{"M1 d g 0 0 NMOS L=0 W=1e-6\n", "Transistor M1 com comprimento L nulo",
+                    "Linha 2 do netlist: M1 d g 0 0 NMOS L=0 W=1e-6"},
         // Couplings name earlier inductors, by their stored names.
-        MessageCase{"L1 1 0 1e-3\nL2 2 0 4e-3\nK1 l1 L2 0.9\n", "Indutor não encontrado."},
-        MessageCase{"K1 L1 L2 0.9\nL1 1 0 1e-3\nL2 2 0 4e-3\n", "Indutor não encontrado."},
-        MessageCase{"L1 1 0 1e-3\nK1 K1 L1 0.9\n", "Indutor não encontrado."},
+        MessageCase{"L1 1 0 1e-3\nL2 2 0 4e-3\nK1 l1 L2 0.9\n", "Indutor não encontrado.",
+                    "Linha 4 do netlist: K1 l1 L2 0.9"},
+        MessageCase{"K1 L1 L2 0.9\nL1 1 0 1e-3\nL2 2 0 4e-3\n", "Indutor não encontrado.",
+                    "Linha 2 do netlist: K1 L1 L2 0.9"},
+        MessageCase{"L1 1 0 1e-3\nK1 K1 L1 0.9\n", "Indutor não encontrado.",
+                    "Linha 3 do netlist: K1 K1 L1 0.9"},
         MessageCase{"L1 1 0 1e-3\nX2 2 0 4e-3\nK1 L1 X2 0.9\n",
-                    "Acoplamento K1: o elemento X2 não é um indutor L"},
+                    "Acoplamento K1: o elemento X2 não é um indutor L",
+                    "Linha 4 do netlist: K1 L1 X2 0.9"},
         MessageCase{"L1 1 0 1e-3\nR2 2 0 4\nK1 R2 L1 0.9\n",
-                    "Acoplamento K1: o elemento R2 não é um indutor L"}));
+                    "Acoplamento K1: o elemento R2 não é um indutor L",
+                    "Linha 4 do netlist: K1 R2 L1 0.9"}));
 
 TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
   const ReadResult read = readNetlistText("t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");
@@ -250,7 +420,8 @@ TEST(Reader, ElementAndNodeLimits) {
                       "O circuito tem 1 nós, 1 variáveis e 2000 elementos"),
             run.log.end());
   run = readNetlistText(full + "* comentário\n");
-  EXPECT_EQ(run.log.back(), "O programa so aceita até 2000 elementos");
+  EXPECT_EQ(lastLines(run.log, 2), (Lines{"O programa so aceita até 2000 elementos",
+                                          "Linha 2002 do netlist: * comentário"}));
 
   // 1997 elements leave room for a MOS transistor and its two capacitors; 1998 do not.
   std::string mos = "M1 1 2 0 0 NMOS\n";
@@ -259,7 +430,8 @@ TEST(Reader, ElementAndNodeLimits) {
                       "O circuito tem 2 nós, 2 variáveis e 2000 elementos"),
             run.log.end());
   run = readNetlistText("t\n" + repeatLines(1999, "R", " 1 0 1") + mos);
-  EXPECT_EQ(run.log.back(), "Sem memoria para colocar os capacitores\n");
+  EXPECT_EQ(lastLines(run.log, 2), (Lines{"Sem memoria para colocar os capacitores\n",
+                                          "Linha 2001 do netlist: M1 1 2 0 0 NMOS"}));
   EXPECT_FALSE(run.success);
 
   // A 101st node stops the run after the line's echo.
@@ -267,9 +439,8 @@ TEST(Reader, ElementAndNodeLimits) {
   for (int i = 1; i <= 100; ++i)
     hundred += "R" + std::to_string(i) + " n" + std::to_string(i) + " 0 1\n";
   run = readNetlistText(hundred + "R101 extra 0 1\nR102 a 0 1\n");
-  ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[run.log.size() - 2], "R101 extra 0 1");
-  EXPECT_EQ(run.log.back(), "O programa so aceita até 100 nós");
+  EXPECT_EQ(lastLines(run.log, 3), (Lines{"R101 extra 0 1", "O programa so aceita até 100 nós",
+                                          "Linha 102 do netlist: R101 extra 0 1"}));
   EXPECT_FALSE(run.success);
 
   // With 100 nodes a single V exceeds the variables; with 98 an H fits exactly.
@@ -328,7 +499,7 @@ TEST(Analysis, RefusedNetlistWritesNoTable) {
   TempFolder folder;
   RunResult run = runNetlist(folder, "titulo\nR1 a b\n.TRAN 1e-3 1e-6 BE\n");
   EXPECT_FALSE(run.success);
-  EXPECT_EQ(run.log.back(), "Número errado de parâmetros no elemento R1. Lidos 2 e deviam ser 3");
+  EXPECT_EQ(run.log.back(), "Linha 2 do netlist: R1 a b");
   EXPECT_EQ(run.table, "<missing>");
 }
 

@@ -24,6 +24,7 @@
 #include "engine/general_format.h"
 #include "engine/reference_solver.h"
 #include "engine/run_driver.h"
+#include "engine/solve_system.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
 
@@ -135,6 +136,7 @@ System tieAndNegativeZeroSystem(Values& values, int n) {
 struct Outcome {
   int status;
   uint64_t pivot;                  // bits of the pivot a singular system stopped at
+  int column;                      // and its column
   std::vector<uint64_t> solution;  // bits of rows 1..n of column n+1
   std::vector<uint64_t> matrix;    // bits of rows 1..n, columns 1..n+1 (in-place solvers only)
 };
@@ -160,12 +162,13 @@ Outcome solve(TestProgram& test, Way way) {
   Program& program = *test;
   SystemMatrix& m = program.system.systemMatrix;
   const int n = m.variableCount();
-  double pivot = 0;
+  SingularPivot singular{};
   Outcome out;
-  out.status = way == Way::reference ? solveSystemReference(m, pivot)
-               : way == Way::fast    ? program.fastSolver.solve(m, pivot)
-                                     : program.fastSolver.solveSparse(m, pivot);
-  out.pivot = out.status != 0 ? bits(pivot) : 0;
+  out.status = way == Way::reference ? solveSystemReference(m, singular)
+               : way == Way::fast    ? program.fastSolver.solve(m, singular)
+                                     : program.fastSolver.solveSparse(m, singular);
+  out.pivot = out.status != 0 ? bits(singular.pivot) : 0;
+  out.column = out.status != 0 ? singular.column : 0;
   for (int r = 1; r <= n; ++r) out.solution.push_back(bits(m[r][n + 1]));
   // The reference and the fast solver's small systems eliminate in place, the same operations on
   // every entry: they leave the same matrix behind.
@@ -195,6 +198,7 @@ void expectSameSolve(Solvers& solvers, const System& s, Way way, int caseNumber)
   const Outcome actual = solve(fast, way);
   ASSERT_EQ(actual.status, expected.status);
   ASSERT_EQ(actual.pivot, expected.pivot);
+  ASSERT_EQ(actual.column, expected.column);
   ASSERT_EQ(actual.solution, expected.solution);
   if (!actual.matrix.empty()) {
     ASSERT_EQ(actual.matrix, expected.matrix);
