@@ -65,4 +65,13 @@ const char* const instructionLines[instructionLineCount] = {
     "valores dados, ou podem ser alteradas temporariamente com as teclas \"a\", \"r\",\"u\",",
     "\"d\", \"+\", \"-\", \"<\" e \">\". Um \"zoom\" comandado pelo mouse pode ser também usado.",
     "",
+    "Números: com ponto decimal (1.5, não 1,5), expoente (1e-6) e sufixos, em maiúsculas",
+    "ou minúsculas: T=1e12 G=1e9 MEG=1e6 K=1e3 M=1e-3 U ou µ=1e-6 N=1e-9 P=1e-12",
+    "F=1e-15 MIL=25.4e-6. M é mili (para mega escreva MEG) e F é femto (1 farad é 1).",
+    "Depois do sufixo pode vir a unidade, que não é lida: F H V A S Hz ohm ohms Ω",
+    "(1uF, 10kohm, 2.2mH, 5V, 1kHz). Nada mais pode vir junto do número (4k7 é erro).",
+    "A análise parte do repouso, sem ponto de operação: os capacitores começam com 0 V e",
+    "os indutores com 0 A, a menos que se dê IC=.",
+    "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1.",
+    "Limites: 100000 passos, 100 variáveis e 2000 elementos.",
 };

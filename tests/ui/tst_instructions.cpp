@@ -1,5 +1,5 @@
-// The instructions window Form5: its place, its read-only text of 57 lines, and the data the
-// text comes from.
+// The instructions window Form5: its place, its read-only text of 57 lines and the notes after
+// them, and the data the text comes from.
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -100,13 +100,32 @@ class TestInstructions : public QObject {
     QCOMPARE(form5.findChild<QPlainTextEdit*>("Memo1")->geometry(), form5.rect());
   }
 
-  void textIsTheFiftySevenLines() {
+  // The 57 lines, then those on numbers, the start from rest, the table and the limits.
+  void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
+    const QStringList notes = {
+        QString::fromUtf8(
+            "Números: com ponto decimal (1.5, não 1,5), expoente (1e-6) e sufixos, em maiúsculas"),
+        QString::fromUtf8(
+            "ou minúsculas: T=1e12 G=1e9 MEG=1e6 K=1e3 M=1e-3 U ou µ=1e-6 N=1e-9 P=1e-12"),
+        QString::fromUtf8(
+            "F=1e-15 MIL=25.4e-6. M é mili (para mega escreva MEG) e F é femto (1 farad é 1)."),
+        QString::fromUtf8(
+            "Depois do sufixo pode vir a unidade, que não é lida: F H V A S Hz ohm ohms Ω"),
+        QString::fromUtf8(
+            "(1uF, 10kohm, 2.2mH, 5V, 1kHz). Nada mais pode vir junto do número (4k7 é erro)."),
+        QString::fromUtf8(
+            "A análise parte do repouso, sem ponto de operação: os capacitores começam com 0 V e"),
+        QString::fromUtf8("os indutores com 0 A, a menos que se dê IC=."),
+        QString::fromUtf8(
+            "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1."),
+        QString::fromUtf8("Limites: 100000 passos, 100 variáveis e 2000 elementos."),
+    };
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);
-    QCOMPARE(data.size(), 57);
-    QCOMPARE(data, expected());
+    QCOMPARE(data.mid(0, 57), expected());
+    QCOMPARE(data.mid(57), notes);
     TForm5 form5;
-    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected());
+    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected() + notes);
   }
 
   void textCannotBeChangedButScrollsAndCopies() {
@@ -120,8 +139,8 @@ class TestInstructions : public QObject {
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClick(memo, Qt::Key_Backspace);
     QTest::keyClick(memo, Qt::Key_Delete);
-    QCOMPARE(textLines(*memo), expected());
-    // 57 lines do not fit the window: the text scrolls.
+    QCOMPARE(textLines(*memo).mid(0, 57), expected());
+    // The lines do not fit the window: the text scrolls.
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
     // The keyboard selects, so the text can be copied.
