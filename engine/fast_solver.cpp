@@ -308,13 +308,20 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
 }  // namespace
 
 int FastSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
-  if (matrix.variableCount() <= denseSolverLimit) return solveDense(matrix, singular);
+  if (matrix.variableCount() <= denseSolverLimit) {
+    ++counts.solves;
+    return solveDense(matrix, singular);
+  }
   return solveSparse(matrix, singular);
 }
 
 int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
+  ++counts.solves;
   clearWorkingCopy(copy);
-  if (replayPlan(plan, copy, matrix, basicRegistersOnly)) return 0;
+  if (replayPlan(plan, copy, matrix, basicRegistersOnly)) {
+    ++counts.replays;
+    return 0;
+  }
   return eliminate(matrix, singular);
 }
 

@@ -47,10 +47,20 @@ class FastSolver {
   // bits either way; for the tests that compare the two).
   void setBasicRegistersOnly(bool basic) { basicRegistersOnly = basic; }
 
+  // How the systems since the last reset were solved: all of them, and those that replayed the
+  // plan of an earlier elimination.
+  struct Statistics {
+    long long solves;
+    long long replays;
+  };
+  const Statistics& statistics() const { return counts; }
+  void resetStatistics() { counts = {}; }
+
  private:
   int eliminate(SystemMatrix& matrix, SingularPivot& singular);
 
   WorkingCopy copy;
   EliminationPlan plan;
   bool basicRegistersOnly;
+  Statistics counts;
 };

@@ -33,7 +33,8 @@ const char usage[] =
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
     "--solver reference resolve cada sistema pela eliminação simples, para conferir um\n"
     "resultado (o padrão é fast, com resultados idênticos bit a bit); --estatisticas\n"
-    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton.\n"
+    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton\n"
+    "(e, com o solver fast, outra com os sistemas resolvidos pelo plano gravado).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
     "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n";
 
@@ -144,6 +145,11 @@ int main(int argc, char** argv) {
   if (statistics) {
     printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
            program->run.computedPoints, program->run.solveCount);
+    if (options.solver == Solver::fast) {
+      const FastSolver::Statistics& solved = program->fastSolver.statistics();
+      printf("Estatísticas do solver: %lld sistemas, %lld pelo plano gravado\n", solved.solves,
+             solved.replays);
+    }
   }
   fflush(stdout);
   return success ? 0 : 1;
