@@ -1,13 +1,14 @@
 // Recording and replaying the plan of an elimination.
 //
 // Why a replay gives the plain elimination's bits: the elimination that works every step out
-// decides what to touch from the marks of the entries that may be nonzero, and those marks
+// decides what to touch from the marks of the entries that may be nonzero or −0, and those marks
 // evolve from the entries in use only through the pivot rows, the signs of the pivots and the
-// places where a −0 or a value that is not finite appears. A recorded plan has positive pivots,
-// no −0 and only finite values; a system with the same entries in use whose steps find the same
-// pivot rows, positive pivots and again no −0 and finite values would therefore be worked out to
-// the very same steps. Each of those is checked as the replay goes; at the first that fails the
-// replay stops and the system is solved from the start the other way.
+// places where a value that is not finite, or a quotient that underflows to −0, appears. A
+// recorded plan has only finite values and no such quotient; a system with the same entries in
+// use whose steps find the same pivot rows, pivots of the same signs and again only finite values
+// and no such quotient would therefore be worked out to the very same steps. Each of those is
+// checked as the replay goes; at the first that fails the replay stops and the system is solved
+// from the start the other way.
 #include "engine/elimination_plan.h"
 
 #include <cmath>
@@ -36,18 +37,24 @@ void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix) {
   plan.valid = false;
   plan.recording = true;
   plan.n = n;
+  plan.denseFrom = n + 1;
   for (int r = 1; r <= n; ++r) plan.marks[r] = matrix.written(r) & columns;
-  plan.columnCount = plan.spanCount = plan.clearCount = 0;
+  plan.columnCount = plan.spanCount = plan.zeroCount = plan.zeroUpdateCount = plan.clearCount = 0;
 }
 
-void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns, int columnCount,
-              const int* spanFirst, const int* spanLast, int spanCount) {
+void planStep(EliminationPlan& plan, int step, int pivotRow, bool negativePivot, const int* columns,
+              int columnCount, const IndexSet& zeroColumns, const int* spanFirst,
+              const int* spanLast, int spanCount) {
   if (!plan.recording) return;
   plan.pivotRows[step] = static_cast<int16_t>(pivotRow);
+  plan.negativePivots[step] = negativePivot;
   plan.columnStart[step] = static_cast<int16_t>(plan.columnCount);
   plan.spanStart[step] = static_cast<int16_t>(plan.spanCount);
+  plan.zeroStart[step] = static_cast<int16_t>(plan.zeroCount);
+  plan.zeroUpdateStart[step] = plan.zeroUpdateStart[step + 1] = plan.zeroUpdateCount;
   for (int j = 0; j < columnCount; ++j)
     plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
+  zeroColumns.forEach([&](int k) { plan.zeroColumns[plan.zeroCount++] = static_cast<int16_t>(k); });
   for (int q = 0; q < spanCount; ++q) {
     plan.spanFirst[plan.spanCount] = static_cast<int16_t>(spanFirst[q]);
     plan.spanLast[plan.spanCount] = static_cast<int16_t>(spanLast[q]);
@@ -55,6 +62,22 @@ void planStep(EliminationPlan& plan, int step, int pivotRow, const int* columns,
   }
   plan.columnStart[step + 1] = static_cast<int16_t>(plan.columnCount);
   plan.spanStart[step + 1] = static_cast<int16_t>(plan.spanCount);
+  plan.zeroStart[step + 1] = static_cast<int16_t>(plan.zeroCount);
+}
+
+void planZeroUpdate(EliminationPlan& plan, int step, int row, int column) {
+  if (!plan.recording) return;
+  if (plan.zeroUpdateCount == planZeroUpdates) {
+    abandonPlan(plan);
+    return;
+  }
+  plan.zeroUpdateRows[plan.zeroUpdateCount] = static_cast<int16_t>(row);
+  plan.zeroUpdateColumns[plan.zeroUpdateCount] = static_cast<int16_t>(column);
+  plan.zeroUpdateStart[step + 1] = ++plan.zeroUpdateCount;
+}
+
+void planDense(EliminationPlan& plan, int step) {
+  plan.denseFrom = step;
 }
 
 void planClear(EliminationPlan& plan, int column, const IndexRuns& runs) {
@@ -107,8 +130,11 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
   double p;
   int l;
   searchPivotWide(a[i], i, n, p, l);  // every row from i to n
-  // Not at least the threshold: negative, not a number, or singular.
-  if (l != plan.pivotRows[i] || !(p >= singularPivotThreshold)) return false;
+  // Of the recorded sign and at least the threshold in magnitude: not a number fails both.
+  const bool negative = plan.negativePivots[i];
+  if (l != plan.pivotRows[i] ||
+      !(negative ? p <= -singularPivotThreshold : p >= singularPivotThreshold))
+    return false;
   if (l != i) {
     for (int k = 1; k <= n + 1; ++k) std::swap(a[k][i], a[k][l]);
   }
@@ -118,9 +144,11 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
     double& entry = a[plan.columns[j]][i];
     const double y = entry / p;
     entry = y;
-    if (!std::isfinite(y) || (y == 0 && std::signbit(y))) return false;
+    // After a negative pivot every divided entry counts as possibly −0 already.
+    if (!std::isfinite(y) || (!negative && y == 0 && std::signbit(y))) return false;
     values[j - firstColumn] = y;
   }
+  for (int j = plan.zeroStart[i]; j < plan.zeroStart[i + 1]; ++j) a[plan.zeroColumns[j]][i] = -0.0;
   const double* multipliers = a[i];
   const int firstSpan = plan.spanStart[i], endSpan = plan.spanStart[i + 1];
   const int count = endColumn - firstColumn;
@@ -161,6 +189,11 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
     for (int q = firstSpan; q < endSpan; ++q)
       updateRunWide(column, multipliers, y, plan.spanFirst[q], plan.spanLast[q]);
   }
+  for (int j = plan.zeroUpdateStart[i]; j < plan.zeroUpdateStart[i + 1]; ++j) {
+    double* column = a[plan.zeroUpdateColumns[j]];
+    const int r = plan.zeroUpdateRows[j];
+    column[r] -= multipliers[r] * column[i];
+  }
   return true;
 }
 
@@ -194,8 +227,11 @@ bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& ma
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
   const int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
   if (stopped <= n) {
-    // Whatever the steps so far wrote lies where the plan clears.
-    for (int k = stopped; k <= n + 1; ++k) clearColumnByPlan(plan, copy, k);
+    // The plan clears each column where the entries stood at the end of its step, after the
+    // row exchanges of the steps before; a replay that stopped earlier may have left entries
+    // in rows that a later exchange would have moved. Its columns from there on are cleared
+    // whole.
+    for (int k = stopped; k <= n + 1; ++k) clearRunWide(a[k], 1, n);
     return false;
   }
   const int rhs = n + 1;

@@ -8,8 +8,8 @@
 //   not finite is therefore done in full.
 // - The assembly never leaves −0 in the matrix (adding to +0 never gives −0), and an update
 //   leaves −0 only where it found −0. Only the division of the pivot row makes new −0: a zero
-//   divided by a negative pivot. Those entries are tracked, and an update that turns one of
-//   them into +0 is made.
+//   divided by a negative pivot, or a quotient that underflows. Those entries are tracked, and
+//   every update that could turn one of them into +0 is made.
 //
 // The work is done on a copy kept by columns. Each column keeps the rows that may hold
 // something other than a zero and those that may hold −0; each row below the pivot keeps the
@@ -118,10 +118,18 @@ void exchangeRows(Elimination& e, int i, int l) {
 }
 
 // Divides the pivot row by p right of the pivot, and returns the columns divided (those that
-// may hold something other than +0). Sets finite to whether p and the divided values are.
-IndexSet dividePivotRow(Elimination& e, int i, double p, const IndexSet& right, bool& finite) {
+// may hold something other than +0). Sets finite to whether p and the divided values are, and
+// underflowed to whether a positive pivot gave a quotient of −0, which only a quotient that
+// underflows can give (no row that was never a pivot row holds −0). A negative pivot turns the
+// +0 of its row into −0 (in the columns it adds to zeros) and may do so with any divided entry
+// that is +0: those are marked as possibly −0 whatever their values, so that the marks follow
+// from the pattern and the pivot's sign alone.
+IndexSet dividePivotRow(Elimination& e, int i, double p, const IndexSet& right, IndexSet& zeros,
+                        bool& finite, bool& underflowed) {
   const IndexSet present = e.rowPattern[i] & right;
+  const bool negative = p < 0;
   finite = std::isfinite(p);
+  underflowed = false;
   int count = 0;
   present.forEach([&](int k) {
     const double y = e.a[k][i] / p;
@@ -130,16 +138,18 @@ IndexSet dividePivotRow(Elimination& e, int i, double p, const IndexSet& right, 
     e.pivotValues[count] = y;
     ++count;
     finite = finite && std::isfinite(y);
-    // A mark of −0 that no longer holds may stay: the marks may say more than there is.
-    if (std::signbit(y) && y == 0) {
+    const bool negativeZero = std::signbit(y) && y == 0;
+    underflowed = underflowed || (negativeZero && !negative);
+    if (negative || negativeZero) {
       e.negativeZero[k].insert(i);
       e.columnsWithNegativeZero.insert(k);
     }
   });
   e.pivotCount = count;
-  if (p < 0) {
-    // +0 divided by a negative pivot is −0.
-    right.without(present).forEach([&](int k) {
+  zeros.clear();
+  if (negative) {
+    zeros = right.without(present);
+    zeros.forEach([&](int k) {
       e.a[k][i] = -0.0;
       e.writtenRows[k].insert(i);
       e.negativeZero[k].insert(i);
@@ -242,27 +252,37 @@ bool updatePivotColumns(Elimination& e, int i, const IndexSet& rows, const Spans
   return true;
 }
 
-// The updates whose product is a zero, made only where the product is −0 and the entry may be
-// −0: there the plain elimination turns −0 into +0. The product of two finite numbers of which
-// one is zero is −0 exactly when their sign bits differ.
-void updateNegativeZeros(Elimination& e, int i, const IndexSet& right, const IndexSet& divided,
-                         const Spans& spans) {
+// The updates that the spans leave out and that may change an entry holding −0: their product
+// is a zero, and x − (−0) turns x = −0 into +0. They are decided from the marks alone, so that
+// they can be recorded: an update is skipped when its product is +0 for sure (both factors +0),
+// and its entry's −0 mark dropped when the product is −0 for sure (a multiplier of +0 and a
+// pivot-row entry of −0, which only a negative pivot writes); otherwise the update is made, as
+// the plain elimination makes it, and the mark stays.
+void updateNegativeZeros(Elimination& e, int i, double p, const IndexSet& right,
+                         const IndexSet& divided, const Spans& spans, EliminationPlan& plan) {
   const IndexSet columns = e.columnsWithNegativeZero & right;
   if (columns.empty()) return;
   const double* multipliers = e.a[i];
   const IndexSet updated = rowsOf(spans);
+  // The rows whose multiplier is +0 for sure.
+  const IndexSet zeroMultipliers =
+      IndexSet::range(1, e.n).without(e.nonzero[i]).without(e.negativeZero[i]);
   columns.forEach([&](int k) {
     double* column = e.a[k];
-    const double y = column[i];
     IndexSet targets = e.negativeZero[k];
     targets.erase(i);
-    // In a divided column the rows of the spans are updated already.
-    if (divided.contains(k)) targets = targets.without(updated);
+    // In a divided column the rows of the spans are updated already, and the pivot-row entry
+    // may be anything; in the others it is +0, or −0 after a negative pivot.
+    const bool isDivided = divided.contains(k);
+    if (isDivided) targets = targets.without(updated);
+    const bool zeroPivotRowEntry = !isDivided;
+    const bool negativeZeroPivotRowEntry = zeroPivotRowEntry && p < 0;
     targets.forEach([&](int r) {
-      const double f = multipliers[r];
-      if (std::signbit(f) == std::signbit(y)) return;
-      column[r] -= f * y;
-      e.negativeZero[k].erase(r);
+      const bool zeroMultiplier = zeroMultipliers.contains(r);
+      if (zeroMultiplier && zeroPivotRowEntry && !negativeZeroPivotRowEntry) return;
+      column[r] -= multipliers[r] * column[i];
+      planZeroUpdate(plan, i, r, k);
+      if (zeroMultiplier && negativeZeroPivotRowEntry) e.negativeZero[k].erase(r);
     });
     if (e.negativeZero[k].empty()) e.columnsWithNegativeZero.erase(k);
   });
@@ -351,22 +371,25 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
       singular = {p, i};
       return 1;
     }
-    bool finite;
-    const IndexSet divided = dividePivotRow(e, i, p, right, finite);
+    bool finite, underflowed;
+    IndexSet zeros;
+    const IndexSet divided = dividePivotRow(e, i, p, right, zeros, finite, underflowed);
     IndexSet rows = e.nonzero[i];
     rows.erase(i);
     Spans spans;
     spansOf(rows, i, spans);
-    // A step that met a negative pivot, a −0 or a value that is not finite cannot be replayed.
-    if (p < 0 || !finite || !e.columnsWithNegativeZero.empty()) abandonPlan(plan);
-    planStep(plan, i, l, e.pivotColumns, e.pivotCount, spans.first, spans.last, spans.count);
+    // A step that met a value that is not finite, or a quotient that underflowed to −0, went as
+    // those values made it go: it cannot be replayed.
+    if (!finite || underflowed) abandonPlan(plan);
+    planStep(plan, i, l, p < 0, e.pivotColumns, e.pivotCount, zeros, spans.first, spans.last,
+             spans.count);
     if (!finite) {
       updateInFull(e, i, right);
     } else if (!updatePivotColumns(e, i, rows, spans, divided, below)) {
       abandonPlan(plan);
       updateInFull(e, i, right, e.pivotColumns[0], rowsOf(spans));
     } else if (!e.columnsWithNegativeZero.empty()) {
-      updateNegativeZeros(e, i, right, divided, spans);
+      updateNegativeZeros(e, i, p, right, divided, spans, plan);
     }
     // After its step a column is never read again but for the result, the right-hand side;
     // emptied now, while it is in the cache, it needs no clearing before the next system.

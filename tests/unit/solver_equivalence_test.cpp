@@ -230,8 +230,8 @@ TEST(SolverEquivalence, RandomSystemsGiveTheSameBits) {
 
 // The same entries in use with new values, again and again, as Newton's iterations and time
 // points give them: the plan of one elimination is replayed on the next, and must give way to
-// the full elimination whenever the values take another pivot row, a negative pivot, a −0 or a
-// value that is not finite.
+// the full elimination whenever the values take another pivot row, a pivot of the other sign, a
+// quotient that underflows to −0 or a value that is not finite.
 // A network of positive conductances fed by currents: every pivot is positive and on the
 // diagonal, so that its elimination can be recorded and replayed.
 System conductanceNetwork(Values& values, int n, bool fed = true) {
@@ -311,6 +311,29 @@ TEST(SolverEquivalence, RepeatedSystemsReplayThePlanOrGiveWay) {
       expectSameSolve(solvers, s, Way::sparse, caseNumber++);
       if (::testing::Test::HasFatalFailure()) return;
     }
+  }
+}
+
+// Negative pivots, and the −0 their divisions leave, are part of the plan: a family whose
+// systems keep them is replayed after its first system, bit for bit.
+TEST(SolverEquivalence, NegativePivotsAreReplayed) {
+  Values values(11);
+  for (int n : {40, 90}) {
+    SCOPED_TRACE(n);
+    Solvers solvers;
+    const System base = conductanceNetwork(values, n);
+    const int rounds = 8;
+    int caseNumber = 0;
+    for (int round = 0; round < rounds; ++round) {
+      System s = base;
+      for (int k = 0; k < n * (n + 2); ++k) {
+        if (bits(s.entries[k]) != 0) s.entries[k] *= 1 + 1e-3 * values.ordinary();
+      }
+      for (int c : {1, n / 2, n}) s.at(c, c) = -s.at(c, c);
+      expectSameSolve(solvers, s, Way::sparse, caseNumber++);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_EQ(solvers.sparse->fastSolver.statistics().replays, rounds - 1);
   }
 }
 
