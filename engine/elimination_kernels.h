@@ -11,6 +11,18 @@
 #include <cstdint>
 #include <cstring>
 
+// The replay of a plan and the dense elimination are compiled twice: for any x86-64 and for the
+// processors with the 256-bit vector registers. Both do the same IEEE operations in the same
+// order (there are no fused multiply-adds in our builds), so they give the same bits; the second
+// is taken where the processor has those registers.
+#if defined(__x86_64__)
+#define WIDE_REGISTERS __attribute__((target("avx2")))
+#define WIDE_REGISTERS_PRESENT __builtin_cpu_supports("avx2")
+#else
+#define WIDE_REGISTERS
+#define WIDE_REGISTERS_PRESENT false
+#endif
+
 namespace elimination {
 
 using DoublePair = double __attribute__((vector_size(16)));

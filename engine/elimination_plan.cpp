@@ -14,22 +14,12 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/dense_elimination.h"
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
+#include "engine/solve_system.h"
 #include "engine/system_matrix.h"
-
-// The replay is compiled twice: for any x86-64 and for the processors with the 256-bit vector
-// registers. Both do the same IEEE operations in the same order (there are no fused
-// multiply-adds in our builds), so they give the same bits; the second is taken where the
-// processor has those registers.
-#if defined(__x86_64__)
-#define WIDE_REGISTERS __attribute__((target("avx2")))
-#define WIDE_REGISTERS_PRESENT __builtin_cpu_supports("avx2")
-#else
-#define WIDE_REGISTERS
-#define WIDE_REGISTERS_PRESENT false
-#endif
 
 void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix) {
   const int n = matrix.variableCount();
@@ -197,15 +187,16 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
   return true;
 }
 
-// The steps of the plan on the working copy, each clearing its column once done with it, as the
-// elimination that recorded it did. Returns the step that did not go the recorded way, or n+1.
+// The steps of the plan on the working copy up to the dense elimination's, each clearing its
+// column once done with it, as the elimination that recorded it did. Returns the step that did
+// not go the recorded way, or the first one past them.
 [[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy,
                                               int n) {
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i < plan.denseFrom; ++i) {
     if (!replayStep(plan, copy.columns, n, i)) return i;
     clearColumnByPlan(plan, copy, i);
   }
-  return n + 1;
+  return plan.denseFrom;
 }
 
 int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n) {
@@ -225,7 +216,13 @@ bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& ma
   auto a = copy.columns;
   for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = matrix[r][c]; });
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  const int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
+  int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
+  if (stopped == plan.denseFrom && stopped <= n) {
+    // The dense elimination makes every update whatever the values: only a singular pivot
+    // stops it, which the elimination that works every step out reports.
+    SingularPivot singular;
+    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly) == 0) stopped = n + 1;
+  }
   if (stopped <= n) {
     // The plan clears each column where the entries stood at the end of its step, after the
     // row exchanges of the steps before; a replay that stopped earlier may have left entries

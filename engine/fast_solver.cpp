@@ -18,8 +18,10 @@
 // spans of consecutive rows (a short gap of zero multipliers included: those updates are the
 // plain elimination's operations too), two entries at a time; the multipliers are checked for
 // finite values in the same pass as the first column's updates. A step that can be replayed
-// (see elimination_plan.h) is recorded as it goes. Systems of a few variables skip all this
-// and are eliminated in place, densely.
+// (see elimination_plan.h) is recorded as it goes. Once the part that the remaining steps work
+// on has filled in, skipping costs more than it saves: those steps are left to the dense
+// elimination (dense_elimination.h), which makes every update. Systems of a few variables skip
+// all this and are eliminated in place, densely.
 #include "engine/fast_solver.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/dense_elimination.h"
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/elimination_plan.h"
@@ -47,6 +50,8 @@ struct Elimination {
   IndexSet nonzero[maxVariables + 2];       // per column: rows that may hold other than ±0
   IndexSet negativeZero[maxVariables + 2];  // per column: rows that may hold −0
   IndexSet columnsWithNegativeZero;
+  // How many entries of the columns from the present step's on may hold other than ±0.
+  int activeCount;
   IndexSet rowPattern[maxVariables + 1];  // per row below the pivot: may be other than +0
   // The pivot row of the present step after its division: the columns that may hold something
   // other than +0, and their values.
@@ -76,6 +81,7 @@ void clearWorkingCopy(WorkingCopy& copy) {
 }
 
 void startMarks(Elimination& e) {
+  e.activeCount = 0;
   for (int k = 0; k <= e.n + 1; ++k) {
     e.nonzero[k].clear();
     e.negativeZero[k].clear();
@@ -91,6 +97,7 @@ void copyMarked(Elimination& e, const SystemMatrix& matrix) {
   for (int r = 1; r <= e.n; ++r) {
     const IndexSet marked = matrix.written(r) & columns;
     e.rowPattern[r] = marked;
+    e.activeCount += marked.size();
     marked.forEach([&](int c) {
       e.a[c][r] = matrix[r][c];
       e.nonzero[c].insert(r);
@@ -159,6 +166,14 @@ IndexSet dividePivotRow(Elimination& e, int i, double p, const IndexSet& right, 
   return present;
 }
 
+// Marks rows of column k as updated.
+void addRows(Elimination& e, int k, const IndexSet& rows) {
+  e.activeCount -= e.nonzero[k].size();
+  e.nonzero[k] |= rows;
+  e.activeCount += e.nonzero[k].size();
+  e.writtenRows[k] |= rows;
+}
+
 // Every row but the pivot's, every column right of the pivot: the plain elimination's step.
 // Column done is updated already over the rows of doneRows.
 void updateInFull(Elimination& e, int i, const IndexSet& right, int done = 0,
@@ -173,8 +188,7 @@ void updateInFull(Elimination& e, int i, const IndexSet& right, int done = 0,
       if (r != i && !(k == done && doneRows.contains(r)))
         column[r] -= eliminationProduct(multipliers[r], y);
     }
-    e.nonzero[k] |= rows;
-    e.writtenRows[k] |= rows;
+    addRows(e, k, rows);
   });
   for (int r = i + 1; r <= e.n; ++r) e.rowPattern[r] |= right;
 }
@@ -244,9 +258,7 @@ bool updatePivotColumns(Elimination& e, int i, const IndexSet& rows, const Spans
       updateRun(column, multipliers, y, spans.first[q], spans.last[q]);
   }
   for (int j = 0; j < count; ++j) {
-    const int k = e.pivotColumns[j];
-    e.nonzero[k] |= rows;
-    e.writtenRows[k] |= rows;
+    addRows(e, e.pivotColumns[j], rows);
   }
   (rows & below).forEach([&](int r) { e.rowPattern[r] |= divided; });
   return true;
@@ -286,6 +298,16 @@ void updateNegativeZeros(Elimination& e, int i, double p, const IndexSet& right,
     });
     if (e.negativeZero[k].empty()) e.columnsWithNegativeZero.erase(k);
   });
+}
+
+// Whether the active part of step i, columns i..n+1 over rows 1..n, has filled in: at least half
+// of its entries may be nonzero, over at least denseMinimumColumns columns. From there on the
+// dense elimination, which makes every update, is faster than the one that skips the zero ones.
+constexpr int denseMinimumColumns = 12;
+
+bool filledIn(const Elimination& e, int i) {
+  const int columns = e.n + 2 - i;
+  return columns >= denseMinimumColumns && 2 * e.activeCount >= columns * e.n;
 }
 
 // Copies the right-hand side column back, the solution.
@@ -359,6 +381,22 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
   IndexSet right = IndexSet::range(1, n + 1);  // the columns right of the pivot
   IndexSet below = IndexSet::range(1, n);      // the rows below it
   for (int i = 1; i <= n; ++i) {
+    if (filledIn(e, i)) {
+      // Every entry of the columns left may be written from here on.
+      for (int k = i; k <= n + 1; ++k) copy.writtenRows[k] = IndexSet::range(1, n);
+      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly) != 0) {
+        abandonPlan(plan);
+        copyBack(e, matrix);
+        return 1;
+      }
+      planDense(plan, i);
+      const IndexRuns none(IndexSet{});
+      for (int k = i; k <= n; ++k) {
+        copy.writtenRows[k].clear();
+        planClear(plan, k, none);
+      }
+      break;
+    }
     right.erase(i);
     below.erase(i);
     double p;
@@ -394,6 +432,7 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
     // After its step a column is never read again but for the result, the right-hand side;
     // emptied now, while it is in the cache, it needs no clearing before the next system.
     clearColumn(copy, i, plan.recording ? &plan : nullptr);
+    e.activeCount -= e.nonzero[i].size();
   }
   copyBack(e, matrix);
   clearColumn(copy, n + 1, plan.recording ? &plan : nullptr);

@@ -29,6 +29,7 @@ struct IndexSet {
   void insert(int i) { words[i >> 6] |= uint64_t{1} << (i & 63); }
   void erase(int i) { words[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
   bool empty() const { return (words[0] | words[1]) == 0; }
+  int size() const { return std::popcount(words[0]) + std::popcount(words[1]); }
   void clear() { words[0] = words[1] = 0; }
 
   IndexSet operator|(const IndexSet& o) const {

@@ -216,6 +216,9 @@ TEST(SolverEquivalence, RandomSystemsGiveTheSameBits) {
   Values values(20240601);
   int caseNumber = 0;
   for (int round = 0; round < 6000; ++round) {
+    // Every other large system is eliminated on the basic vector registers.
+    solvers.sparse->fastSolver.setBasicRegistersOnly(round % 20 == 19);
+    solvers.fast->fastSolver.setBasicRegistersOnly(round % 20 == 19);
     const int n = round % 10 == 9 ? 20 + values.below(81) : 1 + values.below(12);
     const int kind = values.below(3);
     const System s = kind == 0   ? denseSystem(values, n)
@@ -334,6 +337,71 @@ TEST(SolverEquivalence, NegativePivotsAreReplayed) {
       if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_EQ(solvers.sparse->fastSolver.statistics().replays, rounds - 1);
+  }
+}
+
+// Systems whose elimination fills in are finished by the dense elimination, in blocks of steps:
+// a value that is not finite among a block's multipliers, in its pivot rows or in the right-hand
+// side, and a singular pivot at the start, in the middle and at the end of a block, on either
+// register width.
+TEST(SolverEquivalence, DenseBlocksAtTheirEdges) {
+  enum Edge { dependentColumn, twoNans, infinitePivotRowEntry, infiniteRightHandSide, tie };
+  // Each edge at steps that start, split and end blocks of the dense elimination.
+  const struct {
+    Edge edge;
+    int step;
+  } cases[] = {{dependentColumn, 3},
+               {dependentColumn, 9},
+               {dependentColumn, 17},
+               {dependentColumn, 32},
+               {twoNans, 8},
+               {twoNans, 16},
+               {twoNans, 31},
+               {infinitePivotRowEntry, 2},
+               {infinitePivotRowEntry, 24},
+               {infiniteRightHandSide, 17},
+               {tie, 16},
+               {tie, 33}};
+  const uint64_t quietNan = 0x7ff8000000000001, otherNan = 0xfff8000000000002;
+  Values values(5);
+  int caseNumber = 0;
+  for (bool basic : {false, true}) {
+    SCOPED_TRACE(basic ? "basic vector registers" : "widest vector registers");
+    Solvers solvers;
+    solvers.sparse->fastSolver.setBasicRegistersOnly(basic);
+    for (int n : {33, 47, 90, 100}) {
+      for (const auto& c : cases) {
+        System s{n, std::vector<double>((n + 1) * (n + 2), 0.0)};
+        for (int r = 1; r <= n; ++r) {
+          for (int col = 1; col <= n + 1; ++col) s.at(r, col) = values.ordinary();
+          s.at(r, r) += 4 * n;
+        }
+        const int k = std::min(c.step, n - 1);
+        switch (c.edge) {
+          case dependentColumn:  // the sum of the two before: its pivot is rounding alone
+            for (int r = 1; r <= n; ++r) s.at(r, k) = s.at(r, k - 1) + s.at(r, k - 2);
+            break;
+          case twoNans:
+            // A NaN multiplier of step k below its pivot, which hands the pivot search on to the
+            // rows after it; their right-hand sides, the pivot row's among them, hold a NaN of
+            // another payload. The product of the two must be the multiplier's NaN.
+            s.at(k + 1, k) = std::bit_cast<double>(quietNan);
+            for (int r = k + 2; r <= n; ++r) s.at(r, n + 1) = std::bit_cast<double>(otherNan);
+            break;
+          case infinitePivotRowEntry:
+            s.at(k, 1 + values.below(n)) = -inf;
+            break;
+          case infiniteRightHandSide:
+            s.at(k, n + 1) = inf;
+            break;
+          case tie:  // opposite signs for step k's pivot
+            s.at(n + 1 - k, k) = -s.at(k, k);
+            break;
+        }
+        expectSameSolve(solvers, s, Way::sparse, caseNumber++);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
   }
 }
 
