@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -136,6 +137,63 @@ TEST(SparseSolver, AnalysesEachPatternOnceAndRefactorsItsSystems) {
   expectCounts(solver, {0, 0, 0, 0, 0});
   solveBoth(test, larger);
   expectCounts(solver, {1, 1, 1, 0, 0});
+}
+
+// Counts the allocations KLU makes, through SuiteSparse's allocation hooks, while it lives.
+class CountedAllocations {
+ public:
+  CountedAllocations() : saved(SuiteSparse_config) {
+    count = 0;
+    SuiteSparse_config.malloc_func = [](size_t size) {
+      ++count;
+      return malloc(size);
+    };
+    SuiteSparse_config.calloc_func = [](size_t items, size_t size) {
+      ++count;
+      return calloc(items, size);
+    };
+    SuiteSparse_config.realloc_func = [](void* block, size_t size) {
+      ++count;
+      return realloc(block, size);
+    };
+  }
+  ~CountedAllocations() { SuiteSparse_config = saved; }
+  static inline int count;
+
+ private:
+  SuiteSparse_config_struct saved;
+};
+
+// Once a pattern is analysed and factored, systems of new values are refactored and solved in
+// the memory KLU already has; only a new factorisation allocates again.
+TEST(SparseSolver, RefactorisationsAllocateNothing) {
+  TestProgram test;
+  CountedAllocations allocations;
+  auto ladder = [](double g) {
+    Rows rows(20, std::vector<double>(21, 0.0));
+    for (int r = 0; r < 20; ++r) {
+      rows[r][r] = 2 * g + 1;
+      if (r > 0) rows[r][r - 1] = -g;
+      if (r < 19) rows[r][r + 1] = -g;
+      rows[r][20] = r % 3;
+    }
+    return rows;
+  };
+  solveBoth(test, ladder(1));
+  EXPECT_GT(CountedAllocations::count, 0);
+  CountedAllocations::count = 0;
+  for (int k = 0; k < 50; ++k) {
+    const Both solved = solveBoth(test, ladder(1 + 0.1 * k));
+    ASSERT_EQ(solved.sparse.status, 0);
+  }
+  EXPECT_EQ(CountedAllocations::count, 0);
+  expectCounts(test->sparseSolver, {51, 1, 1, 50, 0});
+  // A zero where a pivot was: the new factorisation allocates its factors.
+  Rows stale = ladder(1);
+  stale[0][0] = -0.0;
+  solveBoth(test, stale);
+  EXPECT_EQ(test->sparseSolver.statistics().factorisations, 2);
+  EXPECT_GT(CountedAllocations::count, 0);
 }
 
 // Pivots chosen for one system can be wrong for the next: a zero where a pivot was, or a pivot
