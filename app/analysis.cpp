@@ -60,8 +60,8 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
   }
   logLine(log, "Lendo netlist %s:", app.netlistPath);
   if (!readCircuit(program.circuit, log, std::move(contents))) return false;
-  const TransientRun transient{
-      program.circuit,         program.system, program.run, program.fastSolver, log,
-      program.parameterSource, app.tablePath,  options};
+  const TransientRun transient{program.circuit,         program.system,       program.run,
+                               program.fastSolver,      program.sparseSolver, log,
+                               program.parameterSource, app.tablePath,        options};
   return runTransient(transient);
 }

@@ -11,6 +11,7 @@
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
 #include "engine/run_state.h"
+#include "engine/sparse_solver.h"
 #include "engine/system.h"
 #include "plot/graph_state.h"
 #include "plot/plot_state.h"
@@ -31,6 +32,7 @@ struct Program {
   SystemState system;
   RunState run;
   FastSolver fastSolver;
+  SparseSolver sparseSolver;
   PlotState plot;
   GraphState graph;
   AppState app;

@@ -7,10 +7,12 @@ For every circuit and method one row: the time points we compute, our Newton ite
 of the system, from tranzel-batch --estatisticas), our wall-clock seconds and ngspice's (each
 the median of --repeat runs, ours and ngspice's interleaved), their ratio, our peak resident
 memory, and whether the whole table is byte for byte the same with the reference solver
-(tranzel-batch --solver reference, run after the timings, several at a time).
+(tranzel-batch --solver reference, run after the timings, several at a time). Then the same
+circuits in sparse mode (--solver esparso): seconds against the exact solver's, peak memory and
+KLU's work.
 
     python3 bench/run_bench.py [--repeat N] [--only TEXT]... [--no-build] [--no-reference]
-                               [--no-micro] [--build FOLDER]
+                               [--no-micro] [--no-sparse] [--build FOLDER]
 
 Standard library only; the runs happen in a temporary folder, so nothing is written beside the
 netlists.
@@ -95,8 +97,12 @@ def parse_log(path):
     return result
 
 
+def batch_usage(batch):
+    return subprocess.run([batch, "--help"], capture_output=True, text=True).stdout
+
+
 def batch_options(batch):
-    usage = subprocess.run([batch, "--help"], capture_output=True, text=True).stdout
+    usage = batch_usage(batch)
     return "--estatisticas" in usage, "--solver" in usage
 
 
@@ -167,6 +173,40 @@ def ngspice_version():
     return m.group(1) if m else "unknown"
 
 
+def run_sparse(case, batch, work, repeat):
+    """The case in sparse mode (tranzel-batch --solver esparso): the median seconds, the peak
+    memory and KLU's work, as --estatisticas counts it."""
+    log = os.path.join(work, case + ".sparse.log")
+    command = [batch, "--solver", "esparso", "--estatisticas", case + ".net"]
+    seconds, rss, ok = [], [], True
+    for _ in range(repeat):
+        elapsed, status, memory = timed(command, work, log)
+        seconds.append(elapsed)
+        rss.append(memory)
+        ok = ok and status == 0
+    with open(log, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    m = re.search(r"(\d+) análises, (\d+) fatorações, \d+ refatorações, (\d+) pela", text)
+    return {"seconds": statistics.median(seconds), "rss": max(rss),
+            "ok": ok and "Terminado com sucesso" in text,
+            "work": m.groups() if m else ("?", "?", "?")}
+
+
+def print_sparse_rows(rows):
+    print()
+    print("| circuit | method | exact s | sparse s | sparse/exact | sparse peak RSS MB "
+          "| KLU analyses | factorisations | by the reference |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+    for r in rows:
+        name, method = r["case"].rsplit("_", 1)
+        s = r["sparse"]
+        analyses, factorisations, reference = s["work"]
+        status = "" if s["ok"] else " (run failed)"
+        print(f"| {name} | {method.upper()} | {r['ours']:.3f} | {s['seconds']:.3f} "
+              f"| {s['seconds'] / r['ours']:.2f} | {s['rss']:.1f} | {analyses} "
+              f"| {factorisations} | {reference}{status} |")
+
+
 def print_rows(rows, reference_checked):
     print("| circuit | method | variables | points | Newton iterations | Tranzel s | ngspice s "
           "| ratio | Tranzel peak RSS MB | ngspice points | same table with reference |")
@@ -227,6 +267,8 @@ def main():
     parser.add_argument("--no-reference", action="store_true",
                         help="skip the full runs with the reference solver")
     parser.add_argument("--no-micro", action="store_true", help="skip the microbenchmarks")
+    parser.add_argument("--no-sparse", action="store_true",
+                        help="skip the runs in sparse mode (--solver esparso)")
     args = parser.parse_args()
 
     if not args.no_build:
@@ -259,6 +301,12 @@ def main():
                     row["reference"] = d
         print()
         print_rows(rows, reference_checked)
+        sparse_checked = not args.no_sparse and "esparso" in batch_usage(batch)
+        if sparse_checked:
+            print("  runs in sparse mode ...", file=sys.stderr, flush=True)
+            for row in rows:
+                row["sparse"] = run_sparse(row["case"], batch, work, args.repeat)
+            print_sparse_rows(rows)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -273,6 +321,11 @@ def main():
             failures.append(f"{r['case']}: peak RSS {r['rss']:.1f} MB above {RSS_TARGET_MB} MB")
         if reference_checked and (not r["table"] or r["table"] != r.get("reference")):
             failures.append(f"{r['case']}: table differs with the reference solver")
+        if "sparse" in r and not r["sparse"]["ok"]:
+            failures.append(f"{r['case']}: sparse-mode run failed")
+        if "sparse" in r and r["sparse"]["rss"] > RSS_TARGET_MB:
+            failures.append(f"{r['case']}: sparse-mode peak RSS {r['sparse']['rss']:.1f} MB "
+                            f"above {RSS_TARGET_MB} MB")
     if not args.no_micro:
         failures += [f"solver speedup on {s} below its target" for s in run_micro(args.build)]
     # The soak: many runs in one process, and the memory they leave behind. It measures its own

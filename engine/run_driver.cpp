@@ -18,6 +18,7 @@
 #include "engine/run_parameters.h"
 #include "engine/run_state.h"
 #include "engine/solve_system.h"
+#include "engine/sparse_solver.h"
 #include "engine/stamp_table.h"
 #include "engine/system.h"
 
@@ -137,7 +138,8 @@ bool solvePoint(const TransientRun& t) {
     assembleSystem(t.system, run, t.circuit);
     ++run.solveCount;
     SingularPivot singular;
-    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.options.solver, singular) != 0) {
+    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
+                    singular) != 0) {
       logSingularSystem(t, singular);
       return false;
     }
@@ -199,6 +201,7 @@ void startRun(const TransientRun& t) {
   resolveStamps(t.circuit, run, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.resetStatistics();
+  t.sparseSolver.startRun();
   // Once per run, so that the restart values differ between runs unless a seed is given.
   run.restartSeed =
       t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr));
@@ -232,6 +235,9 @@ bool runTransient(const TransientRun& t) {
   RunState& run = t.run;
   std::optional<AnalysisDialogTexts> dialog;
   if (!obtainParameters(t.circuit, run, t.log, t.parameterSource, dialog)) return false;
+  // The sparse mode names itself right after the parameters, before any warning about them.
+  if (t.options.solver == Solver::sparse) logLine(t.log, "Solver: esparso (KLU)");
+  warnAboutParameters(t.circuit.analysisParameters, t.log);
   if (!formTimeGrid(t.circuit.analysisParameters, run, t.log, dialog)) return false;
   logLine(t.log, "Calculando...");
   startRun(t);

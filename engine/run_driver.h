@@ -5,6 +5,7 @@
 
 class FastSolver;
 class ParameterSource;
+class SparseSolver;
 struct CircuitTables;
 struct Log;
 struct RunOptions;
@@ -18,7 +19,8 @@ struct TransientRun {
   CircuitTables& circuit;  // read; C, B and X carry their state in their elements
   SystemState& system;
   RunState& run;
-  FastSolver& fastSolver;  // keeps its plans from solve to solve
+  FastSolver& fastSolver;      // keeps its plans from solve to solve
+  SparseSolver& sparseSolver;  // keeps its analysis and factors from solve to solve
   Log& log;
   ParameterSource* parameterSource;
   const char* tablePath;

@@ -98,12 +98,15 @@ bool obtainParameters(CircuitTables& circuit, RunState& run, Log& log, Parameter
   }
   logLine(log, "Tempo=%g s, passo=%g s, passos internos=%ld, método=%d", parameters.finalTime,
           parameters.tableStep, static_cast<long>(parameters.internalSteps), parameters.method);
+  return true;
+}
+
+void warnAboutParameters(const AnalysisParameters& parameters, Log& log) {
   if (parameters.finalTime > 0 && parameters.tableStep > parameters.finalTime)
     logLine(log,
             "Aviso: o passo da tabela (%g) é maior que o tempo final (%g); a ordem é .TRAN "
             "<tempo> <passo> ...",
             parameters.tableStep, parameters.finalTime);
-  return true;
 }
 
 bool formTimeGrid(const AnalysisParameters& parameters, RunState& run, Log& log,

@@ -17,10 +17,13 @@ constexpr double firstStepFactor = 0.001;
 
 // Fills the analysis parameters from the dialog when the netlist had no command line, waiting for
 // Aplicar, and logs them; dialog gets the dialog's texts then, and nothing when the command line
-// gave them. Warns when the table step exceeds the final time. Returns false (after logging why)
-// when the wait was cancelled or there is no dialog to ask (source null).
+// gave them. Returns false (after logging why) when the wait was cancelled or there is no dialog
+// to ask (source null).
 bool obtainParameters(CircuitTables& circuit, RunState& run, Log& log, ParameterSource* source,
                       std::optional<AnalysisDialogTexts>& dialog);
+
+// Warns when the table step exceeds the final time: the order of .TRAN's numbers mistaken.
+void warnAboutParameters(const AnalysisParameters& parameters, Log& log);
 
 // Forms totalSteps and internalStep, logs the counts and validates the parameters. Returns false
 // after "Parâmetros inválidos" and the line that says which rule failed (quoting the dialog's

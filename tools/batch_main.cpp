@@ -1,13 +1,14 @@
 // tranzel-batch: analyses one netlist with no windows and prints the run's log.
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
-//                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver fast|reference] [--semente N]
-//                 [--estatisticas] NETLIST
+//                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
+//                 [--semente N] [--estatisticas] NETLIST
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
-// has no command line. --solver reference solves every system with the plain elimination, to
-// check a result against it; --semente seeds the randomised restarts (as a run's log gives the
-// seed it used) instead of the clock; --estatisticas adds a line with the points computed and
+// has no command line. --solver referencia solves every system with the plain elimination, to
+// check a result against it, and --solver esparso with KLU (fast and reference are the older
+// spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
+// the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
 // the systems solved. Exit status 0 after a successful run, 1 when the run stopped at an error, 2
 // for a usage error.
 #include <cerrno>
@@ -27,14 +28,17 @@ namespace {
 const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
-    "                   [--solver fast|reference] [--semente N] [--estatisticas] NETLIST\n"
+    "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
+    "                   NETLIST\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
-    "--solver reference resolve cada sistema pela eliminação simples, para conferir um\n"
-    "resultado (o padrão é fast, com resultados idênticos bit a bit); --estatisticas\n"
-    "acrescenta ao fim uma linha com os pontos calculados e as iterações de Newton\n"
-    "(e, com o solver fast, outra com os sistemas resolvidos pelo plano gravado).\n"
+    "--solver referencia resolve cada sistema pela eliminação simples, para conferir um\n"
+    "resultado (o padrão é exato, com resultados idênticos bit a bit); --solver esparso\n"
+    "usa a fatoração LU esparsa (KLU), com resultados iguais aos exatos a menos de\n"
+    "arredondamentos (fast e reference são os nomes antigos de exato e referencia).\n"
+    "--estatisticas acrescenta ao fim uma linha com os pontos calculados e as iterações\n"
+    "de Newton (e outra com o trabalho do solver exato ou do esparso).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
     "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n";
 
@@ -60,12 +64,15 @@ int methodPosition(const char* text) {
   return -1;
 }
 
-// The solver of a --solver option; false for an unknown name.
+// The solver of a --solver option; false for an unknown name. fast and reference are the names
+// the option had before it had a Portuguese one, kept for the scripts that use them.
 bool solverNamed(const char* text, Solver& solver) {
-  if (strcmp(text, "fast") == 0) {
+  if (strcmp(text, "exato") == 0 || strcmp(text, "fast") == 0) {
     solver = Solver::fast;
-  } else if (strcmp(text, "reference") == 0) {
+  } else if (strcmp(text, "referencia") == 0 || strcmp(text, "reference") == 0) {
     solver = Solver::reference;
+  } else if (strcmp(text, "esparso") == 0) {
+    solver = Solver::sparse;
   } else {
     return false;
   }
@@ -149,6 +156,13 @@ int main(int argc, char** argv) {
       const FastSolver::Statistics& solved = program->fastSolver.statistics();
       printf("Estatísticas do solver: %lld sistemas, %lld pelo plano gravado\n", solved.solves,
              solved.replays);
+    } else if (options.solver == Solver::sparse) {
+      const SparseSolver::Statistics& solved = program->sparseSolver.statistics();
+      printf(
+          "Estatísticas do solver esparso: %lld sistemas, %lld análises, %lld fatorações, %lld "
+          "refatorações, %lld pela eliminação de referência\n",
+          solved.solves, solved.analyses, solved.factorisations, solved.refactorisations,
+          solved.referenceSolves);
     }
   }
   fflush(stdout);

@@ -96,6 +96,10 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Anlise1->setEnabled(false);  // the dialog is shown only when a run asks for parameters
   Grfico1 = makeItem(Opes1, "Grfico1", "Gráfico", "Ctrl+G");
   Reanalisar1 = makeItem(Opes1, "Reanalisar1", "Reanalisar", "F5");
+  Opes1->addSeparator();
+  // Read by each run as it starts; off at every start of the program.
+  SolveresparsoKLU1 = makeItem(Opes1, "SolveresparsoKLU1", "Solver esparso (KLU)", nullptr);
+  SolveresparsoKLU1->setCheckable(true);
   Ajuda1 = makeMenu(MainMenu1, "Ajuda1", "Ajuda");
   Instrues1 = makeItem(Ajuda1, "Instrues1", "Instruções", "F1");
   connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
@@ -175,7 +179,9 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::analyse() {
-  runAnalysis(program, QFile::encodeName(netlistName).constData());
+  RunOptions options;
+  if (SolveresparsoKLU1->isChecked()) options.solver = Solver::sparse;
+  runAnalysis(program, QFile::encodeName(netlistName).constData(), options);
   memoLog->flush();
 }
 

@@ -1,6 +1,7 @@
 // Form1, the main window: its client area is the message log Memo1, and its menu opens a netlist
-// and analyses it, analyses it again, shows the plotter and the instructions, and ends the
-// program. A dropped .net file is opened and analysed as Abrir would.
+// and analyses it, analyses it again (with the exact solver or, checked in Opções, the sparse
+// one), shows the plotter and the instructions, and ends the program. A dropped .net file is
+// opened and analysed as Abrir would.
 #pragma once
 
 #include <QMainWindow>
@@ -67,6 +68,7 @@ class TForm1 : public QMainWindow {
   QAction* Anlise1;
   QAction* Grfico1;
   QAction* Reanalisar1;
+  QAction* SolveresparsoKLU1;  // checked: the runs solve their systems with KLU
   QMenu* Ajuda1;
   QAction* Instrues1;
   std::unique_ptr<OpenDialog> OpenDialog1;

@@ -122,6 +122,7 @@ class TestMainWindow : public QObject {
     row("Opes1", "Opções", "Anlise1", "Análise", false, "");
     row("Opes1", "Opções", "Grfico1", "Gráfico", true, "Ctrl+G");
     row("Opes1", "Opções", "Reanalisar1", "Reanalisar", true, "F5");
+    row("Opes1", "Opções", "SolveresparsoKLU1", "Solver esparso (KLU)", true, "");
     row("Ajuda1", "Ajuda", "Instrues1", "Instruções", true, "F1");
   }
   void menuHasItsItemsCaptionsAndEnabledStates() {
@@ -152,7 +153,39 @@ class TestMainWindow : public QObject {
     QStringList items;
     for (QAction* action : windows->form1->findChild<QMenu*>("Opes1")->actions())
       items << action->objectName();
-    QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1"}));
+    // The option stands apart from the commands, below a separator.
+    QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "", "SolveresparsoKLU1"}));
+  }
+
+  // Off at start, the runs solve with the exact solver; checked, the next runs use the sparse
+  // one, and their logs say so right after the parameters; unchecked again, they do not.
+  void sparseSolverItemChoosesTheSolverOfTheNextRuns() {
+    QAction* sparse = item(*windows->form1, "SolveresparsoKLU1");
+    QVERIFY(sparse);
+    QVERIFY(sparse->isCheckable());
+    QVERIFY(!sparse->isChecked());
+    const QString solverLine = "Solver: esparso (KLU)";
+    const QString parameters =
+        QString::fromUtf8("Tempo=1e-06 s, passo=1e-07 s, passos internos=1, método=1");
+    openDialog->answer = writeFile(folder().filePath("circuito.net"), netlistWithCommand);
+    item(*windows->form1, "Abrir1")->trigger();
+    QStringList lines = textLines(windows->form1->log());
+    QVERIFY(lines.contains(parameters));
+    QVERIFY(!lines.contains(solverLine));
+
+    sparse->trigger();
+    QVERIFY(sparse->isChecked());
+    item(*windows->form1, "Reanalisar1")->trigger();
+    lines = textLines(windows->form1->log());
+    QCOMPARE(lines.count(solverLine), 1);
+    QCOMPARE(lines[lines.lastIndexOf(parameters) + 1], solverLine);
+    QVERIFY(lines.last().startsWith("Terminado com sucesso."));
+
+    sparse->trigger();
+    item(*windows->form1, "Reanalisar1")->trigger();
+    lines = textLines(windows->form1->log());
+    QCOMPARE(lines.count(solverLine), 1);
+    QCOMPARE(lines.count(parameters), 3);
   }
 
   void reanalisarOnAMissingNetlistLogsTwoLines() {

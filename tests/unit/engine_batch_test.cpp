@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,46 @@ TEST(EngineBatch, TableWriteErrorExitsWithOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output.back(), "Erro ao gravar a tabela de resultados " + folder.path() +
                                    "/r.tab: o arquivo ficou incompleto");
+}
+
+// --solver in its Portuguese names and the older English ones: the exact ones give the default's
+// log and table, esparso adds its line and counts KLU's work (one analysis, then a refactorisation
+// per system of a linear circuit); any other name is a usage error.
+TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("rc.net",
+                   "rc\nV1 1 0 PULSE (0 5 1e-6 1e-7 1e-7 3e-6 1e-5 5)\nR1 1 2 1000\nC1 2 0 1e-9\n"
+                   ".TRAN 20e-6 1e-7 BE 1\n");
+  const BatchRun standard = runBatch(path);
+  ASSERT_EQ(standard.status, 0);
+  const std::string table = folder.read("rc.tab");
+  for (const char* name : {"exato", "fast", "referencia", "reference"}) {
+    SCOPED_TRACE(name);
+    const BatchRun run = runBatch(std::string("--solver ") + name + " " + path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, standard.output);
+    EXPECT_EQ(folder.read("rc.tab"), table);
+  }
+  const BatchRun sparse = runBatch("--solver esparso --estatisticas " + path);
+  EXPECT_EQ(sparse.status, 0);
+  std::vector<std::string> expected = standard.output;
+  const auto parameters = std::find(expected.begin(), expected.end(),
+                                    "Tempo=2e-05 s, passo=1e-07 s, passos internos=1, método=1");
+  ASSERT_NE(parameters, expected.end());
+  expected.insert(parameters + 1, "Solver: esparso (KLU)");
+  expected.push_back("Estatísticas: 201 pontos calculados, 201 iterações de Newton");
+  expected.push_back(
+      "Estatísticas do solver esparso: 201 sistemas, 1 análises, 1 fatorações, 200 "
+      "refatorações, 0 pela eliminação de referência");
+  EXPECT_EQ(sparse.output, expected);
+  for (const char* bad : {"klu", "Esparso", "exact", ""}) {
+    SCOPED_TRACE(bad);
+    const BatchRun run = runBatch(std::string("--solver '") + bad + "' " + path);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output[0], std::string("tranzel-batch: solver desconhecido: ") + bad);
+  }
 }
 
 // A switch controlled by its own node never settles: every restart is tried, and the log gives

@@ -1,0 +1,81 @@
+// The sparse LU solver of the sparse mode: KLU factors the matrix over the entries the assembly
+// marked. A pattern is analysed once and again only when the marks change; every system is
+// refactored with the pivots of the last full factorisation, factored anew when that looks
+// unsafe, and left to the reference elimination when even a new factorisation finds it singular
+// or ill-conditioned. Not bit for bit the exact solvers' results: within rounding of them.
+#pragma once
+
+#include <suitesparse/klu.h>
+
+#include <array>
+
+#include "circuit/circuit_tables.h"
+#include "engine/index_set.h"
+
+class SystemMatrix;
+struct SingularPivot;
+
+// Below this reciprocal condition estimate (klu_rcond: the smallest pivot of U over the largest,
+// every row scaled to its largest entry) a factorisation is not trusted. The examples and the
+// benchmark circuits stay above 1e-10 (the diode bridge: reverse-biased diodes beside the 200 S
+// of a capacitor), while a system singular but for rounding gives 1e-14 or less; 1e-11 keeps a
+// factor of ten below the one and three decades above the other.
+constexpr double sparseMinimumRcond = 1e-11;
+// Below this reciprocal pivot growth (klu_rgrowth) the entries of U have outgrown those of the
+// matrix a millionfold, six of the sixteen digits spent: the pivots kept from an earlier system
+// no longer suit this one, and the circuits' own factorisations stay near 1.
+constexpr double sparseMinimumGrowth = 1e-6;
+
+class SparseSolver {
+ public:
+  SparseSolver() = default;
+  SparseSolver(const SparseSolver&) = delete;
+  SparseSolver& operator=(const SparseSolver&) = delete;
+  ~SparseSolver();
+
+  // Solves the system of the matrix. Returns 0 with variable r in the right-hand side column of
+  // row r; returns 1 for a system that the reference elimination, to which KLU left it, found
+  // singular, with its pivot and column in singular. The matrix must be as an assembly left it:
+  // cleared, then written through its entries.
+  int solve(SystemMatrix& matrix, SingularPivot& singular);
+
+  // Begins a run: frees the analysis and factors of the last one, so that the first system is
+  // analysed afresh, and counts from zero.
+  void startRun();
+
+  // How the systems since the last start were solved.
+  struct Statistics {
+    long long solves;
+    long long analyses;          // klu_analyze of a new pattern
+    long long factorisations;    // klu_factor, choosing the pivots
+    long long refactorisations;  // klu_refactor with the pivots of the last factorisation
+    long long referenceSolves;   // left to the reference elimination
+  };
+  const Statistics& statistics() const { return counts; }
+
+ private:
+  bool patternMatches(const SystemMatrix& matrix) const;
+  bool analyse(const SystemMatrix& matrix);
+  void gatherValues(const SystemMatrix& matrix);
+  bool refactor();
+  bool factor();
+  bool trustworthy();
+  void release();
+
+  klu_common common;
+  bool commonReady = false;
+  klu_symbolic* symbolic = nullptr;
+  klu_numeric* numeric = nullptr;
+
+  // The analysed pattern: its size and, per row 1..size, the columns 1..size marked.
+  int size = 0;
+  std::array<IndexSet, maxVariables + 1> patternRows;
+  // The matrix by columns, numbered from 0 as KLU counts: column j's rows are
+  // rowIndices[columnStarts[j] .. columnStarts[j + 1] - 1], in increasing order.
+  int columnStarts[maxVariables + 1];
+  int rowIndices[maxVariables * maxVariables];
+  double values[maxVariables * maxVariables];
+  double rightHandSide[maxVariables];
+
+  Statistics counts{};
+};

@@ -1,0 +1,19 @@
+// The netlists the whole-run tests go through: every example and every benchmark circuit, read
+// from the source tree, and their .TRAN lines cut to a short span so that a run takes moments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The paths of examples/*.net and bench/circuits/*.net, sorted.
+std::vector<std::string> exampleAndBenchmarkNetlists();
+
+// The contents of a file, or an empty text when it cannot be read.
+std::string readTextFile(const std::string& path);
+
+// The netlist with its .TRAN line made to cover internalSteps internal steps (its table step,
+// method and internal steps per row kept), every other line as it is.
+std::string withShortSpan(const std::string& netlist, int internalSteps);
+
+// A test name of a netlist path: its stem, with every character but letters and digits made '_'.
+std::string netlistTestName(const std::string& path);
