@@ -305,15 +305,16 @@ def print_notes(rows, sparse):
                         for k, v in sorted(counts.items()))
     print()
     print("Seconds are wall-clock seconds of the whole run, table or data file written, the "
-          f"median of the repeats ({repeats}). µs per solve: our whole run's seconds divided by its Newton "
-          "iterations (the systems solved), so the assembly, the table and the start are in it. "
-          "Replayed solves: the share of the solves that replayed a recorded elimination plan.")
+          f"median of the repeats ({repeats}). µs per solve: our whole run's seconds divided by "
+          "its Newton iterations (the systems solved), so the assembly, the table and the start "
+          "are in it. Replayed solves: the share of the solves that replayed a recorded "
+          "elimination plan.")
     print("Reference nonzero updates per solve: the updates x −= f·y of the plain Gauss-Jordan "
           "elimination with both f and y nonzero, the mean over every S-th system of the whole "
           f"run (S a prime near the run's systems / {FILL_SAMPLE}, about {FILL_SAMPLE} systems; "
-          f"S = {', '.join(str(s) for s in strides) or '-'} in these rows). Dense fill: that mean "
-          f"is at least {DENSE_SHARE:g} of (n−1)·n·(n+1)/2, the updates of a system with no zero "
-          "entry (the share in brackets).")
+          f"S = {', '.join(str(s) for s in strides) or '-'} in these rows). Dense fill: that "
+          f"mean is at least {DENSE_SHARE:g} of (n−1)·n·(n+1)/2, the updates of a system with no "
+          "zero entry (the share in brackets).")
     print(f"Targets: the default (exact) mode at most {RATIO_TARGET:g} times ngspice's time where "
           f"the fill is not dense, {DENSE_RATIO_TARGET:g} where it is"
           + (f"; the sparse mode at most {SPARSE_RATIO_TARGET:g} times" if sparse else "")
