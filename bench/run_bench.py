@@ -448,6 +448,8 @@ def main():
                             f"{RSS_TARGET_MB:g} MB")
         if reference_checked and (not r["table"] or r["table"] != r.get("reference")):
             failures.append(f"{r['case']}: table differs with the reference solver")
+    # The tools below write to the same output as this interpreter, which may be buffering.
+    sys.stdout.flush()
     if not args.no_micro:
         failures += [f"solver speedup on {s} below its target" for s in run_micro(args.build)]
     # The soak: many runs in one process, and the memory they leave behind. It measures its own
