@@ -3,6 +3,16 @@
 netlist (NAME_METHOD.net) and its twin for ngspice (NAME_METHOD.cir) describing the same circuit
 with the same models, the same method and the same 100 000 time points.
 
+Every circuit is written as people write netlists: the sources first, then element by element,
+stage by stage (each inverter's NMOS and PMOS transistors together). Gauss-Jordan eliminates in
+the order of the variables, and nodes are numbered in order of first appearance, so the order of
+the lines changes the fill of the elimination; the benchmark measures other orders too:
+- NAME_shuffleS: the element lines of the CMOS chain and the RC ladder in a random order drawn
+  with the fixed seed S (TRAP only), a K line kept after both its inductors;
+- NAME_present: the CMOS circuits in the order the benchmark used before, every NMOS line, then
+  every PMOS line, the sources last, which keeps the supply's node after the stages (TRAP only).
+The twins list their lines in the same order.
+
 The twins follow these rules, so that both programs compute the same thing:
 - `.tran TSTEP TSTOP 0 TSTEP`: the largest step equals our fixed step, so ngspice computes at
   least as many points as we do;
@@ -19,6 +29,7 @@ Standard library only. Run it from anywhere: python3 bench/make_netlists.py
 """
 
 import os
+import random
 import sys
 
 POINTS = 100000  # internal steps per run; the run computes POINTS + 1 time points
@@ -42,6 +53,18 @@ def number(value):
     return format(value, ".12g")
 
 
+class Element:
+    """One element: our netlist line, the twin's line or lines, the nodes it names in order,
+    its extra current variable if it has one, and the elements its line must follow."""
+
+    def __init__(self, ours, twin, nodes, current=None, after=()):
+        self.ours = ours
+        self.twin = twin
+        self.nodes = nodes
+        self.current = current
+        self.after = after
+
+
 class Circuit:
     """One circuit written twice, as our netlist lines and as the SPICE twin's lines."""
 
@@ -50,34 +73,24 @@ class Circuit:
         self.title = title
         self.tstep = tstep
         self.methods = methods
-        self.lines = []  # our element lines
-        self.twin = []  # the twin's element lines
+        self.elements = []  # in netlist order
+        self.twin_lines = []  # lines for the twin alone, after its elements
         self.models = {}  # the twin's .model lines by model name
-        self.nodes = []  # node names in order of first appearance
-        self.currents = []  # elements with an extra current variable, in table order
-
-    def _touch(self, *nodes):
-        for n in nodes:
-            if n != "0" and n not in self.nodes:
-                self.nodes.append(n)
 
     def _check_name(self, name):
         if len(name) > 10:
             raise ValueError("element name longer than 10 characters: " + name)
 
-    def add(self, ours, twin, *nodes):
+    def add(self, ours, twin, *nodes, current=None, after=()):
         self._check_name(ours.split()[0])
-        self._touch(*nodes)
-        self.lines.append(ours)
-        self.twin.append(twin)
+        self.elements.append(Element(ours, twin, nodes, current, after))
 
     def _source_current(self, name):
-        if name[0].upper() == "V":
-            self.currents.append(name)
+        return name if name[0].upper() == "V" else None
 
     def twin_line(self, line):
         """A line for ngspice alone, such as a hint for its operating point."""
-        self.twin.append(line)
+        self.twin_lines.append(line)
 
     def resistor(self, name, a, b, r):
         line = f"{name} {a} {b} {number(r)}"
@@ -89,30 +102,30 @@ class Circuit:
 
     def inductor(self, name, a, b, l):
         line = f"{name} {a} {b} {number(l)}"
-        self.add(line, line, a, b)
-        self.currents.append(name)
+        self.add(line, line, a, b, current=name)
 
     def coupling(self, name, l1, l2, k):
         line = f"{name} {l1} {l2} {number(k)}"
-        self.add(line, line)
+        # The reader finds the inductors by name, among the lines read before.
+        self.add(line, line, after=(l1, l2))
 
     def dc(self, name, a, b, value):
-        self.add(f"{name} {a} {b} DC {number(value)}", f"{name} {a} {b} DC {number(value)}", a, b)
-        self._source_current(name)
+        self.add(f"{name} {a} {b} DC {number(value)}", f"{name} {a} {b} DC {number(value)}", a, b,
+                 current=self._source_current(name))
 
     def pulse(self, name, a, b, v1, v2, delay, rise, fall, width, period, count):
         # ngspice has no pulse count: the circuits keep every pulse inside the simulated span.
         ours = " ".join(number(v) for v in (v1, v2, delay, rise, fall, width, period, count))
         twin = " ".join(number(v) for v in (v1, v2, delay, rise, fall, width, period))
-        self.add(f"{name} {a} {b} PULSE ({ours})", f"{name} {a} {b} PULSE({twin})", a, b)
-        self._source_current(name)
+        self.add(f"{name} {a} {b} PULSE ({ours})", f"{name} {a} {b} PULSE({twin})", a, b,
+                 current=self._source_current(name))
 
     def sine(self, name, a, b, offset, amplitude, frequency):
         # Offset, amplitude, frequency; no delay, damping or phase; more cycles than the span.
         ours = f"{number(offset)} {number(amplitude)} {number(frequency)} 0 0 0 1e9"
         twin = f"{number(offset)} {number(amplitude)} {number(frequency)} 0 0 0"
-        self.add(f"{name} {a} {b} SIN ({ours})", f"{name} {a} {b} SIN({twin})", a, b)
-        self._source_current(name)
+        self.add(f"{name} {a} {b} SIN ({ours})", f"{name} {a} {b} SIN({twin})", a, b,
+                 current=self._source_current(name))
 
     def diode(self, name, a, b, saturation=3.7751345e-14):
         self.models["dj"] = f".model dj d(is={number(saturation)} n=1)"
@@ -145,6 +158,43 @@ class Circuit:
         twin.append(f"Cgs{name} {g} {s} {number(c)}")
         self.add(ours, "\n".join(twin), d, g, s, bulk)
 
+    def variant(self, suffix, note, elements, methods):
+        """The same circuit under the name NAME_SUFFIX, its lines in another order."""
+        other = Circuit(f"{self.name}_{suffix}", f"{self.title}, {note}", self.tstep, methods)
+        other.elements = elements
+        other.twin_lines = self.twin_lines
+        other.models = self.models
+        return other
+
+    def shuffled(self, seed):
+        """The element lines in a random order drawn with seed; a line that must follow others
+        (a K line after its inductors) goes to a random place after the last of them."""
+        generator = random.Random(seed)
+        free = [e for e in self.elements if not e.after]
+        generator.shuffle(free)
+        for e in self.elements:
+            if e.after:
+                names = [x.ours.split()[0] for x in free]
+                first = max(names.index(n) for n in e.after) + 1
+                free.insert(generator.randint(first, len(free)), e)
+        return self.variant(f"shuffle{seed}", f"linhas embaralhadas com a semente {seed}", free,
+                            ["TRAP"])
+
+    @property
+    def nodes(self):
+        """Node names in order of first appearance, the order our reader numbers them in."""
+        seen = []
+        for e in self.elements:
+            for n in e.nodes:
+                if n != "0" and n not in seen:
+                    seen.append(n)
+        return seen
+
+    @property
+    def currents(self):
+        """The elements with an extra current variable, in table order."""
+        return [e.current for e in self.elements if e.current]
+
     @property
     def variables(self):
         return len(self.nodes) + len(self.currents)
@@ -156,14 +206,14 @@ class Circuit:
 
     def netlist(self, method):
         tstop = self.tstep * POINTS
-        body = "\n".join(self.lines)
+        body = "\n".join(e.ours for e in self.elements)
         return (f"{self.title} ({method})\n{body}\n"
                 f".TRAN {number(tstop)} {number(self.tstep)} {method} 1\n")
 
     def spice(self, method, stem):
         tstop = self.tstep * POINTS
         models = "\n".join(self.models[m] for m in sorted(self.models))
-        body = "\n".join(self.twin)
+        body = "\n".join([e.twin for e in self.elements] + self.twin_lines)
         return (f"{self.title} ({method})\n{body}\n{models}\n"
                 f".options temp={TEMPERATURE:.6f} tnom={TEMPERATURE:.6f} {METHOD_OPTIONS[method]}\n"
                 f".tran {number(self.tstep)} {number(tstop)} 0 {number(self.tstep)}\n"
@@ -181,7 +231,7 @@ def rc_ladder():
         c.resistor(f"R{i}", previous, node, 1000)
         c.capacitor(f"C{i}", node, "0", 1e-9)
         previous = node
-    return c
+    return [c, c.shuffled(1), c.shuffled(2)]
 
 
 def rlc_tanks():
@@ -245,39 +295,43 @@ def bjt_amp():
 
 
 def inverters(c, stages):
-    """Inverters from (output, gate) pairs: the NMOS transistors first, then the PMOS ones.
-
-    Nodes are numbered in order of first appearance, and the elimination runs in that order.
-    Listed this way, the supply node, which every PMOS transistor touches, comes after the
-    stages; were it first, its row, the largest of its column, would be the first pivot and
-    fill the whole matrix at the first step."""
+    """Inverters from (output, gate) pairs, stage by stage: each one's NMOS, then its PMOS."""
     for i, (output, gate) in enumerate(stages, 1):
         c.mosfet(f"Mn{i}", output, gate, "0", "0", "NMOS", 1e-6, 2e-6)
-    for i, (output, gate) in enumerate(stages, 1):
         c.mosfet(f"Mp{i}", output, gate, "vdd", "vdd", "PMOS", 1e-6, 2e-6)
+
+
+def present(c):
+    """The CMOS circuit as the benchmark wrote it before: every NMOS line, then every PMOS line,
+    the sources last. The supply's node then comes after the stages; written first, as people
+    write it, its row, the largest of its column, is the first pivot of the elimination and
+    fills the whole matrix at the first step."""
+    rank = {"Mn": 0, "Mp": 1}
+    lines = sorted(c.elements, key=lambda e: rank.get(e.ours[:2], 2))  # a stable sort
+    return c.variant("present", "NMOS antes dos PMOS e fontes no fim", lines, ["TRAP"])
 
 
 def cmos_chain():
     c = Circuit("cmos_chain", "Cadeia de 86 inversores CMOS", 1e-12, ["BE", "TRAP", "GEAR"])
-    inverters(c, [(f"n{i}", "in" if i == 1 else f"n{i - 1}") for i in range(1, 87)])
     c.dc("Vdd", "vdd", "0", 5)
     c.pulse("Vin", "in", "0", 0, 5, 1e-9, 2e-10, 2e-10, 98e-10, 20e-9, 5)
-    return c
+    inverters(c, [(f"n{i}", "in" if i == 1 else f"n{i - 1}") for i in range(1, 87)])
+    return [c, c.shuffled(1), c.shuffled(2), present(c)]
 
 
 def ring_oscillator():
     c = Circuit("ring_osc", "Oscilador em anel de 31 inversores CMOS", 1e-12, ["TRAP", "GEAR"])
     stages = 31
-    inverters(c, [(f"n{i}", f"n{stages if i == 1 else i - 1}") for i in range(1, stages + 1)])
     c.dc("Vdd", "vdd", "0", 5)
     # The ring has a balanced state in which every stage sits at the same voltage; a short
     # current pulse into one stage knocks it out of that state so that the ring oscillates.
     c.pulse("Ikick", "0", "n1", 0, 1e-3, 1e-10, 1e-11, 1e-11, 1e-10, 1, 1)
+    inverters(c, [(f"n{i}", f"n{stages if i == 1 else i - 1}") for i in range(1, stages + 1)])
     # ngspice starts from its operating point, the balanced state: with equal N and P devices
     # every stage sits at half the supply. Without the hint its Newton iteration wanders for
     # many seconds before it finds that state; we start from rest and need no operating point.
     c.twin_line(".nodeset " + " ".join(f"v(n{i})=2.5" for i in range(1, stages + 1)))
-    return c
+    return [c, present(c)]
 
 
 CIRCUITS = [rc_ladder, rlc_tanks, diode_bridge, bjt_amp, cmos_chain, ring_oscillator]
@@ -287,17 +341,18 @@ def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "circuits")
     os.makedirs(out, exist_ok=True)
     for make in CIRCUITS:
-        c = make()
-        if c.variables > 100:
-            sys.exit(f"{c.name}: {c.variables} variables, more than 100")
-        for method in c.methods:
-            stem = f"{c.name}_{method.lower()}"
-            with open(os.path.join(out, stem + ".net"), "w") as f:
-                f.write(c.netlist(method))
-            with open(os.path.join(out, stem + ".cir"), "w") as f:
-                f.write(c.spice(method, stem))
-        print(f"{c.name}: {c.variables} variables, {len(c.lines)} element lines, "
-              f"methods {' '.join(c.methods)}")
+        made = make()
+        for c in made if isinstance(made, list) else [made]:
+            if c.variables > 100:
+                sys.exit(f"{c.name}: {c.variables} variables, more than 100")
+            for method in c.methods:
+                stem = f"{c.name}_{method.lower()}"
+                with open(os.path.join(out, stem + ".net"), "w") as f:
+                    f.write(c.netlist(method))
+                with open(os.path.join(out, stem + ".cir"), "w") as f:
+                    f.write(c.spice(method, stem))
+            print(f"{c.name}: {c.variables} variables, {len(c.elements)} element lines, "
+                  f"methods {' '.join(c.methods)}")
 
 
 if __name__ == "__main__":

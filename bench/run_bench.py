@@ -4,15 +4,17 @@ through tranzel-batch and through ngspice, side by side in the same run, then th
 microbenchmarks.
 
 For every circuit and method one row: the time points we compute, our Newton iterations (solves
-of the system, from tranzel-batch --estatisticas), our wall-clock seconds and ngspice's (each
-the median of --repeat runs, ours and ngspice's interleaved), their ratio, our peak resident
-memory, and whether the whole table is byte for byte the same with the reference solver
-(tranzel-batch --solver reference, run after the timings, several at a time). Then the same
-circuits in sparse mode (--solver esparso): seconds against the exact solver's, peak memory and
-KLU's work.
+of the system, from tranzel-batch --estatisticas), the plain elimination's nonzero updates per
+solve and whether that fill is dense (bench/fill_count), our microseconds per solve, the share
+of solves that replayed a recorded plan, our wall-clock seconds and ngspice's (each the median of
+5 runs, or of 3 where one round of the row takes over 10 s; ours and ngspice's interleaved),
+their ratio against its target, the same for the sparse solver (tranzel-batch --solver esparso)
+when tranzel-batch has it, our peak resident memory, and whether the whole table is byte for
+byte the same with the reference solver (tranzel-batch --solver reference, run after the
+timings, several at a time, beside the fill counts).
 
     python3 bench/run_bench.py [--repeat N] [--only TEXT]... [--no-build] [--no-reference]
-                               [--no-micro] [--no-sparse] [--build FOLDER]
+                               [--no-fill] [--no-micro] [--build FOLDER]
 
 Standard library only; the runs happen in a temporary folder, so nothing is written beside the
 netlists.
@@ -36,10 +38,23 @@ import time
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CIRCUITS = os.path.join(SOURCE, "bench", "circuits")
 
-# The targets of the performance work.
-RATIO_TARGET = 0.5  # our whole run against ngspice's
+# The targets of the performance work: our whole run against ngspice's, in the default (exact)
+# mode where the plain elimination's fill is not dense and where it is, and in sparse mode.
+RATIO_TARGET = 0.5
+DENSE_RATIO_TARGET = 0.7
+SPARSE_RATIO_TARGET = 0.35
+# A fill is dense from this share of the dense count (n-1)·n·(n+1)/2 on: the updates of the plain
+# elimination of a system with no zero entry.
+DENSE_SHARE = 0.25
 RSS_TARGET_MB = 10.0
 SOLVER_TARGETS = {"rc_ladder": 20.0, "cmos_chain": 5.0}  # fast solver against the reference
+
+# Repeats of the timed runs: medians of 5, of 3 where one round of a row (each program once)
+# takes longer than SLOW_ROUND_S, so that the whole bench stays within about half an hour.
+REPEATS, SLOW_REPEATS, SLOW_ROUND_S = 5, 3, 10.0
+# The fill is counted on every S-th system of a whole run, S a prime (so that it does not keep
+# step with a number of Newton iterations per point) near the run's systems over FILL_SAMPLE.
+FILL_SAMPLE = 1000
 
 
 def build(folder):
@@ -89,6 +104,8 @@ def parse_log(path):
     result["iterations"] = int(m.group(2)) if m else None
     if m:
         result["points"] = int(m.group(1))
+    m = re.search(r"Estatísticas do solver: (\d+) sistemas, (\d+) pelo plano gravado", text)
+    result["replayed"] = int(m.group(2)) / int(m.group(1)) if m and int(m.group(1)) else None
     m = re.search(r"Randomizações: (\d+)", text)
     result["restarts"] = int(m.group(1)) if m else None
     m = re.search(r"O circuito tem \d+ nós, (\d+) variáveis", text)
@@ -97,45 +114,66 @@ def parse_log(path):
     return result
 
 
-def batch_usage(batch):
-    return subprocess.run([batch, "--help"], capture_output=True, text=True).stdout
-
-
 def batch_options(batch):
-    usage = batch_usage(batch)
-    return "--estatisticas" in usage, "--solver" in usage
+    """Whether tranzel-batch has --estatisticas, --solver and the sparse solver."""
+    usage = subprocess.run([batch, "--help"], capture_output=True, text=True).stdout
+    return "--estatisticas" in usage, "--solver" in usage, "esparso" in usage
 
 
-def run_case(case, batch, work, repeat, statistics_option):
+def run_case(case, batch, work, repeat, statistics_option, sparse):
+    """Times the case, our runs (and our sparse runs, in a folder of their own, so that each
+    writes its own table) interleaved with ngspice's; repeat None chooses 5 or 3 rounds."""
     stem = case
     ours_cmd = [batch] + (["--estatisticas"] if statistics_option else []) + [stem + ".net"]
     twin_cmd = ["ngspice", "-b", stem + ".cir"]
+    sparse_work = os.path.join(work, "esparso")
+    sparse_cmd = ours_cmd[:-1] + ["--solver", "esparso", stem + ".net"]
+    if sparse:
+        os.makedirs(sparse_work, exist_ok=True)
+        shutil.copy(os.path.join(work, stem + ".net"), sparse_work)
     log = os.path.join(work, stem + ".log")
-    ours, theirs, rss = [], [], []
-    info, twin_points, twin_ok = None, None, True
-    for _ in range(repeat):
+    sparse_log = os.path.join(sparse_work, stem + ".log")
+    ours, theirs, rss, sparse_times, sparse_rss = [], [], [], [], []
+    info, twin_points, twin_ok, sparse_ok = None, None, True, True
+    rounds = repeat or REPEATS
+    while len(ours) < rounds:
         seconds, status, memory = timed(ours_cmd, work, log)
         ours.append(seconds)
         rss.append(memory)
         info = parse_log(log)
         info["ok"] = info["ok"] and status == 0
+        round_seconds = seconds
+        if sparse:
+            seconds, status, memory = timed(sparse_cmd, sparse_work, sparse_log)
+            sparse_times.append(seconds)
+            sparse_rss.append(memory)
+            sparse_ok = sparse_ok and status == 0 and parse_log(sparse_log)["ok"]
+            round_seconds += seconds
         seconds, status, _ = timed(twin_cmd, work)
         theirs.append(seconds)
+        round_seconds += seconds
         data = os.path.join(work, stem + ".data")
         twin_ok = twin_ok and status == 0 and os.path.exists(data)
         if os.path.exists(data):
             with open(data, "rb") as f:
                 twin_points = sum(1 for _ in f) - 1
             os.remove(data)
+        if repeat is None and len(ours) == 1 and round_seconds > SLOW_ROUND_S:
+            rounds = SLOW_REPEATS
     table = os.path.join(work, stem + ".tab")
     info["table"] = digest(table) if os.path.exists(table) else None
-    if os.path.exists(table):
-        os.remove(table)
+    for path in (table, os.path.join(sparse_work, stem + ".tab")):
+        if os.path.exists(path):
+            os.remove(path)
     return {
         "case": case,
+        "repeats": rounds,
         "ours": statistics.median(ours),
         "theirs": statistics.median(theirs),
         "rss": max(rss),
+        "sparse": statistics.median(sparse_times) if sparse else None,
+        "sparse_rss": max(sparse_rss) if sparse else None,
+        "sparse_ok": sparse_ok,
         "twin_points": twin_points,
         "twin_ok": twin_ok,
         **info,
@@ -156,6 +194,40 @@ def reference_digest(case, batch, work):
     return result
 
 
+def prime_at_least(k):
+    k = max(2, k)
+    while any(k % d == 0 for d in range(2, int(k ** 0.5) + 1)):
+        k += 1
+    return k
+
+
+def fill_count(case, tool, work, systems):
+    """The plain elimination's nonzero updates per solve over a sample of the whole run's
+    systems (bench/fill_count), with the dense count; None when the count failed."""
+    folder = os.path.join(work, "fill", case)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(CIRCUITS, case + ".net"), folder)
+    stride = prime_at_least(systems // FILL_SAMPLE) if systems >= 2 * FILL_SAMPLE else 1
+    out = subprocess.run([tool, "--stride", str(stride), case + ".net"], cwd=folder,
+                         capture_output=True, text=True)
+    shutil.rmtree(folder)
+    m = re.search(r"counted (\d+) stride (\d+) nonzero updates per solve ([\d.]+) .*"
+                  r"dense count (\d+)", out.stdout)
+    if out.returncode != 0 or not m:
+        print(f"  {case}: fill_count failed: {out.stderr.strip()}", file=sys.stderr)
+        return None
+    return {"counted": int(m.group(1)), "stride": int(m.group(2)),
+            "updates": float(m.group(3)), "dense_count": int(m.group(4))}
+
+
+def exact_target(row):
+    """The default mode's target for the row: the dense one where the fill is dense (the
+    stricter one where the fill was not counted)."""
+    fill = row.get("fill")
+    dense = fill is not None and fill["updates"] >= DENSE_SHARE * fill["dense_count"]
+    return DENSE_RATIO_TARGET if dense else RATIO_TARGET
+
+
 def cpu_name():
     try:
         with open("/proc/cpuinfo") as f:
@@ -173,56 +245,84 @@ def ngspice_version():
     return m.group(1) if m else "unknown"
 
 
-def run_sparse(case, batch, work, repeat):
-    """The case in sparse mode (tranzel-batch --solver esparso): the median seconds, the peak
-    memory and KLU's work, as --estatisticas counts it."""
-    log = os.path.join(work, case + ".sparse.log")
-    command = [batch, "--solver", "esparso", "--estatisticas", case + ".net"]
-    seconds, rss, ok = [], [], True
-    for _ in range(repeat):
-        elapsed, status, memory = timed(command, work, log)
-        seconds.append(elapsed)
-        rss.append(memory)
-        ok = ok and status == 0
-    with open(log, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    m = re.search(r"(\d+) análises, (\d+) fatorações, \d+ refatorações, (\d+) pela", text)
-    return {"seconds": statistics.median(seconds), "rss": max(rss),
-            "ok": ok and "Terminado com sucesso" in text,
-            "work": m.groups() if m else ("?", "?", "?")}
+def ratio(seconds, theirs):
+    return seconds / theirs if theirs > 0 else float("inf")
 
 
-def print_sparse_rows(rows):
-    print()
-    print("| circuit | method | exact s | sparse s | sparse/exact | sparse peak RSS MB "
-          "| KLU analyses | factorisations | by the reference |")
-    print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+def mark(value, target):
+    return f"≤ {target:g}: {'met' if value <= target else 'MISSED'}"
+
+
+def print_rows(rows, reference_checked, sparse):
+    columns = ["circuit", "method", "variables", "points", "Newton iterations",
+               "reference nonzero updates per solve", "dense fill", "µs per solve",
+               "replayed solves", "Tranzel s", "ngspice s", "ratio", "target"]
+    align = ["---", "---"] + ["---:"] * 4 + ["---"] + ["---:"] * 5 + ["---"]
+    if sparse:
+        columns += ["esparso s", "esparso ratio", "esparso target"]
+        align += ["---:", "---:", "---"]
+    columns += ["Tranzel peak RSS MB"] + (["esparso peak RSS MB"] if sparse else [])
+    columns += ["ngspice points", "same table with reference"]
+    align += ["---:"] * (3 if sparse else 2) + ["---"]
+    print("| " + " | ".join(columns) + " |")
+    print("|" + "|".join(align) + "|")
     for r in rows:
         name, method = r["case"].rsplit("_", 1)
-        s = r["sparse"]
-        analyses, factorisations, reference = s["work"]
-        status = "" if s["ok"] else " (run failed)"
-        print(f"| {name} | {method.upper()} | {r['ours']:.3f} | {s['seconds']:.3f} "
-              f"| {s['seconds'] / r['ours']:.2f} | {s['rss']:.1f} | {analyses} "
-              f"| {factorisations} | {reference}{status} |")
-
-
-def print_rows(rows, reference_checked):
-    print("| circuit | method | variables | points | Newton iterations | Tranzel s | ngspice s "
-          "| ratio | Tranzel peak RSS MB | ngspice points | same table with reference |")
-    print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|")
-    for r in rows:
-        name, method = r["case"].rsplit("_", 1)
-        ratio = r["ours"] / r["theirs"] if r["theirs"] > 0 else float("inf")
         same = "-"
         if reference_checked:
             same = "yes" if r["table"] and r["table"] == r.get("reference") else "NO"
-        iterations = r["iterations"] if r["iterations"] is not None else "-"
+        iterations = r["iterations"]
+        fill = r.get("fill")
+        updates, dense = "-", "-"
+        if fill:
+            share = fill["updates"] / fill["dense_count"]
+            updates = f"{fill['updates']:.0f}"
+            dense = f"{'yes' if share >= DENSE_SHARE else 'no'} ({100 * share:.0f} %)"
+        per_solve = f"{1e6 * r['ours'] / iterations:.2f}" if iterations else "-"
+        replayed = f"{100 * r['replayed']:.1f} %" if r.get("replayed") is not None else "-"
         status = "" if r["ok"] else " (FAILED: " + r["last"] + ")"
         twin = r["twin_points"] if r["twin_ok"] else "FAILED"
-        print(f"| {name} | {method.upper()} | {r['variables']} | {r['points']} | {iterations} "
-              f"| {r['ours']:.3f} | {r['theirs']:.3f} | {ratio:.3f} | {r['rss']:.1f} | {twin} "
-              f"| {same}{status} |")
+        ours_ratio = ratio(r["ours"], r["theirs"])
+        cells = [name, method.upper(), r["variables"], r["points"],
+                 iterations if iterations is not None else "-", updates, dense, per_solve,
+                 replayed, f"{r['ours']:.3f}", f"{r['theirs']:.3f}", f"{ours_ratio:.3f}",
+                 mark(ours_ratio, exact_target(r)) + ("" if fill else " (fill not counted)")]
+        if sparse:
+            sparse_ratio = ratio(r["sparse"], r["theirs"])
+            cells += [f"{r['sparse']:.3f}" + ("" if r["sparse_ok"] else " (FAILED)"),
+                      f"{sparse_ratio:.3f}", mark(sparse_ratio, SPARSE_RATIO_TARGET)]
+        cells += [f"{r['rss']:.1f}"] + ([f"{r['sparse_rss']:.1f}"] if sparse else [])
+        cells += [twin, same + status]
+        print("| " + " | ".join(str(c) for c in cells) + " |")
+
+
+def print_notes(rows, sparse):
+    strides = sorted({r["fill"]["stride"] for r in rows if r.get("fill")})
+    counts = {}
+    for r in rows:
+        counts.setdefault(r["repeats"], []).append(r["case"])
+    repeats = "; ".join(f"{k} runs: " + (", ".join(v) if len(counts) > 1 else "every row")
+                        for k, v in sorted(counts.items()))
+    print()
+    print("Seconds are wall-clock seconds of the whole run, table or data file written, the "
+          f"median of the repeats ({repeats}). µs per solve: our whole run's seconds divided by "
+          "its Newton iterations (the systems solved), so the assembly, the table and the start "
+          "are in it. Replayed solves: the share of the solves that replayed a recorded "
+          "elimination plan.")
+    print("Reference nonzero updates per solve: the updates x −= f·y of the plain Gauss-Jordan "
+          "elimination with both f and y nonzero, the mean over every S-th system of the whole "
+          f"run (S a prime near the run's systems / {FILL_SAMPLE}, about {FILL_SAMPLE} systems; "
+          f"S = {', '.join(str(s) for s in strides) or '-'} in these rows). Dense fill: that "
+          f"mean is at least {DENSE_SHARE:g} of (n−1)·n·(n+1)/2, the updates of a system with no "
+          "zero entry (the share in brackets).")
+    print(f"Targets: the default (exact) mode at most {RATIO_TARGET:g} times ngspice's time where "
+          f"the fill is not dense, {DENSE_RATIO_TARGET:g} where it is"
+          + (f"; the sparse mode at most {SPARSE_RATIO_TARGET:g} times" if sparse else "")
+          + f"; peak RSS at most {RSS_TARGET_MB:g} MB.")
+    print("Circuits: NAME written as people write netlists (the sources first, then element by "
+          "element, stage by stage); NAME_shuffleS its element lines shuffled with the seed S; "
+          "NAME_present the CMOS circuits in the former order, every NMOS line, then every PMOS "
+          "line, the sources last.")
 
 
 def run_micro(folder):
@@ -259,22 +359,26 @@ def run_micro(folder):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--repeat", type=int, default=None,
+                        help=f"runs per case (default {REPEATS}, {SLOW_REPEATS} where one round "
+                             f"takes over {SLOW_ROUND_S:g} s)")
     parser.add_argument("--only", action="append", default=[],
                         help="run only the cases whose name contains TEXT")
     parser.add_argument("--build", default=os.path.join(SOURCE, "build", "release"))
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--no-reference", action="store_true",
                         help="skip the full runs with the reference solver")
+    parser.add_argument("--no-fill", action="store_true",
+                        help="skip the count of the plain elimination's nonzero updates")
     parser.add_argument("--no-micro", action="store_true", help="skip the microbenchmarks")
-    parser.add_argument("--no-sparse", action="store_true",
-                        help="skip the runs in sparse mode (--solver esparso)")
     args = parser.parse_args()
 
     if not args.no_build:
         build(args.build)
     batch = os.path.join(args.build, "tranzel-batch")
-    statistics_option, solver_option = batch_options(batch)
+    statistics_option, solver_option, sparse = batch_options(batch)
+    counter = os.path.join(args.build, "fill_count")
+    count_fill = not args.no_fill and os.path.exists(counter)
 
     cases = sorted(os.path.basename(p)[:-4] for p in glob.glob(os.path.join(CIRCUITS, "*.net")))
     if args.only:
@@ -284,48 +388,68 @@ def main():
         for case in cases:
             shutil.copy(os.path.join(CIRCUITS, case + ".net"), work)
             shutil.copy(os.path.join(CIRCUITS, case + ".cir"), work)
+        repeats = (f"median of {args.repeat} runs each" if args.repeat else
+                   f"median of {REPEATS} runs each, {SLOW_REPEATS} where one round of a row "
+                   f"takes over {SLOW_ROUND_S:g} s")
         print(f"Machine: {cpu_name()}, {os.cpu_count()} logical cores; ngspice {ngspice_version()}; "
-              f"median of {args.repeat} runs each, ours and ngspice's interleaved; wall-clock "
-              f"seconds of the whole run, table or data file written.", flush=True)
+              f"{repeats}, ours and ngspice's interleaved; wall-clock seconds of the whole run, "
+              f"table or data file written.", flush=True)
         rows = []
         for case in cases:
             print(f"  {case} ...", file=sys.stderr, flush=True)
-            rows.append(run_case(case, batch, work, args.repeat, statistics_option))
+            rows.append(run_case(case, batch, work, args.repeat, statistics_option, sparse))
         reference_checked = solver_option and not args.no_reference
-        if reference_checked:
-            print("  full runs with the reference solver ...", file=sys.stderr, flush=True)
+        if reference_checked or count_fill:
+            print("  full runs with the reference solver and fill counts ...", file=sys.stderr,
+                  flush=True)
             workers = max(1, (os.cpu_count() or 2) - 1)
             with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-                digests = pool.map(lambda c: reference_digest(c, batch, work), cases)
-                for row, d in zip(rows, digests):
-                    row["reference"] = d
+                # The longest runs first, so that they do not end alone.
+                order = sorted(rows, key=lambda r: -r["ours"])
+                references, fills = {}, {}
+                for row in order:
+                    if reference_checked:
+                        references[row["case"]] = pool.submit(reference_digest, row["case"],
+                                                              batch, work)
+                    if count_fill and row["iterations"]:
+                        fills[row["case"]] = pool.submit(fill_count, row["case"], counter, work,
+                                                         row["iterations"])
+                for row in rows:
+                    if row["case"] in references:
+                        row["reference"] = references[row["case"]].result()
+                    if row["case"] in fills:
+                        row["fill"] = fills[row["case"]].result()
         print()
-        print_rows(rows, reference_checked)
-        sparse_checked = not args.no_sparse and "esparso" in batch_usage(batch)
-        if sparse_checked:
-            print("  runs in sparse mode ...", file=sys.stderr, flush=True)
-            for row in rows:
-                row["sparse"] = run_sparse(row["case"], batch, work, args.repeat)
-            print_sparse_rows(rows)
+        print_rows(rows, reference_checked, sparse)
+        print_notes(rows, sparse)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     failures = []
     for r in rows:
+        target = exact_target(r)
         if not r["ok"] or not r["twin_ok"]:
             failures.append(f"{r['case']}: run failed")
-        elif r["ours"] > RATIO_TARGET * r["theirs"]:
-            failures.append(f"{r['case']}: ratio {r['ours'] / r['theirs']:.3f} above "
-                            f"{RATIO_TARGET}")
+        elif r["ours"] > target * r["theirs"]:
+            fill = "dense" if target == DENSE_RATIO_TARGET else (
+                "not dense" if r.get("fill") else "not counted")
+            failures.append(f"{r['case']}: default mode {ratio(r['ours'], r['theirs']):.3f} "
+                            f"times ngspice, above its target {target:g} (fill {fill})")
         if r["rss"] > RSS_TARGET_MB:
-            failures.append(f"{r['case']}: peak RSS {r['rss']:.1f} MB above {RSS_TARGET_MB} MB")
+            failures.append(f"{r['case']}: default mode peak RSS {r['rss']:.1f} MB, above "
+                            f"{RSS_TARGET_MB:g} MB")
+        if sparse and not r["sparse_ok"]:
+            failures.append(f"{r['case']}: sparse run failed")
+        elif sparse and r["twin_ok"] and r["sparse"] > SPARSE_RATIO_TARGET * r["theirs"]:
+            failures.append(f"{r['case']}: sparse mode {ratio(r['sparse'], r['theirs']):.3f} "
+                            f"times ngspice, above its target {SPARSE_RATIO_TARGET:g}")
+        if sparse and r["sparse_rss"] > RSS_TARGET_MB:
+            failures.append(f"{r['case']}: sparse mode peak RSS {r['sparse_rss']:.1f} MB, above "
+                            f"{RSS_TARGET_MB:g} MB")
         if reference_checked and (not r["table"] or r["table"] != r.get("reference")):
             failures.append(f"{r['case']}: table differs with the reference solver")
-        if "sparse" in r and not r["sparse"]["ok"]:
-            failures.append(f"{r['case']}: sparse-mode run failed")
-        if "sparse" in r and r["sparse"]["rss"] > RSS_TARGET_MB:
-            failures.append(f"{r['case']}: sparse-mode peak RSS {r['sparse']['rss']:.1f} MB "
-                            f"above {RSS_TARGET_MB} MB")
+    # The tools below write to the same output as this interpreter, which may be buffering.
+    sys.stdout.flush()
     if not args.no_micro:
         failures += [f"solver speedup on {s} below its target" for s in run_micro(args.build)]
     # The soak: many runs in one process, and the memory they leave behind. It measures its own
@@ -340,10 +464,12 @@ def main():
         for f in failures:
             print("  " + f)
     else:
-        print(f"Every target met: each run at most {RATIO_TARGET} times ngspice's, peak RSS at "
-              f"most {RSS_TARGET_MB:g} MB, the fast solver at least "
-              + " and ".join(f"{v:g} times the reference on {k}"
-                             for k, v in SOLVER_TARGETS.items())
+        print(f"Every target met: each run in the default mode at most {RATIO_TARGET:g} times "
+              f"ngspice's ({DENSE_RATIO_TARGET:g} where the fill is dense)"
+              + (f", in sparse mode at most {SPARSE_RATIO_TARGET:g} times" if sparse else "")
+              + f", peak RSS at most {RSS_TARGET_MB:g} MB"
+              + ("" if args.no_micro else ", the fast solver at least " + " and ".join(
+                  f"{v:g} times the reference on {k}" for k, v in SOLVER_TARGETS.items()))
               + (", every table identical with the reference solver." if reference_checked
                  else "."))
     return 1 if failures else 0

@@ -88,16 +88,6 @@ std::string readCircuit(const std::string& file) {
   return text.str();
 }
 
-// The chain written with its supply and input first: the supply's node is then numbered 1, its
-// row is the first pivot and fills the whole matrix.
-std::string supplyFirst(const std::string& netlist) {
-  std::istringstream in(netlist);
-  std::string title, line, sources, others;
-  std::getline(in, title);
-  while (std::getline(in, line)) (line[0] == 'V' ? sources : others) += line + "\n";
-  return title + "\n" + sources + others;
-}
-
 CapturedSystem denseRandom(int n, unsigned seed) {
   std::mt19937 generator(seed);
   std::uniform_real_distribution<double> value(-1, 1);
@@ -175,8 +165,10 @@ int main(int argc, char** argv) {
       {"rlc_tanks", readCircuit("rlc_tanks_trap.net"), 2000},
       {"diode_bridge", readCircuit("diode_bridge_trap.net"), 3000},
       {"bjt_amp", readCircuit("bjt_amp_trap.net"), 2000},
+      // As people write it, the supply first: its row is the first pivot and fills the matrix.
       {"cmos_chain", readCircuit("cmos_chain_trap.net"), 1500},
-      {"cmos_chain_supply_first", supplyFirst(readCircuit("cmos_chain_trap.net")), 1500},
+      // Every NMOS line, then every PMOS line, the sources last: the supply's node comes last.
+      {"cmos_chain_present", readCircuit("cmos_chain_present_trap.net"), 1500},
       {"ring_osc", readCircuit("ring_osc_trap.net"), 3000},
   };
   std::vector<std::unique_ptr<Workbench>> benches;
