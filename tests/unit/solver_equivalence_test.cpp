@@ -10,11 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +23,7 @@
 #include "engine/run_driver.h"
 #include "engine/solve_system.h"
 #include "engine/system.h"
+#include "tests/support/example_netlists.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -472,57 +470,14 @@ TEST(SolverEquivalence, SignedZerosAndNonFiniteValuesAtTheirEdges) {
   }
 }
 
-// The netlists whose runs must give the same table with either solver: every example, every
-// benchmark circuit, and one line of every element letter.
-std::vector<std::string> netlistPaths() {
-  std::vector<std::string> paths;
-  for (const char* folder : {"examples", "bench/circuits"}) {
-    const std::filesystem::path dir = std::filesystem::path(TRANZEL_SOURCE_DIR) / folder;
-    if (!std::filesystem::exists(dir)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.path().extension() == ".net") paths.push_back(entry.path().string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The internal steps of the shortened runs: about 2000, fewer under the sanitizers, which check
-// memory rather than equivalence and run many times slower.
+// The netlists whose runs must give the same table with either solver: every example and every
+// benchmark circuit, shortened. The internal steps of the shortened runs: about 2000, fewer under
+// the sanitizers, which check memory rather than equivalence and run many times slower.
 #ifdef TRANZEL_SANITIZE
 constexpr int shortSpan = 300;
 #else
 constexpr int shortSpan = 2000;
 #endif
-
-// The netlist with its .TRAN line made to cover shortSpan internal steps, the rest as it is.
-std::string shortened(const std::string& netlist) {
-  std::istringstream in(netlist);
-  std::string line, out;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '.') {
-      double finalTime = 0, tableStep = 0;
-      char method[16] = "";
-      long internal = 1;
-      if (sscanf(line.c_str(), ".%*s %lg %lg %15s %ld", &finalTime, &tableStep, method,
-                 &internal) >= 3) {
-        char text[128];
-        snprintf(text, sizeof text, ".TRAN %.17g %.17g %s %ld", shortSpan * tableStep / internal,
-                 tableStep, method, internal);
-        line = text;
-      }
-    }
-    out += line + "\n";
-  }
-  return out;
-}
 
 // Every letter once, with the coupling of two inductors, a switch and a piecewise-linear
 // resistor, so that every stamp's way of writing the matrix meets the fast solver.
@@ -593,16 +548,12 @@ void expectSameRuns(const std::string& text) {
 class NetlistEquivalence : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NetlistEquivalence, SameTableWithEitherSolver) {
-  expectSameRuns(shortened(readFile(GetParam())));
+  expectSameRuns(withShortSpan(readTextFile(GetParam()), shortSpan));
 }
 
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, NetlistEquivalence,
-                         ::testing::ValuesIn(netlistPaths()), [](const auto& info) {
-                           std::string name = std::filesystem::path(info.param).stem().string();
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         ::testing::ValuesIn(exampleAndBenchmarkNetlists()),
+                         [](const auto& info) { return netlistTestName(info.param); });
 
 TEST(SolverEquivalence, EveryElementLetterGivesTheSameTable) {
   expectSameRuns(everyLetter);
