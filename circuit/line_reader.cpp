@@ -18,7 +18,8 @@ constexpr size_t locationCharacters = 80;
 // A typed number's word as quoted in a message: as the location line cuts a line.
 constexpr size_t quotedCharacters = 80;
 
-void logFormatted(Log& log, const char* format, va_list arguments) {
+__attribute__((format(printf, 2, 0))) void logFormatted(Log& log, const char* format,
+                                                        va_list arguments) {
   char text[logLineSize];
   vsnprintf(text, sizeof text, format, arguments);
   logLine(log, "%s", text);
@@ -41,7 +42,8 @@ void logLocation(const NetlistLine& line) {
 
 namespace {
 
-void logLocated(const NetlistLine& line, const char* format, va_list arguments) {
+__attribute__((format(printf, 2, 0))) void logLocated(const NetlistLine& line, const char* format,
+                                                      va_list arguments) {
   logFormatted(line.log, format, arguments);
   logLocation(line);
 }
