@@ -78,6 +78,10 @@ void writeResultRow(ResultTable& table, double time,
   put(table, "\n", 1);
 }
 
+void flushResultTable(ResultTable& table) {
+  if (table.file) flushBlock(table);
+}
+
 bool closeResultTable(ResultTable& table) {
   if (!table.file) return true;
   flushBlock(table);

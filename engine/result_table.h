@@ -27,6 +27,10 @@ bool createResultTable(ResultTable& table, const char* path, const CircuitTables
 void writeResultRow(ResultTable& table, double time,
                     const std::array<double, maxVariables + 1>& values, int variableCount);
 
+// Passes the rows buffered so far to the file, whole lines all, so that a reader of the file
+// while the run goes on sees them.
+void flushResultTable(ResultTable& table);
+
 // Writes what is buffered and closes the file. Returns false when any part of the table failed
 // to reach the file (a full disk, an input/output error). Harmless when no table is open.
 bool closeResultTable(ResultTable& table);

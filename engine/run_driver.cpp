@@ -14,6 +14,7 @@
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
 #include "engine/result_table.h"
+#include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_parameters.h"
 #include "engine/run_state.h"
@@ -175,8 +176,10 @@ void acceptPoint(const TransientRun& t) {
   }
   std::copy(system.solution.begin() + 1, system.solution.begin() + n + 1,
             system.previousSolution.begin() + 1);
-  if (run.stepIndex % t.circuit.analysisParameters.internalSteps == 0)
+  if (run.stepIndex % t.circuit.analysisParameters.internalSteps == 0) {
     writeResultRow(run.table, run.currentTime, system.previousSolution, n);
+    run.lastRowTime = run.currentTime;
+  }
 }
 
 // The reduced step belongs to point 0 only: point 1 lies at internalStep, not shifted by it.
@@ -208,19 +211,32 @@ void startRun(const TransientRun& t) {
   seedRestarts(run, run.restartSeed);
 }
 
-// Computes every time point, or stops at the first that fails.
-bool runTimeLoop(const TransientRun& t) {
+enum class LoopEnd { finished, failed, interrupted };
+
+// Computes every time point, or stops at the first that fails or where the observer asks.
+LoopEnd runTimeLoop(const TransientRun& t) {
   RunState& run = t.run;
   const int cap = t.options.timePointCap;
+  RunObserver* observer = t.options.observer;
   int computed = 0;
   for (run.stepIndex = 0; run.stepIndex <= run.totalSteps; advance(run)) {
     if (cap > 0 && computed == cap) break;
-    if (!solvePoint(t)) return false;
+    if (!solvePoint(t)) return LoopEnd::failed;
     acceptPoint(t);
     ++computed;
     run.computedPoints = computed;
+    if (!observer) continue;
+    switch (observer->pointDone({run.stepIndex, run.totalSteps, run.currentTime})) {
+      case RunCourse::goOn:
+        break;
+      case RunCourse::flushTable:
+        flushResultTable(run.table);
+        break;
+      case RunCourse::stop:
+        return LoopEnd::interrupted;
+    }
   }
-  return true;
+  return LoopEnd::finished;
 }
 
 }  // namespace
@@ -245,7 +261,14 @@ bool runTransient(const TransientRun& t) {
     logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
     return false;
   }
-  if (!runTimeLoop(t)) {
+  const LoopEnd end = runTimeLoop(t);
+  if (end == LoopEnd::interrupted) {
+    // The rows written so far stay in the file, whole, and the run ends there.
+    if (!closeResultTable(run.table)) logTableWriteFailure(t);
+    logLine(t.log, "Análise interrompida pelo usuário em t=%g", run.lastRowTime);
+    return false;
+  }
+  if (end == LoopEnd::failed) {
     logSeedIfRestarted(t);
     // The rows written so far stay in the file.
     if (!closeResultTable(run.table)) logTableWriteFailure(t);

@@ -8,6 +8,8 @@
 #include "engine/solve_system.h"
 #include "engine/stamp_table.h"
 
+class RunObserver;
+
 struct RunOptions {
   Solver solver = Solver::fast;
   // The fast solver's replay kept to the basic vector registers even where wider ones are
@@ -20,4 +22,9 @@ struct RunOptions {
   int timePointCap = 0;
   // Stamps that take the place of a letter's own (tests).
   StampTable stampOverrides{};
+  // Told of every accepted time point, and asked whether to go on (none: the run goes on).
+  RunObserver* observer = nullptr;
+  // The desktop program's run waits after this time point until the test that set it lets it
+  // go on (tests; -1: never).
+  int holdAtPoint = -1;
 };

@@ -28,6 +28,7 @@ struct RunState {
   int maxRestarts;
   int randomisationCount;
   double lastRandomisationTime;  // kept from run to run
+  double lastRowTime;            // the time of the last row written to the table
 
   int parametersApplied;  // the analysis dialog's Aplicar was pressed for this run
 
