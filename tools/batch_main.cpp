@@ -9,8 +9,9 @@
 // check a result against it, and --solver esparso with KLU (fast and reference are the older
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
 // the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
-// the systems solved. Exit status 0 after a successful run, 1 when the run stopped at an error, 2
-// for a usage error.
+// the systems solved. SIGINT and SIGTERM stop the run at its next time point, the rows so far kept
+// in the table. Exit status 0 after a successful run, 1 when the run stopped at an error or at a
+// signal, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/program.h"
 #include "engine/parameter_source.h"
 #include "tools/command_line.h"
+#include "tools/stop_signals.h"
 
 namespace {
 
@@ -148,8 +150,10 @@ int main(int argc, char** argv) {
   OptionParameters parameters(texts);
   program->log.sink = &sink;
   program->parameterSource = &parameters;
+  SignalStop stop;
+  options.observer = &stop;
   const bool success = runAnalysis(*program, netlist, options);
-  if (statistics) {
+  if (statistics && !SignalStop::requested()) {
     printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
            program->run.computedPoints, program->run.solveCount);
     if (options.solver == Solver::fast) {

@@ -41,4 +41,22 @@ printf 'titulo\nM1 d g s 0 X\n' > mos.net
 check "mensagem com fim de linha" "$(printf 'Transistor invalido\n\nLinha 2 do netlist: M1 d g s 0 X\n_')" \
   "$(tail -n 3 stdout; printf _)"
 
+# SIGINT and SIGTERM stop a long run at its next time point: exit 1, the log's last line says
+# when, and the table ends with that row, whole.
+for signal in INT TERM; do
+  cp "$TRANZEL_SOURCE/bench/circuits/cmos_chain_trap.net" longo.net
+  rm -f longo.tab
+  "$batch" longo.net >stdout & pid=$!
+  for _ in $(seq 600); do [ -s longo.tab ] && break; sleep 0.1; done
+  kill -s "$signal" "$pid"; wait "$pid"; status=$?
+  check "SIG$signal sai com 1" 1 "$status"
+  last=$(tail -n 1 stdout)
+  case "$last" in
+    "Análise interrompida pelo usuário em t="*) ;;
+    *) check "SIG$signal: a última linha" "Análise interrompida pelo usuário em t=..." "$last" ;;
+  esac
+  check "SIG$signal: a tabela termina na linha daquele t" "${last#*t=}" "$(tail -n 1 longo.tab | cut -d ' ' -f 1)"
+  check "SIG$signal: a tabela termina com o fim de linha" "0a" "$(tail -c 1 longo.tab | od -An -tx1 | tr -d ' ')"
+done
+
 [ "$failures" -eq 0 ]
