@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run check test sanitize fuzz clean bench
+.PHONY: all deps build run check test sanitize tsan fuzz clean bench
 
 all: build
 
@@ -46,6 +46,15 @@ sanitize: deps
 	@[ -f $(BUILD)/sanitize/build.ninja ] || cmake --preset sanitize -B $(BUILD)/sanitize
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
 	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The analysis on its own thread, as the desktop program runs it, under ThreadSanitizer: the core
+# and its worker with a listener and a dialog of the tests' own (Debian's Qt is not instrumented,
+# so the windows stay out). Any report fails.
+tsan: deps
+	@[ -f $(BUILD)/tsan/build.ninja ] || cmake --preset tsan -B $(BUILD)/tsan
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target core_tests
+	cd $(BUILD)/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ./core_tests --gtest_filter='RunWorker.*:EngineRun.*:EngineBatch.*'
 
 # Each fuzz target for FUZZ_SECONDS from its committed seed corpus (tests/fuzz/corpus/).
 fuzz: deps

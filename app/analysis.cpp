@@ -34,8 +34,12 @@ struct RunActiveGuard {
 }  // namespace
 
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options) {
+  return runAnalysis(program, currentNetlistName, options, program.log, program.parameterSource);
+}
+
+bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
+                 Log& log, ParameterSource* parameters) {
   AppState& app = program.app;
-  Log& log = program.log;
   RunActiveGuard active(app.runActive);
 
   logLine(log, "%s", "");
@@ -60,8 +64,8 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
   }
   logLine(log, "Lendo netlist %s:", app.netlistPath);
   if (!readCircuit(program.circuit, log, std::move(contents))) return false;
-  const TransientRun transient{program.circuit,         program.system,       program.run,
-                               program.fastSolver,      program.sparseSolver, log,
-                               program.parameterSource, app.tablePath,        options};
+  const TransientRun transient{program.circuit,    program.system,       program.run,
+                               program.fastSolver, program.sparseSolver, log,
+                               parameters,         app.tablePath,        options};
   return runTransient(transient);
 }

@@ -4,8 +4,16 @@
 
 #include "engine/run_options.h"
 
+class ParameterSource;
+struct Log;
 struct Program;
 
 // Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
 // Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options = {});
+
+// The same with the run's messages going to log and the analysis dialog asked through
+// parameters instead of the program's own: a run on a thread of its own, beside windows that
+// keep the program's log.
+bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
+                 Log& log, ParameterSource* parameters);
