@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,5 +98,12 @@ AnalysisDialogTexts TForm2::texts() const {
 void TForm2::Button1Click() {
   // Told first: the hide alone would read as a cancel.
   emit parametersGiven();
+  applying = true;
   hide();
+  applying = false;
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!applying && !event->spontaneous()) emit dismissed();
 }

@@ -24,6 +24,12 @@ class TForm2 : public QDialog {
  signals:
   // Aplicar was pressed: the values are there for the waiting run.
   void parametersGiven();
+  // The dialog was hidden without Aplicar (its close button, Esc, Interromper): the waiting run
+  // goes on without parameters.
+  void dismissed();
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private slots:
   // Aplicar: hides the dialog and tells the waiting run that the values are there.
@@ -31,6 +37,8 @@ class TForm2 : public QDialog {
 
  private:
   void fitMethodItems(int widestItem);
+
+  bool applying = false;  // Aplicar hides the dialog: that hide is no dismissal
 
   QLabel* Label1;
   QLabel* Label2;

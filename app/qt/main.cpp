@@ -1,6 +1,8 @@
 // tranzel: the desktop program. Creates the program object and its windows, shows the main
-// window and runs the event loop until the main window is closed or Sair ends the program.
+// window (opening and analysing a netlist named on the command line, as Abrir does) and runs the
+// event loop until the main window is closed or Sair ends the program.
 #include <QApplication>
+#include <QStringList>
 #include <clocale>
 
 #include "app/program.h"
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
   auto program = makeProgram();
   ProgramWindows windows(*program);
   windows.form1->show();
+  const QStringList arguments = application.arguments();
+  if (arguments.size() > 1) windows.form1->openNetlist(arguments[1]);
   return application.exec();
 }

@@ -1,36 +1,50 @@
-// Form1: the log, the menu and its commands, the drop of a netlist file.
+// Form1: the log, the menu and its commands, the run in progress and its status bar, the drop of
+// a netlist file, the watch over the netlist for Reanalisar ao salvar, and what is remembered
+// between starts.
 #include "app/qt/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
-#include "app/analysis.h"
 #include "app/build_info.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
+#include "app/qt/run_controller.h"
 #include "base/log.h"
 #include "base/qt/window_frame.h"
+#include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 
 namespace {
 
 constexpr int outerWidth = 696;
 constexpr int outerHeight = 628;
+constexpr int recentCount = 8;
+// Editors save by writing a new file and renaming it over the old one, often in several steps:
+// the rerun waits until the netlist has been left alone this long.
+constexpr int settleMilliseconds = 300;
 
 QAction* makeItem(QMenu* menu, const char* name, const char* caption, const char* shortcut) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
@@ -39,8 +53,9 @@ QAction* makeItem(QMenu* menu, const char* name, const char* caption, const char
   return item;
 }
 
-QMenu* makeMenu(QMenuBar* bar, const char* name, const char* caption) {
-  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+QMenu* makeMenu(QMenu* parent, QMenuBar* bar, const char* name, const char* caption) {
+  QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption))
+                       : bar->addMenu(QString::fromUtf8(caption));
   menu->setObjectName(name);
   return menu;
 }
@@ -64,6 +79,28 @@ QString droppedNetlist(const QMimeData* data) {
   return QString();
 }
 
+// "1:05", or "1:02:05" from an hour on.
+QString clockText(qint64 milliseconds) {
+  qint64 seconds = std::max<qint64>(0, (milliseconds + 500) / 1000);
+  qint64 hours = seconds / 3600, minutes = seconds / 60 % 60;
+  seconds %= 60;
+  if (hours > 0)
+    return QString("%1:%2:%3")
+        .arg(hours)
+        .arg(minutes, 2, 10, QChar('0'))
+        .arg(seconds, 2, 10, QChar('0'));
+  return QString("%1:%2").arg(minutes).arg(seconds, 2, 10, QChar('0'));
+}
+
+qint64 modificationStamp(const QString& path) {
+  QFileInfo info(path);
+  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+}
+
+QSettings settingsStore() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tranzel", "tranzel");
+}
+
 }  // namespace
 
 TForm1::TForm1(Program& program, QWidget* parent)
@@ -75,6 +112,9 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The log is the program's to write: read, selected and copied, never typed into.
+  Memo1->setReadOnly(true);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // The log only grows: an undo history of it would hold every line a second time.
   Memo1->setUndoRedoEnabled(false);
   // A file dropped on the log is a netlist for this window, not text to insert.
@@ -88,28 +128,65 @@ TForm1::TForm1(Program& program, QWidget* parent)
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
-  Arquivo1 = makeMenu(MainMenu1, "Arquivo1", "Arquivo");
+  Arquivo1 = makeMenu(nullptr, MainMenu1, "Arquivo1", "Arquivo");
   Abrir1 = makeItem(Arquivo1, "Abrir1", "Abrir", "Ctrl+O");
+  Abrirrecente1 = makeMenu(Arquivo1, MainMenu1, "Abrirrecente1", "Abrir recente");
   Sair1 = makeItem(Arquivo1, "Sair1", "Sair", "Ctrl+Q");
-  Opes1 = makeMenu(MainMenu1, "Opes1", "Opções");
+  Opes1 = makeMenu(nullptr, MainMenu1, "Opes1", "Opções");
   Anlise1 = makeItem(Opes1, "Anlise1", "Análise", nullptr);
   Anlise1->setEnabled(false);  // the dialog is shown only when a run asks for parameters
   Grfico1 = makeItem(Opes1, "Grfico1", "Gráfico", "Ctrl+G");
   Reanalisar1 = makeItem(Opes1, "Reanalisar1", "Reanalisar", "F5");
+  Interromper1 = makeItem(Opes1, "Interromper1", "Interromper análise", "Esc");
+  Interromper1->setEnabled(false);
   Opes1->addSeparator();
-  // Read by each run as it starts; off at every start of the program.
+  // Read by each run as it starts.
   SolveresparsoKLU1 = makeItem(Opes1, "SolveresparsoKLU1", "Solver esparso (KLU)", nullptr);
   SolveresparsoKLU1->setCheckable(true);
-  Ajuda1 = makeMenu(MainMenu1, "Ajuda1", "Ajuda");
+  Reanalisaraosalvar1 = makeItem(Opes1, "Reanalisaraosalvar1", "Reanalisar ao salvar", nullptr);
+  Reanalisaraosalvar1->setCheckable(true);
+  Ajuda1 = makeMenu(nullptr, MainMenu1, "Ajuda1", "Ajuda");
   Instrues1 = makeItem(Ajuda1, "Instrues1", "Instruções", "F1");
   connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
   connect(Sair1, &QAction::triggered, this, &TForm1::Sair1Click);
   connect(Anlise1, &QAction::triggered, this, &TForm1::Anlise1Click);
   connect(Grfico1, &QAction::triggered, this, &TForm1::Grfico1Click);
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
+  connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
+  connect(SolveresparsoKLU1, &QAction::toggled, this, [this] { saveSettings(); });
+  connect(Reanalisaraosalvar1, &QAction::toggled, this, [this] {
+    watchNetlist();
+    saveSettings();
+  });
 
-  // The outer size holds the menu bar and the client area below it.
+  // Always there, so that the log does not jump when a run starts; empty between runs.
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName("progressBar");
+  progressBar->setMaximumWidth(200);
+  progressBar->setVisible(false);
+  progressText = new QLabel(this);
+  progressText->setObjectName("progressText");
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->addWidget(progressBar);
+  statusBar()->addWidget(progressText, 1);
+
+  runs = new RunController(program, this);
+  connect(runs, &RunController::linesLogged, this, &TForm1::takeRunLines);
+  connect(runs, &RunController::progressed, this, &TForm1::showProgress);
+  connect(runs, &RunController::dialogWanted, this, &TForm1::showAnalysisDialog);
+  connect(runs, &RunController::ended, this, &TForm1::runEnded);
+
+  watcher = new QFileSystemWatcher(this);
+  settleTimer = new QTimer(this);
+  settleTimer->setSingleShot(true);
+  settleTimer->setInterval(settleMilliseconds);
+  connect(watcher, &QFileSystemWatcher::fileChanged, this, &TForm1::netlistMayHaveChanged);
+  connect(watcher, &QFileSystemWatcher::directoryChanged, this, &TForm1::netlistMayHaveChanged);
+  connect(settleTimer, &QTimer::timeout, this, &TForm1::netlistSettled);
+
+  // The outer size holds the menu bar, the client area and the status bar.
   resize(clientSizeFor(outerWidth, outerHeight));
   // Centred on the screen; on a screen smaller than the window its caption stays on the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -117,30 +194,74 @@ TForm1::TForm1(Program& program, QWidget* parent)
     move(area.x() + std::max(0, (area.width() - outerWidth) / 2),
          area.y() + std::max(0, (area.height() - outerHeight) / 2));
   }
+
+  QSettings settings = settingsStore();
+  restoreGeometry(settings.value("geometry/Form1").toByteArray());
+  lastFolder = settings.value("lastFolder").toString();
+  SolveresparsoKLU1->setChecked(settings.value("options/sparseSolver", false).toBool());
+  Reanalisaraosalvar1->setChecked(settings.value("options/rerunOnSave", false).toBool());
+  recentNetlists = settings.value("recentNetlists").toStringList().mid(0, recentCount);
+  rebuildRecentMenu();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The run ends before the windows it reports to.
+  delete runs;
+}
 
-void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm5* instructions) {
+void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* graph,
+                        TForm5* instructions) {
   form2 = analysisDialog;
   form3 = tableSelection;
+  form4 = graph;
   form5 = instructions;
+  connect(form2, &TForm2::parametersGiven, this, [this] {
+    if (!waitingForDialog) return;
+    waitingForDialog = false;
+    runs->giveParameters(form2->texts());
+  });
+  connect(form2, &TForm2::dismissed, this, [this] {
+    if (!waitingForDialog) return;
+    waitingForDialog = false;
+    runs->refuseParameters();
+  });
+  QSettings settings = settingsStore();
+  for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5})
+    if (window)
+      window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
 }
 
 void TForm1::setOpenDialog(std::unique_ptr<OpenDialog> dialog) {
   OpenDialog1 = std::move(dialog);
 }
 
+void TForm1::saveSettings() {
+  QSettings settings = settingsStore();
+  for (QWidget* window : std::initializer_list<QWidget*>{this, form2, form3, form4, form5})
+    if (window) settings.setValue("geometry/" + window->objectName(), window->saveGeometry());
+  settings.setValue("lastFolder", lastFolder);
+  settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
+  settings.setValue("options/rerunOnSave", Reanalisaraosalvar1->isChecked());
+  settings.setValue("recentNetlists", recentNetlists);
+}
+
 void TForm1::Abrir1Click() {
-  if (refuseDuringRun("Comando Abrir")) return;
+  if (refuseDuringRun("Abrir", "Comando Abrir")) return;
   QString chosen = netlistName;
+  // Until a netlist is opened the dialog starts where the last one was, in an earlier session.
+  if (QFileInfo(chosen).isRelative() && !lastFolder.isEmpty() && QDir(lastFolder).exists())
+    chosen = QDir(lastFolder).filePath(chosen);
   if (!OpenDialog1->execute(this, chosen)) return;
-  netlistName = chosen;
+  openNetlist(chosen);
+}
+
+void TForm1::openNetlist(const QString& path) {
+  takeNetlist(path);
   analyse();
 }
 
 void TForm1::Sair1Click() {
-  exitProgram(0);
+  endProgram();
 }
 
 void TForm1::Anlise1Click() {
@@ -152,8 +273,18 @@ void TForm1::Grfico1Click() {
 }
 
 void TForm1::Reanalisar1Click() {
-  if (refuseDuringRun("Comando Reanalisar")) return;
+  if (refuseDuringRun("Reanalisar", "Comando Reanalisar")) return;
   analyse();
+}
+
+void TForm1::Interromper1Click() {
+  if (!runActive) return;
+  // In the wait for the dialog, as its closing: the run ends as it does without parameters.
+  if (waitingForDialog) {
+    form2->hide();
+    return;
+  }
+  runs->interrupt();
 }
 
 void TForm1::Instrues1Click() {
@@ -162,6 +293,13 @@ void TForm1::Instrues1Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
+  endProgram();
+}
+
+void TForm1::endProgram() {
+  runs->interrupt();
+  runs->wait();
+  saveSettings();
   exitProgram(0);
 }
 
@@ -173,22 +311,140 @@ void TForm1::dropEvent(QDropEvent* event) {
   QString path = droppedNetlist(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  if (refuseDuringRun("Arquivo arrastado")) return;
+  if (refuseDuringRun("Arrastar arquivo", "Arquivo arrastado")) return;
+  openNetlist(path);
+}
+
+void TForm1::takeNetlist(const QString& path) {
   netlistName = path;
-  analyse();
+  QFileInfo file(path);
+  lastFolder = file.absolutePath();
+  recentNetlists.removeAll(file.absoluteFilePath());
+  recentNetlists.prepend(file.absoluteFilePath());
+  while (recentNetlists.size() > recentCount) recentNetlists.removeLast();
+  rebuildRecentMenu();
+  saveSettings();
+}
+
+void TForm1::rebuildRecentMenu() {
+  Abrirrecente1->clear();
+  for (const QString& path : recentNetlists) {
+    QAction* entry = Abrirrecente1->addAction(QDir::toNativeSeparators(path));
+    connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+  }
+  Abrirrecente1->setEnabled(!recentNetlists.isEmpty());
+}
+
+void TForm1::openRecent(const QString& path) {
+  if (refuseDuringRun("Abrir recente", "Comando Abrir recente")) return;
+  if (!QFileInfo(path).isFile()) {
+    logLine(program.log, "Arquivo recente %s não existe mais; retirado da lista.",
+            QFile::encodeName(QDir::toNativeSeparators(path)).constData());
+    memoLog->flush();
+    recentNetlists.removeAll(path);
+    rebuildRecentMenu();
+    saveSettings();
+    return;
+  }
+  openNetlist(path);
 }
 
 void TForm1::analyse() {
   RunOptions options;
   if (SolveresparsoKLU1->isChecked()) options.solver = Solver::sparse;
-  runAnalysis(program, QFile::encodeName(netlistName).constData(), options);
-  memoLog->flush();
+  options.holdAtPoint = holdAtPoint;
+  watchedStamp = modificationStamp(netlistName);
+  rerunQueued = false;
+  if (!runs->start(netlistName, options)) return;
+  setRunActive(true);
+  watchNetlist();
 }
 
-bool TForm1::refuseDuringRun(const char* command) {
-  if (!program.app.runActive) return false;
-  logLine(program.log, "%s ignorado: uma análise está esperando os parâmetros do diálogo Análise.",
-          command);
+void TForm1::releaseRun() {
+  runs->release();
+}
+
+bool TForm1::refuseDuringRun(const char* command, const char* duringTheWait) {
+  if (!runActive) return false;
+  if (waitingForDialog) {
+    logLine(program.log,
+            "%s ignorado: uma análise está esperando os parâmetros do diálogo Análise.",
+            duringTheWait);
+  } else {
+    logLine(program.log, "Comando %s ignorado: uma análise está em andamento.", command);
+  }
   memoLog->flush();
   return true;
+}
+
+void TForm1::takeRunLines(const QStringList& lines) {
+  memoLog->appendLines(lines);
+}
+
+void TForm1::showProgress(int point, int lastPoint, double time, qint64 elapsedMilliseconds) {
+  if (!runActive) return;
+  progressBar->setRange(0, std::max(1, lastPoint));
+  progressBar->setValue(std::clamp(point, 0, std::max(1, lastPoint)));
+  progressBar->setVisible(true);
+  QString text = QString::fromUtf8("t=%1 s · decorrido %2")
+                     .arg(QString::number(time, 'g', 6), clockText(elapsedMilliseconds));
+  // The estimate needs a few points behind it to mean anything.
+  if (point > 0 && lastPoint > 0 && elapsedMilliseconds >= 200) {
+    qint64 left =
+        static_cast<qint64>(static_cast<double>(elapsedMilliseconds) * (lastPoint - point) / point);
+    text += QString::fromUtf8(" · restante %1").arg(clockText(left));
+  }
+  progressText->setText(text);
+}
+
+void TForm1::showAnalysisDialog() {
+  memoLog->flush();
+  waitingForDialog = true;
+  showWindow(form2);
+}
+
+void TForm1::runEnded(bool success, bool, const QString&) {
+  memoLog->flush();
+  waitingForDialog = false;
+  setRunActive(false);
+  emit runFinished(success);
+  if (rerunQueued) analyse();
+}
+
+void TForm1::setRunActive(bool active) {
+  runActive = active;
+  Interromper1->setEnabled(active);
+  if (!active) {
+    progressBar->setVisible(false);
+    progressBar->reset();
+    progressText->clear();
+  }
+}
+
+void TForm1::watchNetlist() {
+  const QStringList watched = watcher->files() + watcher->directories();
+  if (!watched.isEmpty()) watcher->removePaths(watched);
+  if (!Reanalisaraosalvar1->isChecked()) return;
+  QFileInfo file(netlistName);
+  // The folder too: an editor that replaces the file leaves the watch on the old one behind.
+  watcher->addPath(file.absolutePath());
+  if (file.exists()) watcher->addPath(file.absoluteFilePath());
+}
+
+void TForm1::netlistMayHaveChanged() {
+  settleTimer->start();
+}
+
+void TForm1::netlistSettled() {
+  if (!Reanalisaraosalvar1->isChecked()) return;
+  const qint64 stamp = modificationStamp(netlistName);
+  // The folder changes for every file in it; only a new version of the netlist reruns.
+  if (stamp < 0 || stamp == watchedStamp) return;
+  // The replaced file is a new one to watch.
+  watchNetlist();
+  if (runActive) {
+    rerunQueued = true;
+    return;
+  }
+  analyse();
 }

@@ -1,23 +1,32 @@
-// Form1, the main window: its client area is the message log Memo1, and its menu opens a netlist
-// and analyses it, analyses it again (with the exact solver or, checked in Opções, the sparse
-// one), shows the plotter and the instructions, and ends the program. A dropped .net file is
-// opened and analysed as Abrir would.
+// Form1, the main window: its client area is the message log Memo1, its status bar the progress
+// of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
+// solver or, checked in Opções, the sparse one), stops a run, shows the plotter and the
+// instructions, and ends the program. A dropped .net file is opened and analysed as Abrir would.
+// Runs go on a thread of their own, so that the windows stay responsive; what they log reaches
+// Memo1 as they log it.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "app/qt/open_dialog.h"
 
 class QAction;
+class QFileSystemWatcher;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
 class MemoLogSink;
+class RunController;
 struct Program;
 class TForm2;
 class TForm3;
+class TForm4;
 class TForm5;
 
 class TForm1 : public QMainWindow {
@@ -26,8 +35,9 @@ class TForm1 : public QMainWindow {
   explicit TForm1(Program& program, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The windows the menu shows, all created after this one.
-  void setWindows(TForm2* form2, TForm3* form3, TForm5* form5);
+  // The windows the menu shows, all created after this one; their remembered places are given
+  // back to them here.
+  void setWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5);
   // Replaces OpenDialog1 (tests answer it without a user).
   void setOpenDialog(std::unique_ptr<OpenDialog> dialog);
   QPlainTextEdit& log() const { return *Memo1; }
@@ -35,6 +45,21 @@ class TForm1 : public QMainWindow {
   MemoLogSink& logSink() const { return *memoLog; }
   // The netlist that Reanalisar analyses: "teste.net" until a file is opened.
   const QString& currentNetlistName() const { return netlistName; }
+  // Opens a netlist and analyses it, as Abrir does once the file is chosen (a file named on the
+  // command line).
+  void openNetlist(const QString& path);
+  // Whether a run is in progress, its wait for the analysis dialog included.
+  bool runInProgress() const { return runActive; }
+  // Test seam: the runs started from now on wait after time point `point` (-1: never) until
+  // releaseRun().
+  void holdRunsAt(int point) { holdAtPoint = point; }
+  void releaseRun();
+  // Keeps the windows' places, the last folder and the options for the next start.
+  void saveSettings();
+
+ signals:
+  // A run ended, its last lines in Memo1.
+  void runFinished(bool success);
 
  private slots:
   void Abrir1Click();
@@ -42,20 +67,36 @@ class TForm1 : public QMainWindow {
   void Anlise1Click();
   void Grfico1Click();
   void Reanalisar1Click();
+  void Interromper1Click();
   void Instrues1Click();
 
  protected:
-  // Closing the main window ends the program, also during the wait for the analysis dialog.
+  // Closing the main window ends the program, a run in progress stopped first.
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Analyses the current netlist, unless a run is waiting for the analysis dialog: the two
-  // would share the one set of circuit tables.
+  // Analyses the current netlist on the run thread.
   void analyse();
-  // True (after logging why) when a run is in progress and command must not start another.
-  bool refuseDuringRun(const char* command);
+  // True (after logging why) when a run is in progress and command must not start another;
+  // duringTheWait names the command in the line of the wait for the analysis dialog.
+  bool refuseDuringRun(const char* command, const char* duringTheWait);
+  // Stops a run in progress and waits for its end; then the program ends with status 0.
+  [[noreturn]] void endProgram();
+  void takeRunLines(const QStringList& lines);
+  void showProgress(int point, int lastPoint, double time, qint64 elapsedMilliseconds);
+  void showAnalysisDialog();
+  void runEnded(bool success, bool interrupted, const QString& tablePath);
+  void setRunActive(bool active);
+  // The netlist chosen becomes the current one, the most recent of Abrir recente, and the
+  // folder of the plotter's relative table names.
+  void takeNetlist(const QString& path);
+  void rebuildRecentMenu();
+  void openRecent(const QString& path);
+  void watchNetlist();
+  void netlistMayHaveChanged();
+  void netlistSettled();
 
   Program& program;
   QPlainTextEdit* Memo1;
@@ -63,18 +104,36 @@ class TForm1 : public QMainWindow {
   QMenuBar* MainMenu1;
   QMenu* Arquivo1;
   QAction* Abrir1;
+  QMenu* Abrirrecente1;
   QAction* Sair1;
   QMenu* Opes1;
   QAction* Anlise1;
   QAction* Grfico1;
   QAction* Reanalisar1;
-  QAction* SolveresparsoKLU1;  // checked: the runs solve their systems with KLU
+  QAction* Interromper1;
+  QAction* SolveresparsoKLU1;    // checked: the runs solve their systems with KLU
+  QAction* Reanalisaraosalvar1;  // checked: a save of the netlist by an editor runs Reanalisar
   QMenu* Ajuda1;
   QAction* Instrues1;
+  QProgressBar* progressBar;
+  QLabel* progressText;
   std::unique_ptr<OpenDialog> OpenDialog1;
   QString netlistName = "teste.net";
+  QStringList recentNetlists;  // most recent first
+  QString lastFolder;
+
+  RunController* runs;
+  bool runActive = false;
+  bool waitingForDialog = false;
+  int holdAtPoint = -1;
+
+  QFileSystemWatcher* watcher;
+  QTimer* settleTimer;      // a save settles before the rerun
+  qint64 watchedStamp = 0;  // the netlist's modification time when last run or seen
+  bool rerunQueued = false;
 
   TForm2* form2 = nullptr;
   TForm3* form3 = nullptr;
+  TForm4* form4 = nullptr;
   TForm5* form5 = nullptr;
 };

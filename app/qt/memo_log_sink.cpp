@@ -20,6 +20,11 @@ void MemoLogSink::appendLine(const char* line) {
   if (!flushTimer.isActive()) flushTimer.start();
 }
 
+void MemoLogSink::appendLines(const QStringList& lines) {
+  pending << lines;
+  if (!flushTimer.isActive()) flushTimer.start();
+}
+
 void MemoLogSink::flush() {
   flushTimer.stop();
   if (pending.isEmpty()) return;

@@ -17,6 +17,8 @@ class MemoLogSink : public QObject, public LogSink {
   // Queues line as one paragraph; a line feed that ends a message is not shown as a second line.
   // Queued lines reach Memo1 at flush() or as soon as window events are processed.
   void appendLine(const char* line) override;
+  // Queues lines, each one paragraph, as they came from a run on its own thread.
+  void appendLines(const QStringList& lines);
   // Appends the queued lines to Memo1 and scrolls to its end.
   void flush();
 

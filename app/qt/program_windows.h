@@ -7,7 +7,6 @@
 #include <memory>
 
 struct Program;
-class DialogParameterSource;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -32,6 +31,5 @@ class ProgramWindows {
 
  private:
   Program& program;
-  std::unique_ptr<DialogParameterSource> parameters;
   QStringList created;
 };

@@ -1,15 +1,16 @@
 // The analysis dialog Form2 and the run's wait for it: the dialog's initial state, what it
-// offers to the run, the ways the wait ends, and whole runs of netlists without a command line.
+// offers to the run, the ways the wait ends, and whole runs of netlists without a command line,
+// their run on its own thread waiting while the windows answer.
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "app/analysis.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/main_window.h"
@@ -48,19 +49,11 @@ void fillIn(TForm2& form2, const AnalysisDialogTexts& texts) {
   QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
 }
 
-// The wait exactly as a run does it; true when it ended with Aplicar.
-bool waitAsTheRunDoes(Program& program) {
-  program.parameterSource->showAnalysisDialog();
-  for (;;) {
-    switch (program.parameterSource->processPendingEvents()) {
-      case DialogOutcome::applied:
-        return true;
-      case DialogOutcome::cancelled:
-        return false;
-      case DialogOutcome::waiting:
-        break;
-    }
-  }
+// A run of netlist started as Abrir starts it, to its end; true when it ended with success.
+bool runThroughTheWindow(TForm1& form1, const QString& netlist) {
+  QSignalSpy finished(&form1, &TForm1::runFinished);
+  form1.openNetlist(netlist);
+  return waitForRunEnd(form1) && finished.size() == 1 && finished.at(0).at(0).toBool();
 }
 
 // Calls action once the run has shown the dialog.
@@ -81,6 +74,7 @@ class TestAnalysisDialog : public QObject {
 
  private slots:
   void init() {
+    forgetSettings();
     program = makeProgram();
     windows = std::make_unique<ProgramWindows>(*program);
     folderOfTest = std::make_unique<QTemporaryDir>();
@@ -189,20 +183,21 @@ class TestAnalysisDialog : public QObject {
   }
   void runReadsTheTextsAsTyped() {
     QFETCH(AnalysisDialogTexts, typed);
-    AnalysisDialogTexts start = program->parameterSource->readAnalysisDialog();
+    AnalysisDialogTexts start = windows->form2->texts();
     QCOMPARE(start.tempo, std::string("100e-6"));
     QCOMPARE(start.passo, std::string("1e-7"));
     QCOMPARE(start.interno, std::string("1"));
     QCOMPARE(start.metodo, 0);
     fillIn(*windows->form2, typed);
-    AnalysisDialogTexts read = program->parameterSource->readAnalysisDialog();
+    AnalysisDialogTexts read = windows->form2->texts();
     QCOMPARE(read.tempo, typed.tempo);
     QCOMPARE(read.passo, typed.passo);
     QCOMPARE(read.interno, typed.interno);
     QCOMPARE(read.metodo, typed.metodo);
   }
 
-  // The wait ends with Aplicar, or with the dialog hidden any other way.
+  // The wait ends with Aplicar, or with the dialog hidden any other way, Interromper's among them:
+  // without parameters the run ends as cancelled, the circuit read and no table written.
   void waitEndsWhenTheDialogIsDealtWith_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("applied");
@@ -210,28 +205,32 @@ class TestAnalysisDialog : public QObject {
     QTest::newRow("close button") << "close" << false;
     QTest::newRow("Esc") << "esc" << false;
     QTest::newRow("reject") << "reject" << false;
+    QTest::newRow("Interromper") << "interromper" << false;
   }
   void waitEndsWhenTheDialogIsDealtWith() {
     QFETCH(QString, how);
     QFETCH(bool, applied);
     TForm2& form2 = *windows->form2;
+    TForm1& form1 = *windows->form1;
     whenDialogShown(form2, [&] {
       if (how == "aplicar")
         QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
       if (how == "close") form2.close();
       if (how == "esc") QTest::keyClick(control<QLineEdit>(form2, "Etempo"), Qt::Key_Escape);
       if (how == "reject") form2.reject();
+      if (how == "interromper") form1.findChild<QAction*>("Interromper1")->trigger();
     });
-    QCOMPARE(waitAsTheRunDoes(*program), applied);
+    QCOMPARE(runThroughTheWindow(form1, netlist), applied);
     QVERIFY(!form2.isVisible());
-  }
-
-  // Quitting closes the application's windows, the dialog among them.
-  void waitEndsWhenTheApplicationQuits() {
-    whenDialogShown(*windows->form2, [] {
-      QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-    });
-    QVERIFY(!waitAsTheRunDoes(*program));
+    QVERIFY(!form1.findChild<QAction*>("Interromper1")->isEnabled());
+    QCOMPARE(QFile::exists(folder().filePath("divisor.tab")), applied);
+    if (applied) return;
+    QStringList lines = textLines(form1.log());
+    QCOMPARE(lines.mid(lines.size() - 2),
+             QStringList({QString::fromUtf8("Linha de comando não encontrada"),
+                          QString::fromUtf8("Análise cancelada: os parâmetros não foram dados")}));
+    // The circuit stays as read.
+    QCOMPARE(program->circuit.elementCount, 3);
   }
 
   // Whole runs through the dialog: the texts are converted by their longest numeric prefix.
@@ -270,8 +269,7 @@ class TestAnalysisDialog : public QObject {
       fillIn(form2, typed);
       QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
     });
-    bool success = runAnalysis(*program, QFile::encodeName(netlist).constData());
-    windows->form1->logSink().flush();
+    bool success = runThroughTheWindow(*windows->form1, netlist);
     QStringList lines = textLines(windows->form1->log());
     int asked = lines.indexOf(QString::fromUtf8("Linha de comando não encontrada"));
     QVERIFY(asked > 0);
@@ -288,7 +286,7 @@ class TestAnalysisDialog : public QObject {
       fillIn(form2, AnalysisDialogTexts{"3e-7", "1e-7", "3", 1});
       QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
     });
-    QVERIFY(runAnalysis(*program, QFile::encodeName(netlist).constData()));
+    QVERIFY(runThroughTheWindow(*windows->form1, netlist));
     AnalysisDialogTexts offered;
     whenDialogShown(form2, [&] {
       offered = AnalysisDialogTexts{control<QLineEdit>(form2, "Etempo")->text().toStdString(),
@@ -297,38 +295,13 @@ class TestAnalysisDialog : public QObject {
                                     metodoItems(form2).at(1)->isChecked() ? 1 : -1};
       QTest::mouseClick(control<QPushButton>(form2, "Button1"), Qt::LeftButton);
     });
-    QVERIFY(runAnalysis(*program, QFile::encodeName(netlist).constData()));
+    QVERIFY(runThroughTheWindow(*windows->form1, netlist));
     QCOMPARE(offered.tempo, std::string("3e-7"));
     QCOMPARE(offered.passo, std::string("1e-7"));
     QCOMPARE(offered.interno, std::string("3"));
     QCOMPARE(offered.metodo, 1);
-    windows->form1->logSink().flush();
     QString used = QString::fromUtf8("Tempo=3e-07 s, passo=1e-07 s, passos internos=3, método=2");
     QCOMPARE(textLines(windows->form1->log()).count(used), 2);
-  }
-
-  void closingTheDialogCancelsTheRun_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Esc") << "esc";
-  }
-  void closingTheDialogCancelsTheRun() {
-    QFETCH(QString, how);
-    TForm2& form2 = *windows->form2;
-    whenDialogShown(form2, [&] {
-      if (how == "close") form2.close();
-      if (how == "esc") QTest::keyClick(&form2, Qt::Key_Escape);
-    });
-    QVERIFY(!runAnalysis(*program, QFile::encodeName(netlist).constData()));
-    windows->form1->logSink().flush();
-    QStringList lines = textLines(windows->form1->log());
-    QCOMPARE(lines.mid(lines.size() - 2),
-             QStringList({QString::fromUtf8("Linha de comando não encontrada"),
-                          QString::fromUtf8("Análise cancelada: os parâmetros não foram dados")}));
-    QVERIFY(!QFile::exists(folder().filePath("divisor.tab")));
-    QVERIFY(!program->app.runActive);
-    // The circuit stays as read.
-    QCOMPARE(program->circuit.elementCount, 3);
   }
 
   // While a run waits, Abrir, Reanalisar and a dropped file start nothing; the run goes on.
@@ -349,6 +322,7 @@ class TestAnalysisDialog : public QObject {
       QTest::mouseClick(control<QPushButton>(*windows->form2, "Button1"), Qt::LeftButton);
     });
     form1.findChild<QAction*>("Abrir1")->trigger();  // the run that waits
+    QVERIFY(waitForRunEnd(form1));
     QCOMPARE(openDialog.shown, 1);
     QCOMPARE(form1.currentNetlistName(), netlist);
     QVERIFY(!program->app.runActive);

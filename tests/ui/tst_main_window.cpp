@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -46,6 +47,7 @@ class TestMainWindow : public QObject {
   // The file dialog keeps its last folder in the user's settings; tests keep theirs apart.
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
+    forgetSettings();
     program = makeProgram();
     windows = std::make_unique<ProgramWindows>(*program);
     auto dialog = std::make_unique<AnsweringOpenDialog>();
@@ -69,7 +71,6 @@ class TestMainWindow : public QObject {
       QVERIFY2(window->isWindow() && !window->isVisible(), qPrintable(window->objectName()));
     }
     QCOMPARE(program->log.sink != nullptr, true);
-    QCOMPARE(program->parameterSource != nullptr, true);
   }
 
   void mainWindowStartsWithTitleVersionAndAnEmptyLine() {
@@ -78,7 +79,10 @@ class TestMainWindow : public QObject {
     auto* memo = form1.findChild<QPlainTextEdit*>("Memo1");
     QVERIFY(memo);
     QCOMPARE(form1.centralWidget(), memo);
-    QVERIFY(!memo->isReadOnly());
+    // The program's to write; the user's to select and copy.
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QStringList lines = textLines(*memo);
     QCOMPARE(lines.size(), 3);
@@ -99,9 +103,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(form1.pos().y(), screen.y() + std::max(0, (screen.height() - 628) / 2));
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    // 696 x 628 outside a frame of 8 x 34: menu bar and log share 688 x 594.
+    // 696 x 628 outside a frame of 8 x 34: menu bar, log and status bar share 688 x 594.
     QCOMPARE(form1.size(), QSize(688, 594));
-    QCOMPARE(form1.menuBar()->height() + form1.log().height(), 594);
+    QVERIFY(form1.statusBar()->isVisible());
+    QCOMPARE(form1.menuBar()->height() + form1.log().height() + form1.statusBar()->height(), 594);
     QCOMPARE(form1.log().width(), 688);
   }
 
@@ -122,7 +127,9 @@ class TestMainWindow : public QObject {
     row("Opes1", "Opções", "Anlise1", "Análise", false, "");
     row("Opes1", "Opções", "Grfico1", "Gráfico", true, "Ctrl+G");
     row("Opes1", "Opções", "Reanalisar1", "Reanalisar", true, "F5");
+    row("Opes1", "Opções", "Interromper1", "Interromper análise", false, "Esc");
     row("Opes1", "Opções", "SolveresparsoKLU1", "Solver esparso (KLU)", true, "");
+    row("Opes1", "Opções", "Reanalisaraosalvar1", "Reanalisar ao salvar", true, "");
     row("Ajuda1", "Ajuda", "Instrues1", "Instruções", true, "F1");
   }
   void menuHasItsItemsCaptionsAndEnabledStates() {
@@ -153,8 +160,13 @@ class TestMainWindow : public QObject {
     QStringList items;
     for (QAction* action : windows->form1->findChild<QMenu*>("Opes1")->actions())
       items << action->objectName();
-    // The option stands apart from the commands, below a separator.
-    QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "", "SolveresparsoKLU1"}));
+    // The options stand apart from the commands, below a separator.
+    QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "Interromper1", "",
+                                 "SolveresparsoKLU1", "Reanalisaraosalvar1"}));
+    items.clear();
+    for (QAction* action : windows->form1->findChild<QMenu*>("Arquivo1")->actions())
+      items << (action->menu() ? action->menu()->objectName() : action->objectName());
+    QCOMPARE(items, QStringList({"Abrir1", "Abrirrecente1", "Sair1"}));
   }
 
   // Off at start, the runs solve with the exact solver; checked, the next runs use the sparse
@@ -169,6 +181,7 @@ class TestMainWindow : public QObject {
         QString::fromUtf8("Tempo=1e-06 s, passo=1e-07 s, passos internos=1, método=1");
     openDialog->answer = writeFile(folder().filePath("circuito.net"), netlistWithCommand);
     item(*windows->form1, "Abrir1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     QStringList lines = textLines(windows->form1->log());
     QVERIFY(lines.contains(parameters));
     QVERIFY(!lines.contains(solverLine));
@@ -176,6 +189,7 @@ class TestMainWindow : public QObject {
     sparse->trigger();
     QVERIFY(sparse->isChecked());
     item(*windows->form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     lines = textLines(windows->form1->log());
     QCOMPARE(lines.count(solverLine), 1);
     QCOMPARE(lines[lines.lastIndexOf(parameters) + 1], solverLine);
@@ -183,6 +197,7 @@ class TestMainWindow : public QObject {
 
     sparse->trigger();
     item(*windows->form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     lines = textLines(windows->form1->log());
     QCOMPARE(lines.count(solverLine), 1);
     QCOMPARE(lines.count(parameters), 3);
@@ -191,6 +206,7 @@ class TestMainWindow : public QObject {
   void reanalisarOnAMissingNetlistLogsTwoLines() {
     CurrentFolder here(folder().path());
     item(*windows->form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     QStringList lines = textLines(windows->form1->log());
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.mid(3), QStringList({"", "Arquivo teste.net inexistente"}));
@@ -204,6 +220,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(textLines(windows->form1->log()).size(), 3);
     QCOMPARE(windows->form1->currentNetlistName(), QString("teste.net"));
     item(*windows->form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     QCOMPARE(textLines(windows->form1->log()).last(), QString("Arquivo teste.net inexistente"));
   }
 
@@ -211,6 +228,7 @@ class TestMainWindow : public QObject {
     QString path = writeFile(folder().filePath("circuito.net"), netlistWithCommand);
     openDialog->answer = path;
     item(*windows->form1, "Abrir1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     QCOMPARE(windows->form1->currentNetlistName(), path);
     QString reading = QString::fromUtf8("Lendo netlist %1:").arg(path);
     QStringList lines = textLines(windows->form1->log());
@@ -222,6 +240,7 @@ class TestMainWindow : public QObject {
     // An edit made outside the program is read by the next Reanalisar.
     writeFile(path, QByteArray(netlistWithCommand) + "R2 1 0 2000\n");
     item(*windows->form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(*windows->form1));
     lines = textLines(windows->form1->log());
     QCOMPARE(lines.count(reading), 2);
     QVERIFY(lines.contains(QString::fromUtf8("O circuito tem 1 nós, 2 variáveis e 3 elementos")));
@@ -307,6 +326,7 @@ class TestMainWindow : public QObject {
     form1.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QTest::keySequence(&form1, keys);
+    QVERIFY(waitForRunEnd(form1));
     if (effect == "log") QCOMPARE(textLines(form1.log()).size(), 5);
     if (effect == "open dialog") QCOMPARE(openDialog->shown, 1);
     if (effect == "Form5") QVERIFY(windows->form5->isVisible());
@@ -329,6 +349,7 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     // Over the log, which must let the drop through to the main window.
     QCOMPARE(dropFile(form1, path), accepted);
+    QVERIFY(waitForRunEnd(form1));
     QStringList lines = textLines(form1.log());
     if (!accepted) {
       QCOMPARE(lines.size(), 3);
@@ -396,19 +417,20 @@ class TestMainWindow : public QObject {
     TForm1& form1 = *windows.form1;
     form1.show();
     if (!QTest::qWaitForWindowActive(&form1)) return 10;
-    QTimer::singleShot(0, [&] {
-      if (!windows.form2->isVisible()) return QCoreApplication::exit(11);
-      // Buffered, as standard output into a pipe is: only a flushing exit delivers it.
-      fputs("esperando o diálogo\n", stdout);
-      if (strcmp(how, "sair") == 0) {
-        item(form1, "Sair1")->trigger();
-      } else if (strcmp(how, "ctrl-q") == 0) {
-        QTest::keySequence(&form1, QKeySequence(Qt::CTRL | Qt::Key_Q));
-      } else {
-        form1.close();
-      }
-    });
     item(form1, "Reanalisar1")->trigger();
+    if (!QTest::qWaitFor([&] { return windows.form2->isVisible(); }, 60000)) return 11;
+    // Buffered, as standard output into a pipe is: only a flushing exit delivers it.
+    fputs("esperando o diálogo\n", stdout);
+    if (strcmp(how, "sair") == 0) {
+      item(form1, "Sair1")->trigger();
+    } else if (strcmp(how, "ctrl-q") == 0) {
+      // The dialog took the focus: the user comes back to the main window first.
+      form1.activateWindow();
+      if (!QTest::qWaitForWindowActive(&form1)) return 13;
+      QTest::keySequence(&form1, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    } else {
+      form1.close();
+    }
     return 12;
   }
 };

@@ -51,6 +51,7 @@ class TestNothingLost : public QObject {
   void init() {
     QVERIFY(folder.isValid());
     inFolder = std::make_unique<CurrentFolder>(folder.path());
+    forgetSettings();
     program = makeProgram();
     windows = std::make_unique<ProgramWindows>(*program);
   }
@@ -91,6 +92,7 @@ class TestNothingLost : public QObject {
         QFile::remove("teste.net");
         if (step.netlist) writeFile("teste.net", step.netlist);
         reanalisar->trigger();
+        QVERIFY(waitForRunEnd(*windows->form1));
       }
       const QStringList after = logLines();
       QVERIFY2(after.size() > before.size(), step.lastLine);

@@ -1,12 +1,15 @@
 // Helpers of the window tests: a main that runs Qt Test on the offscreen platform with the C
-// number format, an OpenDialog answered by the test, the lines of a text area, a scoped change
-// of the current folder, a timer that acts once a modal dialog is up, and a dropped file.
+// number format and settings of its own, an OpenDialog answered by the test, the lines of a text
+// area, a scoped change of the current folder, a timer that acts once a modal dialog is up, a
+// dropped file, and the wait for a run's end.
 #pragma once
 
 #include <QApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTimer>
@@ -26,6 +29,13 @@ template <class TestClass>
 int runWindowTests(int argc, char** argv,
                    std::function<std::optional<int>(int, char**)> beforeTests = {}) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program remembers windows, folders and options; the tests' go to a folder of their own,
+  // inherited by the children the tests start, never to the user's.
+  QTemporaryDir settingsFolder;
+  if (!qEnvironmentVariableIsSet("TRANZEL_TEST_SETTINGS")) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
+    qputenv("TRANZEL_TEST_SETTINGS", "1");
+  }
   QApplication application(argc, argv);
   setlocale(LC_NUMERIC, "C");
   if (beforeTests) {
@@ -91,6 +101,18 @@ inline QString writeFile(const QString& path, const QByteArray& contents) {
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   file.write(contents);
   return path;
+}
+
+// Forgets what an earlier test's windows remembered.
+inline void forgetSettings() {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tranzel", "tranzel");
+  settings.clear();
+  settings.sync();
+}
+
+// Waits, generously, until the run in progress has ended and its last lines are in Memo1.
+inline bool waitForRunEnd(TForm1& form1, int timeoutMilliseconds = 120000) {
+  return QTest::qWaitFor([&] { return !form1.runInProgress(); }, timeoutMilliseconds);
 }
 
 // Drags file over the middle of the main window's log and drops it there, delivering the events
