@@ -154,11 +154,6 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
   connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
-  connect(SolveresparsoKLU1, &QAction::toggled, this, [this] { saveSettings(); });
-  connect(Reanalisaraosalvar1, &QAction::toggled, this, [this] {
-    watchNetlist();
-    saveSettings();
-  });
 
   // Always there, so that the log does not jump when a run starts; empty between runs.
   progressBar = new QProgressBar(this);
@@ -202,6 +197,12 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Reanalisaraosalvar1->setChecked(settings.value("options/rerunOnSave", false).toBool());
   recentNetlists = settings.value("recentNetlists").toStringList().mid(0, recentCount);
   rebuildRecentMenu();
+  // Only now: the options' restoring is no change to store.
+  connect(SolveresparsoKLU1, &QAction::toggled, this, [this] { saveSettings(); });
+  connect(Reanalisaraosalvar1, &QAction::toggled, this, [this] {
+    watchNetlist();
+    saveSettings();
+  });
 }
 
 TForm1::~TForm1() {
@@ -378,7 +379,9 @@ bool TForm1::refuseDuringRun(const char* command, const char* duringTheWait) {
 }
 
 void TForm1::takeRunLines(const QStringList& lines) {
+  // Gathered by the run's side already: shown at once.
   memoLog->appendLines(lines);
+  memoLog->flush();
 }
 
 void TForm1::showProgress(int point, int lastPoint, double time, qint64 elapsedMilliseconds) {

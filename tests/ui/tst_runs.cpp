@@ -1,0 +1,246 @@
+// Runs in progress as the windows see them: the log and the status bar while a run is held at a
+// time point of the test's choosing, Interromper and the table it leaves, the commands refused
+// meanwhile, the program's exit during a run, the rerun of a watched netlist, and the recent
+// netlists and options kept from one start to the next.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "app/program.h"
+#include "app/qt/main_window.h"
+#include "app/qt/program_windows.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+// An RC step of 1000 points.
+const char longNetlist[] = "carga\nV1 1 0 DC 1\nR1 1 2 1000\nC1 2 0 1e-9\n.TRAN 1e-4 1e-7 BE 1\n";
+const char shortNetlist[] = "curto\nV1 1 0 DC 1\nR1 1 0 1000\n.TRAN 1e-6 1e-7 BE 1\n";
+
+QAction* item(TForm1& form1, const char* name) {
+  return form1.findChild<QAction*>(name);
+}
+
+// The point a held run has reached, from its status bar.
+int progressShown(TForm1& form1) {
+  auto* bar = form1.statusBar()->findChild<QProgressBar*>("progressBar");
+  return bar && !bar->isHidden() ? bar->value() : -1;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the file as editors save: a new file written beside it, renamed over it.
+void saveAsAnEditorDoes(const QString& path, const QByteArray& contents) {
+  writeFile(path + ".tmp", contents);
+  QFile::remove(path);
+  QFile::rename(path + ".tmp", path);
+}
+
+}  // namespace
+
+class TestRuns : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    forgetSettings();
+    folderOfTest = std::make_unique<QTemporaryDir>();
+    QVERIFY(folderOfTest->isValid());
+    makeWindows();
+  }
+  void cleanup() {
+    windows.reset();
+    program.reset();
+    folderOfTest.reset();
+  }
+
+  // Held at point 500: the log already shows the run's first lines, the status bar its progress,
+  // and Abrir is refused; Esc ends the run at the next point with the table's rows so far, whole.
+  void heldRunShowsItsProgressAndInterromperEndsIt() {
+    TForm1& form1 = *windows->form1;
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+    const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
+    form1.holdRunsAt(500);
+    form1.openNetlist(netlist);
+    QVERIFY(form1.runInProgress());
+    QVERIFY(item(form1, "Interromper1")->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return progressShown(form1) == 500; }, 60000));
+    auto* text = form1.statusBar()->findChild<QLabel*>("progressText");
+    QVERIFY2(text->text().contains("decorrido"), qPrintable(text->text()));
+    QStringList lines = textLines(form1.log());
+    QVERIFY(lines.contains(QString::fromUtf8("Lendo netlist %1:").arg(netlist)));
+    QVERIFY(lines.filter("Terminado").isEmpty());
+
+    item(form1, "Abrir1")->trigger();
+    QCOMPARE(textLines(form1.log()).last(),
+             QString::fromUtf8("Comando Abrir ignorado: uma análise está em andamento."));
+    QCOMPARE(openDialog->shown, 0);
+
+    QSignalSpy finished(&form1, &TForm1::runFinished);
+    QTest::keyClick(&form1, Qt::Key_Escape);
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    lines = textLines(form1.log());
+    QVERIFY2(lines.last().startsWith(QString::fromUtf8("Análise interrompida pelo usuário em t=")),
+             qPrintable(lines.last()));
+    QVERIFY(lines.filter("Terminado").isEmpty());
+    QVERIFY(!item(form1, "Interromper1")->isEnabled());
+    QCOMPARE(progressShown(form1), -1);
+    QVERIFY(text->text().isEmpty());
+
+    // Every row whole, the last one at the time the log gives.
+    const QByteArray table = readAll(folder().filePath("carga.tab"));
+    QVERIFY(table.endsWith('\n'));
+    const QList<QByteArray> rows = table.trimmed().split('\n');
+    QVERIFY2(rows.size() > 400 && rows.size() < 1000, QByteArray::number(rows.size()));
+    const double lastTime = rows.last().simplified().split(' ').first().toDouble();
+    QCOMPARE(QString::number(lastTime, 'g', 6), lines.last().mid(lines.last().indexOf("t=") + 2));
+  }
+
+  // Sair and the window's closing during a run: the run stops, the program ends with status 0.
+  void exitDuringARunEndsWithStatusZero_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Sair") << "sair";
+    QTest::newRow("closing Form1") << "close";
+  }
+  void exitDuringARunEndsWithStatusZero() {
+    QFETCH(QString, how);
+    QProcess child;
+    child.setWorkingDirectory(folder().path());
+    child.start(QCoreApplication::applicationFilePath(), {"--exit-during-run", how});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.readAllStandardOutput().contains("em andamento\n"),
+             child.readAllStandardError().constData());
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(readAll(folder().filePath("teste.tab")).endsWith('\n'));
+  }
+
+  // With Reanalisar ao salvar, an editor's save reruns the netlist; a save during a run queues
+  // one rerun, after it.
+  void savedNetlistRunsAgain() {
+    TForm1& form1 = *windows->form1;
+    item(form1, "Reanalisaraosalvar1")->setChecked(true);
+    const QString netlist = writeFile(folder().filePath("curto.net"), shortNetlist);
+    QSignalSpy finished(&form1, &TForm1::runFinished);
+    form1.openNetlist(netlist);
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(finished.size(), 1);
+
+    // A modification time of its own: file systems keep some of them to the second.
+    QTest::qWait(1100);
+    saveAsAnEditorDoes(netlist, QByteArray(shortNetlist) + "R2 1 0 2000\n");
+    QVERIFY(QTest::qWaitFor([&] { return finished.size() == 2; }, 60000));
+    QVERIFY(textLines(form1.log())
+                .contains(QString::fromUtf8("O circuito tem 1 nós, 2 variáveis e 3 elementos")));
+
+    form1.holdRunsAt(5);
+    form1.findChild<QAction*>("Reanalisar1")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return progressShown(form1) == 5; }, 60000));
+    QTest::qWait(1100);
+    saveAsAnEditorDoes(netlist, QByteArray(shortNetlist) + "R2 1 0 2000\nR3 1 0 3000\n");
+    QTest::qWait(1000);  // well past the settling
+    QCOMPARE(finished.size(), 2);
+    form1.holdRunsAt(-1);
+    form1.releaseRun();
+    QVERIFY(QTest::qWaitFor([&] { return finished.size() == 4; }, 60000));
+    QVERIFY(waitForRunEnd(form1));
+    QVERIFY(textLines(form1.log())
+                .contains(QString::fromUtf8("O circuito tem 1 nós, 2 variáveis e 4 elementos")));
+    QTest::qWait(500);
+    QCOMPARE(finished.size(), 4);
+  }
+
+  // Abrir recente lists the opened netlists, most recent first; one gone is dropped with a line.
+  // The list and the options are there again at the next start.
+  void recentNetlistsAndOptionsAreKept() {
+    const QString first = writeFile(folder().filePath("um.net"), shortNetlist);
+    const QString second = writeFile(folder().filePath("dois.net"), shortNetlist);
+    for (const QString& netlist : {first, second, first}) {
+      windows->form1->openNetlist(netlist);
+      QVERIFY(waitForRunEnd(*windows->form1));
+    }
+    item(*windows->form1, "SolveresparsoKLU1")->setChecked(true);
+    windows->form1->saveSettings();
+    makeWindows();
+    TForm1& form1 = *windows->form1;
+    QVERIFY(item(form1, "SolveresparsoKLU1")->isChecked());
+    QVERIFY(!item(form1, "Reanalisaraosalvar1")->isChecked());
+    auto* recent = form1.findChild<QMenu*>("Abrirrecente1");
+    QStringList entries;
+    for (QAction* entry : recent->actions()) entries << entry->text();
+    QCOMPARE(entries,
+             QStringList({QDir::toNativeSeparators(first), QDir::toNativeSeparators(second)}));
+
+    QFile::remove(second);
+    recent->actions().at(1)->trigger();
+    QCOMPARE(textLines(form1.log()).last(),
+             QString::fromUtf8("Arquivo recente %1 não existe mais; retirado da lista.")
+                 .arg(QDir::toNativeSeparators(second)));
+    QCOMPARE(recent->actions().size(), 1);
+    QVERIFY(!form1.runInProgress());
+
+    recent->actions().at(0)->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(form1.currentNetlistName(), first);
+    QVERIFY(textLines(form1.log()).last().startsWith("Terminado com sucesso."));
+  }
+
+ private:
+  void makeWindows() {
+    windows.reset();
+    program = makeProgram();
+    windows = std::make_unique<ProgramWindows>(*program);
+    auto dialog = std::make_unique<AnsweringOpenDialog>();
+    openDialog = dialog.get();
+    windows->form1->setOpenDialog(std::move(dialog));
+  }
+  QTemporaryDir& folder() { return *folderOfTest; }
+  std::unique_ptr<Program> program;
+  std::unique_ptr<ProgramWindows> windows;
+  AnsweringOpenDialog* openDialog = nullptr;
+  std::unique_ptr<QTemporaryDir> folderOfTest;
+
+ public:
+  // The child of the exit test: a run held at a point while the main window ends the program.
+  // Returns only when the program did not end.
+  static int exitDuringRun(const char* how) {
+    writeFile("teste.net", longNetlist);
+    auto program = makeProgram();
+    ProgramWindows windows(*program);
+    TForm1& form1 = *windows.form1;
+    form1.show();
+    if (!QTest::qWaitForWindowActive(&form1)) return 10;
+    form1.holdRunsAt(300);
+    item(form1, "Reanalisar1")->trigger();
+    if (!QTest::qWaitFor([&] { return progressShown(form1) == 300; }, 60000)) return 11;
+    fputs("em andamento\n", stdout);
+    if (strcmp(how, "sair") == 0) {
+      item(form1, "Sair1")->trigger();
+    } else {
+      form1.close();
+    }
+    return 12;
+  }
+};
+
+int main(int argc, char** argv) {
+  return runWindowTests<TestRuns>(argc, argv, [](int argc, char** argv) -> std::optional<int> {
+    if (argc == 3 && strcmp(argv[1], "--exit-during-run") == 0)
+      return TestRuns::exitDuringRun(argv[2]);
+    return std::nullopt;
+  });
+}
+
+#include "tst_runs.moc"
