@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ from the real windows of the desktop program, under a virtual X
-# server: the main window after a run of examples/teste.net, the analysis dialog asked for by a
-# netlist without a command line, the instructions, and, once the plotter draws, the table
+# server: the main window after a run of examples/teste.net, a long run in progress with its
+# status bar, the analysis dialog asked for by a netlist without a command line, the instructions, and, once the plotter draws, the table
 # selection and the graph of teste.tab.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
@@ -90,6 +90,18 @@ R1 entrada saida 1000
 C1 saida 0 10e-9
 NETLIST
 
+# A chain of 60 CMOS inverters over 100 000 points: a run long enough to be seen going.
+{
+  echo "Cadeia de 60 inversores CMOS"
+  echo "Vdd vdd 0 DC 5"
+  echo "Vin n0 0 PULSE (0 5 1e-09 2e-10 2e-10 9.8e-09 2e-08 5)"
+  for i in $(seq 60); do
+    echo "Mn$i n$i n$((i - 1)) 0 0 NMOS L=1e-06 W=2e-06 0.0001 1 0.01"
+    echo "Mp$i n$i n$((i - 1)) vdd vdd PMOS L=1e-06 W=2e-06 0.0001 1 0.01"
+  done
+  echo ".TRAN 1e-07 1e-12 TRAP 1"
+} >"$work/cadeia.net"
+
 cd "$source_dir/examples"
 "$program" >"$work/tranzel.log" 2>&1 &
 tranzel_pid=$!
@@ -98,9 +110,19 @@ main=$(window '^Tranzel$')
 keys "$main" F5
 capture "$main" "$docs/main-window.png"
 
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/cadeia.net"
+xdotool key Return
+sleep 3
+capture "$main" "$docs/run-in-progress.png"
+keys "$main" Escape
+sleep 1
+
 # Abrir on the netlist without a command line: the run shows the dialog and waits.
 keys "$main" ctrl+o
-chooser=$(window '^Abrir$')
+chooser=$(window '^Abrir')
 keys "$chooser" ctrl+a
 xdotool type --delay 10 "$work/sem_comando.net"
 xdotool key Return
