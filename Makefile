@@ -6,6 +6,9 @@ PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang lib
 # What make bench needs besides: the simulator it is compared with, Google Benchmark, the
 # interpreter of its scripts and GNU time.
 BENCH_PACKAGES := ngspice libbenchmark-dev python3 time
+# What the desktop program needs as a Linux desktop program: Qt's own texts in Brazilian
+# Portuguese, which it always loads.
+PACKAGES += qt6-translations-l10n
 BUILD := build
 JOBS ?= $(shell nproc)
 
