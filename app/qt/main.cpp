@@ -2,13 +2,28 @@
 // window and runs the event loop until the main window is closed or Sair ends the program.
 #include <QApplication>
 #include <clocale>
+#include <optional>
 
+#include "app/information_options.h"
 #include "app/program.h"
 #include "app/qt/application_setup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
 
+namespace {
+
+const char usage[] =
+    "Uso: tranzel\n"
+    "     tranzel --help | --version\n"
+    "Abre o Tranzel, programa demonstrativo de análise nodal modificada no tempo, com as suas\n"
+    "janelas: o registro, a seleção de tabelas, o gráfico e as instruções.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before the application exists, so that they work with no display.
+  if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel", usage))
+    return *status;
   QApplication application(argc, argv);
   setUpApplication(application);
   // Qt sets the C library's locale from the environment; tables and log are read and written
