@@ -21,6 +21,7 @@
 
 #include "app/information_options.h"
 #include "app/program.h"
+#include "app/qt/application_setup.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/qimage_canvas.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  // Qt's own texts in Portuguese, as in the desktop program.
+  loadQtTranslationsOrSay(application, "tranzel-plot");
   setlocale(LC_NUMERIC, "C");
 
   auto program = makeProgram();

@@ -1,5 +1,5 @@
-// The desktop program's application-wide set-up. The translator is a child of the application,
-// so it lives exactly as long as the texts it translates.
+// The Qt programs' application-wide set-up. The translator is a child of the application, so it
+// lives exactly as long as the texts it translates.
 #include "app/qt/application_setup.h"
 
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <cstdio>
 
-bool loadQtTranslations(QApplication& application) {
+bool loadQtTranslations(QCoreApplication& application) {
   auto* translator = new QTranslator(&application);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   if (!translator->load("qtbase_pt_BR", folder)) {
@@ -17,9 +17,16 @@ bool loadQtTranslations(QApplication& application) {
   return QCoreApplication::installTranslator(translator);
 }
 
-void setUpApplication(QApplication& application) {
+void loadQtTranslationsOrSay(QCoreApplication& application, const char* program) {
   if (!loadQtTranslations(application)) {
-    fprintf(stderr, "tranzel: traduções do Qt (qtbase_pt_BR) não encontradas em %s\n",
+    fprintf(stderr, "%s: traduções do Qt (qtbase_pt_BR) não encontradas em %s\n", program,
             qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
   }
+}
+
+void setUpApplication(QApplication& application) {
+  loadQtTranslationsOrSay(application, "tranzel");
+  // The installed desktop entry is io.github.tranzelsim.Tranzel.desktop (packaging/); Wayland
+  // desktops match windows to it by this name.
+  QGuiApplication::setDesktopFileName("io.github.tranzelsim.Tranzel");
 }

@@ -1,16 +1,22 @@
-// What the desktop program sets up once, right after its QApplication is constructed and before
-// any window is made: Qt's own texts in Brazilian Portuguese. (The program then sets LC_NUMERIC
-// back to "C", after anything that could touch the C library's locale.)
+// What the Qt programs set up once, right after their application is constructed and before any
+// window is made: Qt's own texts in Brazilian Portuguese and, for the desktop program, the name of
+// its desktop entry. (Each program then sets LC_NUMERIC back to "C", after anything that could
+// touch the C library's locale.)
 #pragma once
 
 class QApplication;
+class QCoreApplication;
 
 // Loads Qt's translations for Brazilian Portuguese (qtbase_pt_BR, from Qt's translations folder)
 // into application, whatever the user's language: the program speaks only Portuguese, and Qt's
 // dialogs and context menus would otherwise speak the user's. False when the file is missing;
 // Qt's texts then stay in English.
-bool loadQtTranslations(QApplication& application);
+bool loadQtTranslations(QCoreApplication& application);
 
-// The whole set-up: the translations, reporting on standard error when they are missing and
+// The same, saying on standard error, as "program: ...", that the translations are missing, and
 // going on.
+void loadQtTranslationsOrSay(QCoreApplication& application, const char* program);
+
+// The desktop program's whole set-up: the translations, and the name of the desktop entry it is
+// installed with, so that the desktop gives its windows that entry's name and icon.
 void setUpApplication(QApplication& application);
