@@ -7,8 +7,9 @@ PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang lib
 # interpreter of its scripts and GNU time.
 BENCH_PACKAGES := ngspice libbenchmark-dev python3 time
 # What the desktop program needs as a Linux desktop program: Qt's own texts in Brazilian
-# Portuguese, which it always loads.
-PACKAGES += qt6-translations-l10n
+# Portuguese, which it always loads; and what the test of its installation runs: the validators
+# of the desktop entry and of the catalogue entry, and man for the manual pages.
+PACKAGES += qt6-translations-l10n desktop-file-utils appstream man-db
 BUILD := build
 JOBS ?= $(shell nproc)
 
