@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  setlocale(LC_NUMERIC, "C");
   // Qt's own texts in Portuguese, as in the desktop program.
   loadQtTranslationsOrSay(application, "tranzel-plot");
-  setlocale(LC_NUMERIC, "C");
 
   auto program = makeProgram();
   StandardOutputSink sink;

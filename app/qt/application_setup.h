@@ -1,7 +1,6 @@
-// What the Qt programs set up once, right after their application is constructed and before any
-// window is made: Qt's own texts in Brazilian Portuguese and, for the desktop program, the name of
-// its desktop entry. (Each program then sets LC_NUMERIC back to "C", after anything that could
-// touch the C library's locale.)
+// What the Qt programs set up once, after their application is constructed and LC_NUMERIC set
+// back to "C", before any window is made: Qt's own texts in Brazilian Portuguese and, for the
+// desktop program, the name of its desktop entry. None of it touches the C library's locale.
 #pragma once
 
 class QApplication;

@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel", usage))
     return *status;
   QApplication application(argc, argv);
-  setUpApplication(application);
   // Qt sets the C library's locale from the environment; tables and log are read and written
   // with a decimal point whatever the user's language.
   setlocale(LC_NUMERIC, "C");
+  setUpApplication(application);
   auto program = makeProgram();
   ProgramWindows windows(*program);
   windows.form1->show();
