@@ -6,12 +6,18 @@ PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang lib
 # What make bench needs besides: the simulator it is compared with, Google Benchmark, the
 # interpreter of its scripts and GNU time.
 BENCH_PACKAGES := ngspice libbenchmark-dev python3 time
+# What the desktop program needs as a Linux desktop program: Qt's own texts in Brazilian
+# Portuguese, which it always loads; and what the test of its installation runs: the validators
+# of the desktop entry and of the catalogue entry, and man for the manual pages.
+PACKAGES += qt6-translations-l10n desktop-file-utils appstream man-db
+# What make package needs besides: dpkg-shlibdeps, and file, with which CPack finds the programs.
+PACKAGE_PACKAGES := dpkg-dev file
 BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run check test sanitize tsan fuzz clean bench
+.PHONY: all deps build run check test sanitize tsan fuzz clean bench package
 
 all: build
 
@@ -78,5 +84,15 @@ bench: EXTRA_PACKAGES = $(BENCH_PACKAGES)
 bench: deps
 	python3 bench/run_bench.py
 
+# The Debian package: a Release tree in build/package installed under /usr, made by CPack into
+# tranzel_VERSION_ARCH.deb in this folder (apt-get install ./tranzel_*.deb installs it).
+package: EXTRA_PACKAGES = $(PACKAGE_PACKAGES)
+package: deps
+	@[ -f $(BUILD)/package/build.ninja ] || cmake --preset package -B $(BUILD)/package
+	cmake --build $(BUILD)/package -j $(JOBS)
+	rm -f $(BUILD)/package/tranzel_*.deb tranzel_*.deb
+	cd $(BUILD)/package && cpack
+	mv $(BUILD)/package/tranzel_*.deb .
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) tranzel_*.deb

@@ -3,6 +3,7 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--estatisticas] NETLIST
+//   tranzel-batch --help | --version
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
 // has no command line. --solver referencia solves every system with the plain elimination, to
@@ -17,9 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/analysis.h"
+#include "app/information_options.h"
 #include "app/program.h"
 #include "engine/parameter_source.h"
 #include "tools/command_line.h"
@@ -32,6 +35,7 @@ const char usage[] =
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
     "                   NETLIST\n"
+    "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
@@ -99,16 +103,14 @@ int usageError(const char* message, const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-batch", usage))
+    return *status;
   AnalysisDialogTexts texts;
   RunOptions options;
   bool statistics = false;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
-    if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
-      fputs(usage, stdout);
-      return 0;
-    }
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
                       strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0;

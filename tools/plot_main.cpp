@@ -2,6 +2,7 @@
 // display.
 //
 //   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] LIST OUT.png
+//   tranzel-plot --help | --version
 //
 // LIST holds the lines of the table list. --escalas checks "Usar estas escalas" with the four
 // texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
@@ -14,10 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "app/information_options.h"
 #include "app/program.h"
+#include "app/qt/application_setup.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/qimage_canvas.h"
@@ -27,6 +31,7 @@ namespace {
 
 const char usage[] =
     "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] LISTA SAIDA.png\n"
+    "     tranzel-plot --help | --version\n"
     "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas) e desenha\n"
     "o gráfico em SAIDA.png (688x427 por padrão).\n";
 
@@ -51,6 +56,8 @@ bool parseSize(const char* text, int* width, int* height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-plot", usage))
+    return *status;
   bool autoScale = false, givenScales = false;
   ScaleTexts scales;
   int width = 688, height = 427;
@@ -58,10 +65,7 @@ int main(int argc, char** argv) {
   const char* outputName = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
-    if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
-      fputs(usage, stdout);
-      return 0;
-    } else if (strcmp(option, "--auto") == 0) {
+    if (strcmp(option, "--auto") == 0) {
       autoScale = true;
     } else if (strcmp(option, "--escalas") == 0) {
       if (i + 4 >= argc) return usageError("faltam os quatro valores de ", option);
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   setlocale(LC_NUMERIC, "C");
+  // Qt's own texts in Portuguese, as in the desktop program.
+  loadQtTranslationsOrSay(application, "tranzel-plot");
 
   auto program = makeProgram();
   StandardOutputSink sink;

@@ -1,12 +1,13 @@
-// The netlist file-open dialog. Qt's own dialog rather than the platform's, so that it behaves
-// the same on every desktop and can be driven in tests.
+// The netlist file-open dialog. Qt's own dialog rather than the desktop's, so that it behaves the
+// same on every desktop, speaks the Portuguese of Qt's translations (a desktop's dialog speaks the
+// desktop's language) and can be driven in tests.
 #include "app/qt/open_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
 bool FileOpenDialog::execute(QWidget* parent, QString& fileName) {
-  QFileDialog dialog(parent, QString::fromUtf8("Abrir"));
+  QFileDialog dialog(parent, QString::fromUtf8("Abrir netlist"));
   dialog.setObjectName("OpenDialog1");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -13,8 +13,8 @@ class OpenDialog {
   virtual bool execute(QWidget* parent, QString& fileName) = 0;
 };
 
-// The file dialog itself: filter "netlists (*.net)", default suffix "net". The process's current
-// folder is left as it is.
+// The file dialog itself, Qt's own, titled "Abrir netlist": filter "netlists (*.net)", default
+// suffix "net". The process's current folder is left as it is.
 class FileOpenDialog : public OpenDialog {
  public:
   bool execute(QWidget* parent, QString& fileName) override;

@@ -68,7 +68,7 @@ TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent) : QWidget(parent), pl
 
   Button2 = place(new QPushButton(text("Plotar"), this), "Button2", 464, 320, 121, 25);
 
-  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1 = new QFileDialog(this, text("Abrir tabela"));
   OpenDialog1->setObjectName("OpenDialog1");
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);  // the same on every desktop
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,7 +1,10 @@
 // The instructions window Form5: its place, its read-only text of 57 lines and the notes after
-// them, and the data the text comes from.
+// them in a fixed-width font, and the data the text comes from.
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include "app/instructions_text.h"
 #include "app/qt/instructions_window.h"
@@ -146,6 +149,30 @@ class TestInstructions : public QObject {
     // The keyboard selects, so the text can be copied.
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
+  }
+
+  // The element lines' columns line up: a fixed-width font, and every line on one row of the
+  // window, the long ones scrolling sideways.
+  void textIsInAFixedWidthFontWithoutWrapping() {
+    TForm5 form5;
+    form5.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form5));
+    auto* memo = form5.findChild<QPlainTextEdit*>("Memo1");
+    QCOMPARE(memo->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // "Resistor:  R", "Diodo:     D", "Ind. mútua:K": the letters stand in one column.
+    const QFontMetrics metrics(memo->font());
+    const QStringList lines = expected();
+    for (int i = 1; i <= 16; ++i) {
+      QCOMPARE(metrics.horizontalAdvance(lines[i].left(11)),
+               metrics.horizontalAdvance(lines[1].left(11)));
+    }
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The window shows the first 24 lines, the longest among them, each on one row (the text
+    // area lays out only the lines it shows).
+    QTextBlock block = memo->document()->begin();
+    for (int i = 0; i < 24; ++i, block = block.next())
+      QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
   }
 };
 

@@ -1,0 +1,30 @@
+# What cmake --install puts under the prefix: the programs in bin/, and, for the desktop program,
+# its desktop entry, icon and catalogue entry where the desktop looks for them, and the tools'
+# manual pages. Included by the top CMakeLists.txt once the programs are defined.
+include(GNUInstallDirs)
+
+# The desktop entry's id, which also names the icon and the catalogue entry.
+set(TRANZEL_APP_ID io.github.tranzelsim.Tranzel)
+# The date of the sources as ISO 8601 (yyyy-mm-dd), for the catalogue's release and the manual
+# pages.
+string(REGEX REPLACE "^([0-9][0-9])/([0-9][0-9])/([0-9][0-9][0-9][0-9])$" "\\3-\\2-\\1"
+  TRANZEL_SOURCE_DATE "${TRANZEL_BUILD_DATE}")
+
+install(TARGETS tranzel-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(manual_pages tranzel-batch)
+if(BUILD_GUI)
+  install(TARGETS tranzel tranzel-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND manual_pages tranzel-plot)
+  configure_file(packaging/${TRANZEL_APP_ID}.metainfo.xml.in
+    ${CMAKE_BINARY_DIR}/generated/${TRANZEL_APP_ID}.metainfo.xml @ONLY)
+  install(FILES packaging/${TRANZEL_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES packaging/${TRANZEL_APP_ID}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${CMAKE_BINARY_DIR}/generated/${TRANZEL_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+foreach(page ${manual_pages})
+  configure_file(packaging/man/${page}.1.in ${CMAKE_BINARY_DIR}/generated/man/${page}.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/generated/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
