@@ -30,7 +30,8 @@ struct ComparisonResult {
   // Every run was made and the summary logged; a run may still have stopped on an error of its
   // own (forward Euler growing until a value is no longer finite), which the summary tells.
   bool completed = false;
-  // Stopped on request (RunOptions::observer), or in the wait for the analysis dialog.
+  // Stopped at a time point because the observer asked (a dialog wait that ended without
+  // Aplicar only leaves the comparison not completed).
   bool interrupted = false;
   // The netlist's folder, where the tables and the list are: "" for the current folder, else
   // ending in '/'.
