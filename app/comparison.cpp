@@ -126,6 +126,18 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   RunActiveGuard active(app.runActive);
   if (!readAnalysedNetlist(program, netlistName, log)) return result;
 
+  // Every name is <nome>_<suffix> beside the netlist, <nome> the table's name without ".tab".
+  const std::string table = app.tablePath;
+  const std::string base = table.substr(0, table.size() - 4);
+  result.listPath = base + "_comparacao.txt";
+  if (result.listPath.size() > maxPathLength) {
+    logLine(log, "Nome de arquivo muito longo (%zu caracteres; o máximo é %zu): %.200s...",
+            result.listPath.size(), maxPathLength, result.listPath.c_str());
+    return result;
+  }
+  const size_t slash = table.rfind('/');
+  result.folder = slash == std::string::npos ? "" : table.substr(0, slash + 1);
+
   const int lastColumn = circuit.variableCount + 1;
   if (request.column < 2 || request.column > lastColumn) {
     logLine(log, "Coluna %d inválida para a comparação: escolha uma coluna de 2 a %d",
@@ -149,17 +161,6 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   std::vector<PlannedRun> runs = comparisonRuns(request.kind, given);
   if (!countPoints(runs, request.kind, given, program.run, log)) return result;
 
-  // Every name is <nome>_<suffix> beside the netlist, <nome> the table's name without ".tab".
-  const std::string table = app.tablePath;
-  const std::string base = table.substr(0, table.size() - 4);
-  result.listPath = base + "_comparacao.txt";
-  if (result.listPath.size() > maxPathLength) {
-    logLine(log, "Nome de arquivo muito longo (%zu caracteres; o máximo é %zu): %.200s...",
-            result.listPath.size(), maxPathLength, result.listPath.c_str());
-    return result;
-  }
-  const size_t slash = table.rfind('/');
-  result.folder = slash == std::string::npos ? "" : table.substr(0, slash + 1);
   int totalPoints = 0;
   for (PlannedRun& planned : runs) {
     planned.table = base + "_" + planned.name + ".tab";
