@@ -200,15 +200,14 @@ TEST(Comparison, ObservedOrderOnAnRcCircuit) {
   }
 }
 
-// A comparison that cannot be made says why before any run starts and writes no table; one at
-// the very limit runs.
+// A comparison that cannot be made says why before any run starts and writes no table.
 TEST(Comparison, RefusalsComeBeforeAnyRun) {
   struct Case {
     const char* what;
     const char* command;
     ComparisonKind kind;
     int column;
-    std::vector<std::string> lastLines;  // empty: the comparison completes
+    std::vector<std::string> lastLines;
   } cases[] = {
       {"passos acima do limite",
        ".TRAN 3 1e-4 BE 1",
@@ -216,7 +215,6 @@ TEST(Comparison, RefusalsComeBeforeAnyRun) {
        2,
        {"Comparar passos precisa de 120000 passos, acima do limite de 100000: aumente o passo "
         "ou diminua o tempo"}},
-      {"passos no limite", ".TRAN 2.5 1e-4 BE 1", ComparisonKind::steps, 2, {}},
       {"referência acima do limite",
        ".TRAN 1.2501 1e-4 BE 1",
        ComparisonKind::methods,
@@ -247,11 +245,6 @@ TEST(Comparison, RefusalsComeBeforeAnyRun) {
     TestProgram test;
     const ComparisonResult result = compare(test, path, c.kind, c.column);
     const std::vector<std::string>& log = test.log.lines;
-    if (c.lastLines.empty()) {
-      EXPECT_TRUE(result.completed);
-      EXPECT_EQ(linesStartingWith(log, "Total de passos: 100000.").size(), 1u);
-      continue;
-    }
     EXPECT_FALSE(result.completed);
     EXPECT_TRUE(result.listLines.empty());
     ASSERT_GE(log.size(), c.lastLines.size());
@@ -259,6 +252,22 @@ TEST(Comparison, RefusalsComeBeforeAnyRun) {
     EXPECT_TRUE(linesStartingWith(log, "Comparação: ").empty());
     for (const char* table : {"r_BE.tab", "r_h1.tab", "r.tab"}) EXPECT_FALSE(folder.exists(table));
   }
+}
+
+// At h/4 the run takes 100000 steps, the limit itself: the comparison is made. Without a reactive
+// element the three runs agree exactly, and no order can be seen.
+TEST(Comparison, StepsAtTheLimitRunAndAgreeingRunsShowNoOrder) {
+  TempFolder folder;
+  const std::string path = folder.write("r.net", "r\nV1 1 0 DC 1\nR1 1 0 2\n.TRAN 2.5 1e-4 BE 1\n");
+  TestProgram test;
+  EXPECT_TRUE(compare(test, path, ComparisonKind::steps).completed);
+  const std::vector<std::string>& log = test.log.lines;
+  EXPECT_EQ(linesStartingWith(log, "Total de passos: 100000. Passos na tabela: 25000 ").size(), 1u);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+            (std::vector<std::string>{"h1: maior diferença para a referência 0 em 1 (t=0)",
+                                      "h2: maior diferença para a referência 0 em 1 (t=0)",
+                                      "Ordem observada em 1: –"}));
 }
 
 }  // namespace
