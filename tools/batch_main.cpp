@@ -3,7 +3,7 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--estatisticas]
-//                 [--comparar-metodos | --comparar-passos [--coluna N]] NETLIST
+//                 [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
 // has no command line. --solver referencia solves every system with the plain elimination, to
@@ -37,7 +37,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
-    "                   [--comparar-metodos | --comparar-passos [--coluna N]] NETLIST\n"
+    "                   [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
