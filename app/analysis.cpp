@@ -25,23 +25,14 @@ std::string tableName(const char* netlistPath) {
   return path.substr(0, dot) + ".tab";
 }
 
-struct RunActiveGuard {
-  bool& flag;
-  explicit RunActiveGuard(bool& f) : flag(f) { flag = true; }
-  ~RunActiveGuard() { flag = false; }
-};
-
 }  // namespace
 
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options) {
   return runAnalysis(program, currentNetlistName, options, program.log, program.parameterSource);
 }
 
-bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
-                 Log& log, ParameterSource* parameters) {
+bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& log) {
   AppState& app = program.app;
-  RunActiveGuard active(app.runActive);
-
   logLine(log, "%s", "");
   clearCircuit(program.circuit);
 
@@ -63,9 +54,15 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
     return false;
   }
   logLine(log, "Lendo netlist %s:", app.netlistPath);
-  if (!readCircuit(program.circuit, log, std::move(contents))) return false;
-  const TransientRun transient{program.circuit,    program.system,       program.run,
-                               program.fastSolver, program.sparseSolver, log,
-                               parameters,         app.tablePath,        options};
+  return readCircuit(program.circuit, log, std::move(contents));
+}
+
+bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
+                 Log& log, ParameterSource* parameters) {
+  RunActiveGuard active(program.app.runActive);
+  if (!readAnalysedNetlist(program, currentNetlistName, log)) return false;
+  const TransientRun transient{program.circuit,    program.system,        program.run,
+                               program.fastSolver, program.sparseSolver,  log,
+                               parameters,         program.app.tablePath, options};
   return runTransient(transient);
 }

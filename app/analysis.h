@@ -8,6 +8,13 @@ class ParameterSource;
 struct Log;
 struct Program;
 
+// Marks the program's run in progress (AppState::runActive) for the guard's lifetime.
+struct RunActiveGuard {
+  bool& flag;
+  explicit RunActiveGuard(bool& f) : flag(f) { flag = true; }
+  ~RunActiveGuard() { flag = false; }
+};
+
 // Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
 // Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options = {});
@@ -17,3 +24,8 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
 // keep the program's log.
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
                  Log& log, ParameterSource* parameters);
+
+// The first half of an analysis: the empty line that opens a run, the file names (netlistPath,
+// and tablePath beside it), the netlist read and the variables numbered. Returns false when the
+// run cannot go on (already logged).
+bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& log);

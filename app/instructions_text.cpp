@@ -74,4 +74,9 @@ const char* const instructionLines[instructionLineCount] = {
     "os indutores com 0 A, a menos que se dê IC=.",
     "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1.",
     "Limites: 100000 passos, 100 variáveis e 2000 elementos.",
+    "Opções > Comparar métodos roda o netlist com BE, FE, TRAP e GEAR e uma referência",
+    "(TRAP com 8 vezes os passos internos): <nome>_BE.tab, _FE, _TRAP, _GEAR e _ref.tab.",
+    "Opções > Comparar passos roda o método dado com 1, 2 e 4 vezes os passos internos (_h1.tab,",
+    "_h2.tab e _h4.tab). O log resume a maior diferença de cada análise para a referência (e a",
+    "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas contra t.",
 };

@@ -19,6 +19,16 @@ RunWorker::~RunWorker() {
 }
 
 bool RunWorker::start(const std::string& netlist, const RunOptions& options) {
+  return begin(netlist, options, std::nullopt);
+}
+
+bool RunWorker::startComparison(const std::string& netlist, const ComparisonRequest& request,
+                                const RunOptions& options) {
+  return begin(netlist, options, request);
+}
+
+bool RunWorker::begin(const std::string& netlist, const RunOptions& options,
+                      const std::optional<ComparisonRequest>& comparison) {
   {
     std::lock_guard<std::mutex> guard(lock);
     if (active) return false;
@@ -29,7 +39,7 @@ bool RunWorker::start(const std::string& netlist, const RunOptions& options) {
   }
   // The thread of the last run has handed over its end already; only its return is left.
   if (thread.joinable()) thread.join();
-  thread = std::thread(&RunWorker::work, this, netlist, options);
+  thread = std::thread(&RunWorker::work, this, netlist, options, comparison);
   return true;
 }
 
@@ -73,12 +83,19 @@ void RunWorker::wait() {
   if (thread.joinable()) thread.join();
 }
 
-void RunWorker::work(std::string netlist, RunOptions options) {
+void RunWorker::work(std::string netlist, RunOptions options,
+                     std::optional<ComparisonRequest> comparison) {
   holdAtPoint = options.holdAtPoint;
   options.observer = this;
   started = lastProgress = std::chrono::steady_clock::now();
-  const bool success = runAnalysis(program, netlist.c_str(), options, runLog, this);
-  RunEnd end{success, false, program.app.tablePath};
+  RunEnd end{false, false, ""};
+  if (comparison) {
+    end.comparison = runComparison(program, netlist.c_str(), *comparison, options, runLog, this);
+    end.success = end.comparison->completed;
+  } else {
+    end.success = runAnalysis(program, netlist.c_str(), options, runLog, this);
+  }
+  end.tablePath = program.app.tablePath;
   {
     std::lock_guard<std::mutex> guard(lock);
     end.interrupted = stopWanted;

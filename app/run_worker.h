@@ -1,16 +1,18 @@
-// The desktop program's analyses on a thread of their own, so that the windows stay responsive.
-// One analysis at a time: the windows' thread starts it, answers its analysis dialog and asks it
-// to stop, all through one lock-guarded hand-off; everything the run tells (its log lines, its
-// progress, its wish for the dialog, its end) comes back through a listener, called on the run's
-// thread, which passes it on (the desktop program as queued signals).
+// The desktop program's analyses (a run, or a comparison of runs) on a thread of their own, so
+// that the windows stay responsive. One analysis at a time: the windows' thread starts it, answers
+// its analysis dialog and asks it to stop, all through one lock-guarded hand-off; everything the
+// run tells (its log lines, its progress, its wish for the dialog, its end) comes back through a
+// listener, called on the run's thread, which passes it on (the desktop program as queued signals).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "app/comparison.h"
 #include "base/log.h"
 #include "engine/parameter_source.h"
 #include "engine/run_observer.h"
@@ -20,9 +22,11 @@ struct Program;
 
 // How a run ended.
 struct RunEnd {
-  bool success;      // "Terminado com sucesso. ..."
+  bool success;      // "Terminado com sucesso. ..."; of a comparison, that it completed
   bool interrupted;  // stopped on request, at a time point or in the dialog wait
   std::string tablePath;
+  // What a comparison (startComparison) gives: its table-list lines, its folder.
+  std::optional<ComparisonResult> comparison = std::nullopt;
 };
 
 // Called on the run's thread, in the order of the run's events.
@@ -55,6 +59,10 @@ class RunWorker : private LogSink, private ParameterSource, private RunObserver 
   // Starts the analysis of the netlist; false, starting nothing, while one is in progress. The
   // program's tables other than its windows' belong to the run until its end.
   bool start(const std::string& netlist, const RunOptions& options);
+  // Starts a comparison of the netlist's runs (runComparison) as one run: its progress spans
+  // all the runs, interrupt ends the whole comparison, and runEnded carries its result.
+  bool startComparison(const std::string& netlist, const ComparisonRequest& request,
+                       const RunOptions& options);
   // Whether a run is in progress (until just before its listener hears runEnded).
   bool running();
   // Ends the run at its next time point; during the wait for the analysis dialog, as the
@@ -69,7 +77,9 @@ class RunWorker : private LogSink, private ParameterSource, private RunObserver 
   void wait();
 
  private:
-  void work(std::string netlist, RunOptions options);
+  bool begin(const std::string& netlist, const RunOptions& options,
+             const std::optional<ComparisonRequest>& comparison);
+  void work(std::string netlist, RunOptions options, std::optional<ComparisonRequest> comparison);
   void appendLine(const char* line) override;
   void showAnalysisDialog() override;
   DialogOutcome processPendingEvents() override;

@@ -2,7 +2,8 @@
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
-//                 [--semente N] [--estatisticas] NETLIST
+//                 [--semente N] [--estatisticas]
+//                 [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST
 //   tranzel-batch --help | --version
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
@@ -11,8 +12,11 @@
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
 // the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
 // the systems solved. SIGINT and SIGTERM stop the run at its next time point, the rows so far kept
-// in the table. Exit status 0 after a successful run, 1 when the run stopped at an error or at a
-// signal, 2 for a usage error.
+// in the table. --comparar-metodos runs the netlist under the four methods and a finer reference,
+// --comparar-passos at h, h/2 and h/4, each writing its table beside the netlist, then writes the
+// list that overlays column N (--coluna, default 2) of the runs as <nome>_comparacao.txt. Exit
+// status 0 after a successful run (or a comparison that got to its summary and its list), 1 when
+// the run stopped at an error or at a signal, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -23,6 +27,7 @@
 
 #include "app/analysis.h"
 #include "app/information_options.h"
+#include "app/comparison.h"
 #include "app/program.h"
 #include "engine/parameter_source.h"
 #include "tools/command_line.h"
@@ -34,7 +39,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
-    "                   NETLIST\n"
+    "                   [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
@@ -46,7 +51,12 @@ const char usage[] =
     "--estatisticas acrescenta ao fim uma linha com os pontos calculados e as iterações\n"
     "de Newton (e outra com o trabalho do solver exato ou do esparso).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
-    "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n";
+    "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n"
+    "--comparar-metodos analisa NETLIST com BE, FE, TRAP e GEAR e uma referência (TRAP com\n"
+    "8 vezes os passos internos); --comparar-passos, com o método dado, com 1, 2 e 4 vezes\n"
+    "os passos internos. As tabelas <nome>_BE.tab ... ou <nome>_h1.tab ... ficam ao lado do\n"
+    "netlist, e <nome>_comparacao.txt é a lista para plotar a coluna N (--coluna, 2 por\n"
+    "padrão) de cada uma contra o tempo.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -85,6 +95,15 @@ bool solverNamed(const char* text, Solver& solver) {
   return true;
 }
 
+// The column of a --coluna option: a whole number of 1..9999 (the comparison checks it against
+// the table's columns); 0 otherwise.
+int columnNamed(const char* text) {
+  char* end;
+  const long value = strtol(text, &end, 10);
+  if (text[0] < '0' || text[0] > '9' || *end != '\0' || value < 1 || value > 9999) return 0;
+  return static_cast<int>(value);
+}
+
 // The seed of a --semente option; false unless the text is a whole number of 0..4294967295.
 bool seedNamed(const char* text, unsigned& seed) {
   if (text[0] < '0' || text[0] > '9') return false;
@@ -108,14 +127,24 @@ int main(int argc, char** argv) {
   AnalysisDialogTexts texts;
   RunOptions options;
   bool statistics = false;
+  std::optional<ComparisonKind> comparison;
+  ComparisonRequest request;
+  bool columnGiven = false;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
-                      strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0;
+                      strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
+                      strcmp(option, "--coluna") == 0;
+    const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
+    } else if (methods || strcmp(option, "--comparar-passos") == 0) {
+      const ComparisonKind kind = methods ? ComparisonKind::methods : ComparisonKind::steps;
+      if (comparison && *comparison != kind)
+        return usageError("escolha uma só comparação: ", option);
+      comparison = kind;
     } else if (takesValue) {
       if (i + 1 >= argc) return usageError("falta o valor de ", option);
       const char* value = argv[++i];
@@ -129,6 +158,10 @@ int main(int argc, char** argv) {
         unsigned seed;
         if (!seedNamed(value, seed)) return usageError("semente inválida: ", value);
         options.restartSeed = seed;
+      } else if (strcmp(option, "--coluna") == 0) {
+        request.column = columnNamed(value);
+        if (request.column == 0) return usageError("coluna inválida: ", value);
+        columnGiven = true;
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
@@ -144,6 +177,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!netlist) return usageError("falta o netlist", "");
+  if (columnGiven && !comparison)
+    return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
 
   static char outputBuffer[1 << 16];
   setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
@@ -154,7 +189,14 @@ int main(int argc, char** argv) {
   program->parameterSource = &parameters;
   SignalStop stop;
   options.observer = &stop;
-  const bool success = runAnalysis(*program, netlist, options);
+  bool success;
+  if (comparison) {
+    request.kind = *comparison;
+    const ComparisonResult result = runComparison(*program, netlist, request, options);
+    success = result.completed && writeComparisonList(result, program->log);
+  } else {
+    success = runAnalysis(*program, netlist, options);
+  }
   if (statistics && !SignalStop::requested()) {
     printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
            program->run.computedPoints, program->run.solveCount);

@@ -61,7 +61,7 @@ for program in tranzel-batch tranzel-plot; do
     fail "$page não formata"
   [ -s "$prefix/warnings" ] && fail "$page: $(cat "$prefix/warnings")"
   grep -q "$version" <<<"$text" || fail "$page sem a versão $version"
-  for option in $(bin/$program --help | grep -oE -- '(^| |\[)--?[a-z]+' | tr -d ' [' | sort -u); do
+  for option in $(bin/$program --help | grep -oE -- '(^| |\[)--?[a-z][a-z-]*' | tr -d ' [' | sort -u); do
     grep -qE -- "^ +(-[a-z], )?$option( |$)" <<<"$text" || fail "$page não explica $option"
   done
 done

@@ -103,7 +103,8 @@ class TestInstructions : public QObject {
     QCOMPARE(form5.findChild<QPlainTextEdit*>("Memo1")->geometry(), form5.rect());
   }
 
-  // The 57 lines, then those on numbers, the start from rest, the table and the limits.
+  // The 57 lines, then those on numbers, the start from rest, the table, the limits and the
+  // comparisons.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -122,6 +123,19 @@ class TestInstructions : public QObject {
         QString::fromUtf8(
             "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1."),
         QString::fromUtf8("Limites: 100000 passos, 100 variáveis e 2000 elementos."),
+        QString::fromUtf8(
+            "Opções > Comparar métodos roda o netlist com BE, FE, TRAP e GEAR e uma referência"),
+        QString::fromUtf8(
+            "(TRAP com 8 vezes os passos internos): <nome>_BE.tab, _FE, _TRAP, _GEAR e _ref.tab."),
+        QString::fromUtf8(
+            "Opções > Comparar passos roda o método dado com 1, 2 e 4 vezes os passos internos "
+            "(_h1.tab,"),
+        QString::fromUtf8(
+            "_h2.tab e _h4.tab). O log resume a maior diferença de cada análise para a referência "
+            "(e a"),
+        QString::fromUtf8(
+            "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas "
+            "contra t."),
     };
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);

@@ -1,10 +1,12 @@
 // The run on its own thread, driven as the desktop program drives it but with a listener of the
 // test's own: the log arrives whole and in order, progress moves, a run held at a time point
 // goes on when released, Interromper ends it with its line and a readable table, the analysis
-// dialog is answered or refused across the threads, and a second start during a run is refused.
+// dialog is answered or refused across the threads, a second start during a run is refused, and a
+// comparison of runs is driven as one run.
 // `make tsan` runs these under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -157,6 +159,42 @@ TEST(RunWorker, AnalysisDialogIsAnsweredFromTheOtherThread) {
     EXPECT_EQ(recorder.end.success, c.success);
     EXPECT_EQ(recorder.end.interrupted, c.answer == 2);
   }
+}
+
+// A comparison runs as one run: one progress from 0 to the last point of its last run, its end
+// carrying the list; Interromper during its second run ends it there, with no run after it and no
+// summary.
+TEST(RunWorker, ComparisonIsOneRunForItsProgressAndInterromper) {
+  TempFolder folder;
+  const std::string path = folder.write("rc.net", rc);
+  auto program = makeProgram();
+  Recorder recorder;
+  RunWorker worker(*program, recorder);
+  const ComparisonRequest steps{ComparisonKind::steps, 3};
+  ASSERT_TRUE(worker.startComparison(path, steps, RunOptions{}));
+  ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.ends == 1; }));
+  EXPECT_TRUE(recorder.end.success);
+  ASSERT_TRUE(recorder.end.comparison);
+  EXPECT_EQ(recorder.end.comparison->listLines,
+            (std::vector<std::string>{"rc_h1.tab 1 3", "rc_h2.tab 1 3", "rc_h4.tab 1 3"}));
+  EXPECT_EQ(recorder.points.front(), 0);
+  EXPECT_EQ(recorder.points.back(), 2001 + 4001 + 8001 - 1);
+  EXPECT_TRUE(std::is_sorted(recorder.points.begin(), recorder.points.end()));
+
+  RunOptions options;
+  options.holdAtPoint = 2001 + 100;  // the second run's point 100
+  ASSERT_TRUE(worker.startComparison(path, steps, options));
+  ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.points.back() == 2101; }));
+  worker.interrupt();
+  ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.ends == 2; }));
+  EXPECT_FALSE(recorder.end.success);
+  EXPECT_TRUE(recorder.end.interrupted);
+  ASSERT_TRUE(recorder.end.comparison);
+  EXPECT_TRUE(recorder.end.comparison->listLines.empty());
+  const std::vector<std::string> log = recorder.log();
+  EXPECT_EQ(log.back(), "Análise interrompida pelo usuário em t=5e-05");  // h/2: 5e-7 a point
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Comparação: h2"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Comparação: h4"), 1);
 }
 
 TEST(RunWorker, DestroyingTheWorkerStopsItsRun) {

@@ -1,0 +1,63 @@
+// Comparar métodos and Comparar passos: one netlist read once, its analysis parameters obtained
+// once, then run in turn under the four integration methods (and a finer reference), or at the
+// internal step h, h/2 and h/4; each run writes its own table beside the netlist and logs as a
+// run does, and a summary compares the runs row by row. The comparison ends with the table list
+// that overlays the runs' curves of one column against time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/run_options.h"
+
+class ParameterSource;
+struct Log;
+struct Program;
+
+enum class ComparisonKind {
+  methods,  // <nome>_BE, _FE, _TRAP, _GEAR and the reference _ref (TRAP, 8 x the internal steps)
+  steps,    // <nome>_h1, _h2, _h4: the parameters' method at 1, 2 and 4 x the internal steps
+};
+
+struct ComparisonRequest {
+  ComparisonKind kind = ComparisonKind::methods;
+  // The table column compared (for the observed order) and plotted against time: 2 for the first
+  // variable, up to the last variable's column.
+  int column = 2;
+};
+
+struct ComparisonResult {
+  // Every run was made and the summary logged; a run may still have stopped on an error of its
+  // own (forward Euler growing until a value is no longer finite), which the summary tells.
+  bool completed = false;
+  // Stopped at a time point because the observer asked (a dialog wait that ended without
+  // Aplicar only leaves the comparison not completed).
+  bool interrupted = false;
+  // The netlist's folder, where the tables and the list are: "" for the current folder, else
+  // ending in '/'.
+  std::string folder;
+  // One table-list line per run, the reference left out: "<table> 1 <column>", in the order of
+  // the runs. listLines name the tables relative to folder (the list file's own lines);
+  // selectionLines name them as the runs wrote them, relative to the current folder (for the
+  // table selection, which opens names from there).
+  std::vector<std::string> listLines;
+  std::vector<std::string> selectionLines;
+  std::string listPath;  // <nome>_comparacao.txt, where writeComparisonList puts the list
+};
+
+// Runs the comparison of the netlist (named as runAnalysis takes it), its messages going to log
+// and the analysis dialog, when the netlist has no command line, asked once through parameters.
+// options.observer hears one progress over all the runs (point and lastPoint counting the points
+// of every run, in order) and its stop ends the whole comparison. The lines are filled only when
+// the comparison completed.
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options,
+                               Log& log, ParameterSource* parameters);
+
+// The same with the program's own log and analysis dialog.
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options = {});
+
+// Writes the list to result.listPath: the table selection's heading comment, then listLines.
+// Logs where it went, or why it could not be written (then returns false).
+bool writeComparisonList(const ComparisonResult& result, Log& log);
