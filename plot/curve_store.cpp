@@ -106,11 +106,12 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
     return RowResult::skipped;
   }
   bool xNumber = false, yNumber = false;
+  double x = 0, y = 0;
   int count = 0;
   do {
     ++count;
-    if (count == curve.xColumn) xNumber = readField(start, size, &curve.x[r]);
-    if (count == curve.yColumn) yNumber = readField(start, size, &curve.y[r]);
+    if (count == curve.xColumn) xNumber = readField(start, size, &x);
+    if (count == curve.yColumn) yNumber = readField(start, size, &y);
   } while (fields.next(&start, &size));
   count += passedOver;
   if (count > maxColumns) {
@@ -132,12 +133,32 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
     logLine(log, "Linha %d ignorada", r);
     return RowResult::skipped;
   }
+  curve.x.push_back(x);
+  curve.y.push_back(y);
   curve.pointCount = r;
   return RowResult::accepted;
 }
 
+// After the last point the store can hold: whether a data row (a line whose first field is a
+// number) is left unread. Other lines would have been skipped anyway, and are not examined.
+bool rowFollows(FILE* file) {
+  char line[tableLineSize];
+  int passedOver, length;
+  while ((length = readTableLine(file, line, &passedOver)) >= 0) {
+    FieldCursor fields(line, length);
+    const char* start;
+    int size;
+    double value;
+    if (fields.next(&start, &size) && readField(start, size, &value)) return true;
+  }
+  return false;
+}
+
 // Reads the table of curve k into its points. False when the command is to stop.
 bool loadCurve(Log& log, int k, Curve& curve) {
+  // The points of the last Plotar go: the columns grow again with the rows of this one.
+  std::vector<double>(1).swap(curve.x);
+  std::vector<double>(1).swap(curve.y);
   curve.pointCount = 0;
   curve.columnCount = 0;
   curve.xName[0] = curve.yName[0] = '\0';
@@ -170,7 +191,7 @@ bool loadCurve(Log& log, int k, Curve& curve) {
       return false;
     }
   }
-  if (curve.pointCount == maxPoints)
+  if (curve.pointCount == maxPoints && rowFollows(file))
     logLine(log, "Número máximo de linhas, %d, atingido", maxPoints);
   fclose(file);
   logLine(log, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName, curve.pointCount,

@@ -81,12 +81,14 @@ void drawGrid(Canvas& canvas, const PlotWindow& window, const PixelTransform& t,
   });
 }
 
-void drawCurves(const PlotState& plot, const GraphState& graph, Canvas& canvas) {
-  PixelPoint points[maxPoints];
+void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas) {
   canvas.setPenStyle(PenStyle::solid);
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& curve = plot.curves[k];
     const PixelTransform& t = graph.transforms[k];
+    if (graph.curvePixels.size() < static_cast<size_t>(curve.pointCount))
+      graph.curvePixels.resize(static_cast<size_t>(curve.pointCount));
+    PixelPoint* points = graph.curvePixels.data();
     for (int i = 1; i <= curve.pointCount; ++i)
       points[i - 1] = {toPixelX(t, curve.x[i]), toPixelY(t, curve.y[i])};
     canvas.setPenColor(curveColors[k]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "plot/plot_state.h"
 
@@ -23,4 +24,8 @@ struct GraphState {
   bool dragActive;
   PixelPoint dragStart, dragEnd;
   PixelPoint zoomOutline[5];  // the closed rectangle: start, two corners, end, start again
+
+  // The pixel points of the curve being drawn, kept between paints so that a paint allocates
+  // only when the curves grew.
+  std::vector<PixelPoint> curvePixels;
 };

@@ -30,7 +30,7 @@ std::unique_ptr<Program> diagonals(int count, PlotWindow window) {
     Curve& c = plot.curves[k];
     strcpy(c.xName, "t");
     strcpy(c.yName, "v");
-    c.pointCount = 2;
+    resizePoints(c, 2);
     c.x[1] = c.y[1] = 0;
     c.x[2] = c.y[2] = 1;
     c.xMin = c.yMin = 0;

@@ -257,21 +257,43 @@ TEST(PlotList, TwentyCurvesLoad) {
 
 TEST(PlotList, PointLimit) {
   PlotFolder folder;
-  for (int rows : {2999, 3000, 3001}) {
+  // Every row a run writes is loaded; the limit is logged only when a data row is left unread,
+  // and a text line or empty lines after the last point are no such row.
+  struct Case {
+    int rows;
+    const char* after;
+    bool limit;
+  } cases[] = {{100000, "", false},          {100001, "", false},
+               {100001, "fim\n\n\n", false}, {100002, "", true},
+               {100001, "fim\n7 8\n", true}};
+  for (const Case& c : cases) {
     std::string table = "i dobro\n";
-    for (int i = 1; i <= rows; ++i) table += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
-    folder.write("longa.tab", table);
+    for (int i = 1; i <= c.rows; ++i)
+      table += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+    folder.write("longa.tab", table + c.after);
     TestProgram test;
     PlotResult result = plot(test, {"longa.tab 1 2"});
-    SCOPED_TRACE(rows);
-    const int loaded = rows < 3000 ? rows : 3000;
-    EXPECT_EQ(test->plot.curves[1].pointCount, loaded);
+    SCOPED_TRACE(std::to_string(c.rows) + " " + c.after);
+    const int loaded = c.rows < maxPoints ? c.rows : maxPoints;
+    const Curve& curve = test->plot.curves[1];
+    ASSERT_EQ(curve.pointCount, loaded);
+    EXPECT_EQ(curve.x[loaded], loaded);
+    EXPECT_EQ(curve.y[loaded], 2.0 * loaded);
     EXPECT_EQ(result.log.back(),
               "A tabela 1, longa.tab, tem " + std::to_string(loaded) + " linhas e 2 colunas");
-    const std::string limit = "Número máximo de linhas, 3000, atingido";
-    EXPECT_EQ(result.log[result.log.size() - 2] == limit, rows >= 3000);
-    EXPECT_EQ(result.edits.xMax, rows < 3000 ? "2999" : "3000");
+    const std::string limit = "Número máximo de linhas, 100001, atingido";
+    EXPECT_EQ(result.log[result.log.size() - 2] == limit, c.limit);
+    EXPECT_EQ(result.edits.xMax, std::to_string(loaded));
   }
+}
+
+TEST(PlotList, PointsGrowWithTheRowsLoaded) {
+  PlotFolder folder;
+  TestProgram test;
+  plot(test, {"rc.tab 1 3"});
+  // Two points and the unused entry 0: nothing is held for rows that were not there.
+  EXPECT_EQ(test->plot.curves[1].x.size(), 3u);
+  EXPECT_LT(test->plot.curves[1].x.capacity(), 100u);
 }
 
 TEST(PlotList, OverlongLinesAreCutAndPassedOver) {

@@ -43,7 +43,7 @@ std::unique_ptr<Program> plotted(PlotWindow window) {
   Curve& c = program->plot.curves[1];
   strcpy(c.xName, "t");
   strcpy(c.yName, "v");
-  c.pointCount = 2;
+  resizePoints(c, 2);
   c.x[1] = c.y[1] = 0;
   c.x[2] = c.y[2] = 1;
   program->plot.curveCount = 1;
