@@ -144,7 +144,8 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
 bool rowFollows(FILE* file) {
   char line[tableLineSize];
   int passedOver, length;
-  while ((length = readTableLine(file, line, &passedOver)) >= 0) {
+  bool ended;
+  while ((length = readTableLine(file, line, &passedOver, &ended)) >= 0 && ended) {
     FieldCursor fields(line, length);
     const char* start;
     int size;
@@ -171,7 +172,8 @@ bool loadCurve(Log& log, int k, Curve& curve) {
 
   char line[tableLineSize];
   int passedOver;
-  int length = readTableLine(file, line, &passedOver);
+  bool ended;
+  int length = readTableLine(file, line, &passedOver, &ended);
   // An empty first line, like an empty file, holds no names and ends the reading.
   const bool headerRead = length > 0 || passedOver > 0;
   if (length < 0) length = 0;
@@ -183,8 +185,9 @@ bool loadCurve(Log& log, int k, Curve& curve) {
   logLine(log, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
 
   while (headerRead && curve.pointCount < maxPoints) {
-    length = readTableLine(file, line, &passedOver);
-    if (length < 0) break;
+    length = readTableLine(file, line, &passedOver, &ended);
+    // A last line without its line end may still be being written: only whole rows are read.
+    if (length < 0 || !ended) break;
     if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
     if (readRow(log, k, curve, line, length, passedOver) == RowResult::stop) {
       fclose(file);

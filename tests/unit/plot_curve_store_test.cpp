@@ -296,6 +296,37 @@ TEST(PlotList, PointsGrowWithTheRowsLoaded) {
   EXPECT_LT(test->plot.curves[1].x.capacity(), 100u);
 }
 
+TEST(PlotList, ALastLineWithoutItsLineEndIsNotRead) {
+  PlotFolder folder;
+  TestProgram test;
+  // A run may be writing the table: the row it is in the middle of is left for the next Plotar.
+  folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3");
+  PlotResult result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(test->plot.curves[1].pointCount, 2);
+  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 2 linhas e 2 colunas");
+  EXPECT_EQ(result.edits.xMax, "1");
+
+  // Cut inside its line end, or as a text line, it is not read either.
+  folder.write("escrevendo.tab", "t v\r\n0 1\r\n1 2\r");
+  plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(test->plot.curves[1].pointCount, 1);
+  folder.write("escrevendo.tab", "t v\n0 1\nfi");
+  result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 1 linhas e 2 colunas");
+
+  // Once its line end is written, the row is read.
+  folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3\n");
+  plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(test->plot.curves[1].pointCount, 3);
+
+  // The header is read whole or not: without its line end it still names the columns.
+  folder.write("escrevendo.tab", "t v");
+  result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(result.log[3], "Tabela 1: t x v");
+  EXPECT_EQ(test->plot.curves[1].pointCount, 0);
+}
+
 TEST(PlotList, OverlongLinesAreCutAndPassedOver) {
   PlotFolder folder;
   // A last row of 5000 characters: every field counts, but only those within its first 1999
