@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "base/log.h"
 #include "base/regular_file.h"
@@ -156,7 +157,7 @@ bool rowFollows(FILE* file) {
 }
 
 // Reads the table of curve k into its points. False when the command is to stop.
-bool loadCurve(Log& log, int k, Curve& curve) {
+bool loadCurve(Log& log, int k, Curve& curve, const std::string& folder) {
   // The points of the last Plotar go: the columns grow again with the rows of this one.
   std::vector<double>(1).swap(curve.x);
   std::vector<double>(1).swap(curve.y);
@@ -164,7 +165,8 @@ bool loadCurve(Log& log, int k, Curve& curve) {
   curve.columnCount = 0;
   curve.xName[0] = curve.yName[0] = '\0';
   logLine(log, "Lendo arquivo %s", curve.fileName);
-  FILE* file = openRegularFile(curve.fileName);
+  curve.openedPath = tablePath(folder, curve.fileName);
+  FILE* file = openRegularFile(curve.openedPath.c_str());
   if (!file) {
     logLine(log, "Arquivo %d não encontrado: %s", k, curve.fileName);
     return false;
@@ -262,12 +264,12 @@ void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& e
 }  // namespace
 
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
-                bool useGivenScales, ScaleTexts& scaleEdits) {
+                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder) {
   plot.graphReady = false;
   plot.curveCount = 0;
   if (!readList(plot, log, listLines)) return false;
   for (int k = 1; k <= plot.curveCount; ++k)
-    if (!loadCurve(log, k, plot.curves[k])) return false;
+    if (!loadCurve(log, k, plot.curves[k], tableFolder)) return false;
   computeBounds(plot, log, useGivenScales, scaleEdits);
   if (plot.curveCount == 0) {
     logLine(log, "Nada a plotar");
@@ -275,6 +277,26 @@ bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listL
   }
   plot.graphReady = true;
   return true;
+}
+
+std::string tablePath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || (!name.empty() && name[0] == '/')) return name;
+  return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+bool plotShowsTable(const PlotState& plot, const std::string& path) {
+  if (!plot.graphReady) return false;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path wanted = fs::weakly_canonical(path, error);
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const std::string& opened = plot.curves[k].openedPath;
+    if (opened.empty()) continue;
+    if (fs::equivalent(path, opened, error)) return true;
+    const fs::path other = fs::weakly_canonical(opened, error);
+    if (!wanted.empty() && wanted == other) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> listLinesOf(const std::string& text) {

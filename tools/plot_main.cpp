@@ -3,7 +3,8 @@
 //
 //   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] LIST OUT.png
 //
-// LIST holds the lines of the table list. --escalas checks "Usar estas escalas" with the four
+// LIST holds the lines of the table list; its relative table names are read from LIST's folder.
+// --escalas checks "Usar estas escalas" with the four
 // texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
 // and the scale edits; exit status 0 when something was plotted (a curve with at least one point),
 // 1 otherwise, 2 for a usage error.
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,7 +97,10 @@ int main(int argc, char** argv) {
   auto program = makeProgram();
   StandardOutputSink sink;
   program->log.sink = &sink;
-  plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales);
+  // The list's relative names are those of tables beside it.
+  const std::string listFolder = std::filesystem::path(listName).parent_path().string();
+  plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales,
+             listFolder);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
          scales.yMax.c_str());
   fflush(stdout);

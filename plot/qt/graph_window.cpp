@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "base/qt/window_frame.h"
+#include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/table_selection_window.h"
 
@@ -88,6 +89,10 @@ void TForm4::invalidateGraph() {
 const QImage& TForm4::graphImage() {
   ensurePainted();
   return image;
+}
+
+bool TForm4::showsTable(const std::string& path) const {
+  return isVisible() && plotShowsTable(plot, path);
 }
 
 void TForm4::ensurePainted() {

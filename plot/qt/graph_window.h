@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <string>
 
 #include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
@@ -43,6 +44,9 @@ class TForm4 : public QWidget, private GraphView {
   void invalidateGraph();
   // The picture PaintBox1 shows, painted up to date.
   const QImage& graphImage();
+  // Whether the window is shown with curves (hidden ones included) read from the table file
+  // path, whichever name the list gave that file.
+  bool showsTable(const std::string& path) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

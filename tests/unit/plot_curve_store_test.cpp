@@ -327,6 +327,57 @@ TEST(PlotList, ALastLineWithoutItsLineEndIsNotRead) {
   EXPECT_EQ(test->plot.curves[1].pointCount, 0);
 }
 
+TEST(PlotList, RelativeNamesAreOpenedInTheTableFolder) {
+  PlotFolder folder;
+  folder.write("pasta b/so_aqui.tab", "t v\n0 7\n1 8\n");
+  TestProgram test;
+  const fs::path here = fs::current_path();
+  const std::string inside = (here / "pasta b").string();
+  const std::string absolute = (here / "rc.tab").string();
+  ScaleTexts edits;
+  // Names as written in the log; the current folder is left as it is.
+  test.log.lines.clear();
+  ASSERT_TRUE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", absolute + " 1 3"}, false,
+                         edits, inside));
+  EXPECT_EQ(fs::current_path(), here);
+  EXPECT_EQ(test.log.lines[2], "Lendo arquivo so_aqui.tab");
+  EXPECT_EQ(test->plot.curves[1].pointCount, 2);
+  EXPECT_EQ(test->plot.curves[1].openedPath, inside + "/so_aqui.tab");
+  EXPECT_EQ(test->plot.curves[2].openedPath, absolute);
+  EXPECT_EQ(test->plot.curves[2].pointCount, 2);
+
+  // A relative folder is taken from the current one; a folder's own slash is not doubled.
+  EXPECT_TRUE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2"}, false, edits, "pasta b/"));
+  EXPECT_EQ(test->plot.curves[1].openedPath, "pasta b/so_aqui.tab");
+  // Without a folder, the current one, as before.
+  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2"}, false, edits));
+  EXPECT_EQ(test.log.lines.back(), "Arquivo 1 não encontrado: so_aqui.tab");
+  EXPECT_EQ(tablePath("", "x.tab"), "x.tab");
+  EXPECT_EQ(tablePath("/a", "/b/x.tab"), "/b/x.tab");
+  EXPECT_EQ(tablePath("/a", " x.tab"), "/a/ x.tab");
+}
+
+TEST(PlotList, ShowsTableComparesFiles) {
+  PlotFolder folder;
+  folder.write("sub/so_aqui.tab", "t v\n0 7\n1 8\n");
+  folder.write("sub/rc.tab", "t v\n0 7\n");
+  TestProgram test;
+  const fs::path here = fs::current_path();
+  ScaleTexts edits;
+  EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
+  ASSERT_TRUE(plotTables(test->plot, test->log, {"rc.tab 1 2", "so_aqui.tab 1 2"}, false, edits,
+                         "sub/../sub"));
+  EXPECT_TRUE(plotShowsTable(test->plot, (here / "sub/so_aqui.tab").string()));
+  EXPECT_TRUE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
+  EXPECT_TRUE(plotShowsTable(test->plot, "./sub/../sub/rc.tab"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "sub/outra.tab"));
+  // A Plotar that stopped shows nothing.
+  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false,
+                          edits, "sub"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
+}
+
 TEST(PlotList, OverlongLinesAreCutAndPassedOver) {
   PlotFolder folder;
   // A last row of 5000 characters: every field counts, but only those within its first 1999
