@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
+#include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
 #include "tools/command_line.h"
 
@@ -99,8 +100,9 @@ int main(int argc, char** argv) {
   program->log.sink = &sink;
   // The list's relative names are those of tables beside it.
   const std::string listFolder = std::filesystem::path(listName).parent_path().string();
-  plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales,
-             listFolder);
+  if (plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales,
+                 listFolder))
+    startPlotarView(program->plot, program->graph);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
          scales.yMax.c_str());
   fflush(stdout);

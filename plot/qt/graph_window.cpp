@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QWheelEvent>
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
@@ -33,7 +34,9 @@ void PaintBox::paintEvent(QPaintEvent*) {
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  form->PaintBox1MouseDown(p.x(), p.y());
+  form->PaintBox1MouseDown(p.x(), p.y(),
+                           event->button() == Qt::LeftButton ? MouseButton::left
+                                                             : MouseButton::other);
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent* event) {
@@ -44,6 +47,24 @@ void PaintBox::mouseMoveEvent(QMouseEvent* event) {
 void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   form->PaintBox1MouseUp(p.x(), p.y());
+}
+
+void PaintBox::wheelEvent(QWheelEvent* event) {
+  // Some platforms turn a vertical wheel into a horizontal one while Shift is held.
+  const QPoint angle = event->angleDelta();
+  const int eighths = angle.y() != 0 ? angle.y() : angle.x();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool shift = modifiers & Qt::ShiftModifier, control = modifiers & Qt::ControlModifier;
+  const WheelAxes axes = shift == control ? WheelAxes::both
+                         : shift          ? WheelAxes::xOnly
+                                          : WheelAxes::yOnly;
+  const QPoint p = event->position().toPoint();
+  form->PaintBox1MouseWheel(p.x(), p.y(), eighths / 120.0, axes);
+  event->accept();
+}
+
+void PaintBox::leaveEvent(QEvent*) {
+  ::PaintBox1MouseLeave(form->graph);
 }
 
 TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent)
@@ -75,6 +96,7 @@ void TForm4::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm4::showGraph() {
+  startPlotarView(plot, graph);
   invalidateGraph();
   show();
   raise();
@@ -121,19 +143,35 @@ bool TForm4::cbAuto() const {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  // The typed character, so that a and A stay apart.
+  // Keys without a typed character by their code; the others by the character typed, so that a
+  // and A stay apart.
+  const int key = event->key();
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  if (key == Qt::Key_Home) {
+    ::FormKeyDown(plot, graph, *this, GraphKey::home);
+    return;
+  }
+  if (key == Qt::Key_Backspace || (key == Qt::Key_Z && control)) {
+    ::FormKeyDown(plot, graph, *this, GraphKey::back);
+    return;
+  }
   const QString typed = event->text();
-  if (typed.size() == 1 && typed[0].unicode() < 128) {
-    ::FormKeyPress(plot, *this, static_cast<char>(typed[0].unicode()));
+  if (!control && typed.size() == 1 && typed[0].unicode() >= 32 && typed[0].unicode() < 128) {
+    ::FormKeyPress(plot, graph, *this, static_cast<char>(typed[0].unicode()));
     return;
   }
   QWidget::keyPressEvent(event);
 }
 
-void TForm4::PaintBox1MouseDown(int x, int y) {
+void TForm4::PaintBox1MouseDown(int x, int y, MouseButton button) {
   ensurePainted();
-  ::PaintBox1MouseDown(graph, *this, x, y);
+  ::PaintBox1MouseDown(graph, *this, x, y, button);
   PaintBox1->update();
+}
+
+void TForm4::PaintBox1MouseWheel(int x, int y, double notches, WheelAxes axes) {
+  ensurePainted();
+  ::PaintBox1MouseWheel(plot, graph, *this, x, y, notches, axes);
 }
 
 void TForm4::PaintBox1MouseMove(int x, int y) {

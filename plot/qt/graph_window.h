@@ -26,6 +26,8 @@ class PaintBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   TForm4* form;
@@ -38,7 +40,8 @@ class TForm4 : public QWidget, private GraphView {
   // table-selection window provides the live state of CBauto.
   TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent = nullptr);
 
-  // After a Plotar that loaded curves: repaint the graph and bring the window forward.
+  // After a Plotar that loaded curves: the view it chose becomes Home's, the history empties and
+  // every curve shows; the graph repaints and the window comes forward.
   void showGraph();
   // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
   void invalidateGraph();
@@ -54,7 +57,8 @@ class TForm4 : public QWidget, private GraphView {
 
  private:
   friend class PaintBox;
-  void PaintBox1MouseDown(int x, int y);
+  void PaintBox1MouseDown(int x, int y, MouseButton button);
+  void PaintBox1MouseWheel(int x, int y, double notches, WheelAxes axes);
   void PaintBox1MouseMove(int x, int y);
   void PaintBox1MouseUp(int x, int y);
   // Brings the backing image to PaintBox1's size and paints it when it is out of date.

@@ -248,7 +248,7 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
       break;
     }
     case pressKey:
-      FormKeyPress(plot, view, static_cast<char>(input.byte()));
+      FormKeyPress(plot, program.graph, view, static_cast<char>(input.byte()));
       break;
     case mouse: {
       const int kind = input.byte() % 3;
