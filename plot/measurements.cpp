@@ -28,10 +28,10 @@ struct Piece {
   double a, ya, b, yb;
 };
 
-// The pieces of the curve's increasing and vertical segments inside lo..hi, in file order. False
-// when a segment inside the interval runs toward smaller x.
-bool increasingPieces(const Curve& c, double lo, double hi, std::vector<Piece>& pieces,
-                      double* minimum, double* maximum) {
+// Calls visit with each piece of the curve's increasing and vertical segments inside lo..hi, in
+// file order. False (after stopping) when a segment inside the interval runs toward smaller x.
+template <typename Visit>
+bool forEachPiece(const Curve& c, double lo, double hi, Visit visit) {
   for (int i = 1; i < c.pointCount; ++i) {
     if (!finitePoint(c, i) || !finitePoint(c, i + 1)) continue;
     const double x0 = c.x[i], y0 = c.y[i], x1 = c.x[i + 1], y1 = c.y[i + 1];
@@ -40,20 +40,14 @@ bool increasingPieces(const Curve& c, double lo, double hi, std::vector<Piece>& 
       continue;
     }
     if (x1 == x0) {
-      if (x0 >= lo && x0 <= hi) {
-        pieces.push_back({x0, y0, x0, y1});
-        *minimum = std::min({*minimum, y0, y1});
-        *maximum = std::max({*maximum, y0, y1});
-      }
+      if (x0 >= lo && x0 <= hi) visit(Piece{x0, y0, x0, y1});
       continue;
     }
     const double a = std::max(x0, lo), b = std::min(x1, hi);
     if (!(a < b)) continue;
     const double ya = a == x0 ? y0 : interpolate(x0, y0, x1, y1, a);
     const double yb = b == x1 ? y1 : interpolate(x0, y0, x1, y1, b);
-    pieces.push_back({a, ya, b, yb});
-    *minimum = std::min({*minimum, ya, yb});
-    *maximum = std::max({*maximum, ya, yb});
+    visit(Piece{a, ya, b, yb});
   }
   return true;
 }
@@ -111,17 +105,17 @@ bool curveValueAt(const Curve& c, double x, double* y) {
 IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   const double lo = std::min(from, to), hi = std::max(from, to);
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
-  std::vector<Piece> pieces;
-  double minimum = INFINITY, maximum = -INFINITY;
-  if (!increasingPieces(c, lo, hi, pieces, &minimum, &maximum)) return overSamples(c, lo, hi);
   double length = 0, area = 0, squares = 0;
-  for (const Piece& p : pieces) {
+  double minimum = INFINITY, maximum = -INFINITY;
+  const bool increasing = forEachPiece(c, lo, hi, [&](const Piece& p) {
     const double h = p.b - p.a;
     length += h;
     area += h * (p.ya + p.yb) / 2;
     squares += h * (p.ya * p.ya + p.ya * p.yb + p.yb * p.yb) / 3;
-  }
-  if (!(length > 0)) return overSamples(c, lo, hi);
+    minimum = std::min({minimum, p.ya, p.yb});
+    maximum = std::max({maximum, p.ya, p.yb});
+  });
+  if (!increasing || !(length > 0)) return overSamples(c, lo, hi);
 
   IntervalMeasures m;
   m.any = true;
@@ -133,7 +127,7 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   double above = 0;
   int crossings = 0;
   double first = 0, last = 0;
-  for (const Piece& p : pieces) {
+  forEachPiece(c, lo, hi, [&](const Piece& p) {
     const double h = p.b - p.a;
     const bool aAbove = p.ya > m.mean, bAbove = p.yb > m.mean;
     if (aAbove && bAbove) {
@@ -148,7 +142,7 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
       last = x;
       ++crossings;
     }
-  }
+  });
   m.dutyCycle = above / length;
   if (crossings >= 2 && last > first) {
     m.hasFrequency = true;

@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
+#include "plot/qt/measurements_window.h"
 #include "plot/qt/table_selection_window.h"
 
 namespace {
@@ -79,6 +81,20 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
+  // The buttons sit in the status bar, so that the paint area keeps its size.
+  auto button = [this](const char* name, const char* caption) {
+    auto* b = new QToolButton(StatusBar1);
+    b->setObjectName(name);
+    b->setText(QString::fromUtf8(caption));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedHeight(statusBarHeight - 2);
+    StatusBar1->addPermanentWidget(b);
+    return b;
+  };
+  BotaoMedidas = button("BotaoMedidas", "Medidas");
+  connect(BotaoMedidas, &QToolButton::clicked, this, [this] { openMeasurements(); });
+  measurements = std::make_unique<MeasurementsWindow>(plot, graph);
 
   // A 696 × 480 window: its paint area, 688 × 427 at first, fills the client area above the
   // status bar.
@@ -86,6 +102,19 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   resize(client);
   PaintBox1->setGeometry(0, 0, client.width(), client.height() - statusBarHeight);
   StatusBar1->setGeometry(0, client.height() - statusBarHeight, client.width(), statusBarHeight);
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::openMeasurements() {
+  ensurePainted();
+  measurements->refresh();
+  measurements->show();
+  measurements->raise();
+}
+
+void TForm4::refreshMeasurements() {
+  if (measurements->isVisible()) measurements->refresh();
 }
 
 void TForm4::resizeEvent(QResizeEvent* event) {
@@ -106,6 +135,7 @@ void TForm4::showGraph() {
 void TForm4::invalidateGraph() {
   dirty = true;
   PaintBox1->update();
+  refreshMeasurements();
 }
 
 const QImage& TForm4::graphImage() {
@@ -126,6 +156,9 @@ void TForm4::ensurePainted() {
   if (!dirty) return;
   PaintBox1Paint(plot, graph, imageCanvas, cbAuto());
   dirty = false;
+  // Whatever made the graph out of date (the view, the cursors, the hidden curves) may change the
+  // measurements.
+  refreshMeasurements();
 }
 
 void TForm4::repaintNow() {

@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QtTest>
 #include <clocale>
@@ -15,6 +20,7 @@
 #include "plot/graph_painter.h"
 #include "plot/navigation.h"
 #include "plot/qt/graph_window.h"
+#include "plot/qt/measurements_window.h"
 #include "plot/qt/qimage_canvas.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -381,6 +387,58 @@ class TestGraphWindow : public QObject {
     QCOMPARE(form.graphImage(), start);
     QTest::keyClick(&form, Qt::Key_Backspace);
     QVERIFY(std::fabs(w.xMax - w.xMin - 0.8) < 1e-12);
+  }
+
+  void medidasFollowsTheCursorsAndCopiesItsTable() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    form.graphImage();
+    MeasurementsWindow& medidas = form.measurementsWindow();
+    QVERIFY(!medidas.isVisible());
+    QTest::keyClick(&form, 'm');
+    QVERIFY(medidas.isVisible());
+    QCOMPARE(medidas.windowTitle(), QString("Medidas"));
+    auto* table = medidas.findChild<QTableWidget*>("Tabela");
+    auto* heading = medidas.findChild<QLabel*>("Intervalo");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 13);
+    QCOMPARE(heading->text(), QString::fromUtf8("Na janela visível: x de 0 a 1"));
+    QCOMPARE(table->item(0, 6)->text(), QString("0.5"));  // the diagonal's mean
+
+    // Cursors at columns 135 and 437: A = 60/603, B = 362/603.
+    QTest::mouseMove(paintBox, QPoint(135, 300));
+    QTest::keyClick(&form, '1');
+    QTest::mouseMove(paintBox, QPoint(437, 300));
+    QTest::keyClick(&form, '2');
+    QVERIFY(heading->text().startsWith("Entre A e B"));
+    QCOMPARE(table->item(0, 1)->text(), QString("0.0995025"));
+    QCOMPARE(table->item(0, 3)->text(), QString("0.500829"));  // ΔX
+    // Dragging B moves its column of values with it.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(437, 100));
+    QTest::mouseMove(paintBox, QPoint(678, 100));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(678, 100));
+    QCOMPARE(table->item(0, 2)->text(), QString("1"));
+
+    // A hidden curve leaves the table.
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QCOMPARE(table->rowCount(), 1);
+
+    // The copy button puts the table on the clipboard as tab-separated text.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(medidas.findChild<QPushButton*>("Copiar"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, medidas.tableText());
+    QVERIFY(copied.startsWith(QString::fromUtf8("Curva\ty(A)\ty(B)\tΔX")));
+    QCOMPARE(copied.count('\n'), 2);
+
+    // The status bar's button shows it again once closed.
+    medidas.close();
+    QTest::mouseClick(form.findChild<QToolButton*>("BotaoMedidas"), Qt::LeftButton);
+    QVERIFY(medidas.isVisible());
+    medidas.close();
   }
 };
 
