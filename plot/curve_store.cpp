@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "base/log.h"
 #include "base/regular_file.h"
@@ -106,11 +107,12 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
     return RowResult::skipped;
   }
   bool xNumber = false, yNumber = false;
+  double x = 0, y = 0;
   int count = 0;
   do {
     ++count;
-    if (count == curve.xColumn) xNumber = readField(start, size, &curve.x[r]);
-    if (count == curve.yColumn) yNumber = readField(start, size, &curve.y[r]);
+    if (count == curve.xColumn) xNumber = readField(start, size, &x);
+    if (count == curve.yColumn) yNumber = readField(start, size, &y);
   } while (fields.next(&start, &size));
   count += passedOver;
   if (count > maxColumns) {
@@ -132,17 +134,39 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
     logLine(log, "Linha %d ignorada", r);
     return RowResult::skipped;
   }
+  curve.x.push_back(x);
+  curve.y.push_back(y);
   curve.pointCount = r;
   return RowResult::accepted;
 }
 
+// After the last point the store can hold: whether a data row (a line whose first field is a
+// number) is left unread. Other lines would have been skipped anyway, and are not examined.
+bool rowFollows(FILE* file) {
+  char line[tableLineSize];
+  int passedOver, length;
+  bool ended;
+  while ((length = readTableLine(file, line, &passedOver, &ended)) >= 0 && ended) {
+    FieldCursor fields(line, length);
+    const char* start;
+    int size;
+    double value;
+    if (fields.next(&start, &size) && readField(start, size, &value)) return true;
+  }
+  return false;
+}
+
 // Reads the table of curve k into its points. False when the command is to stop.
-bool loadCurve(Log& log, int k, Curve& curve) {
+bool loadCurve(Log& log, int k, Curve& curve, const std::string& folder) {
+  // The points of the last Plotar go: the columns grow again with the rows of this one.
+  std::vector<double>(1).swap(curve.x);
+  std::vector<double>(1).swap(curve.y);
   curve.pointCount = 0;
   curve.columnCount = 0;
   curve.xName[0] = curve.yName[0] = '\0';
   logLine(log, "Lendo arquivo %s", curve.fileName);
-  FILE* file = openRegularFile(curve.fileName);
+  curve.openedPath = tablePath(folder, curve.fileName);
+  FILE* file = openRegularFile(curve.openedPath.c_str());
   if (!file) {
     logLine(log, "Arquivo %d não encontrado: %s", k, curve.fileName);
     return false;
@@ -150,7 +174,8 @@ bool loadCurve(Log& log, int k, Curve& curve) {
 
   char line[tableLineSize];
   int passedOver;
-  int length = readTableLine(file, line, &passedOver);
+  bool ended;
+  int length = readTableLine(file, line, &passedOver, &ended);
   // An empty first line, like an empty file, holds no names and ends the reading.
   const bool headerRead = length > 0 || passedOver > 0;
   if (length < 0) length = 0;
@@ -162,15 +187,16 @@ bool loadCurve(Log& log, int k, Curve& curve) {
   logLine(log, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
 
   while (headerRead && curve.pointCount < maxPoints) {
-    length = readTableLine(file, line, &passedOver);
-    if (length < 0) break;
+    length = readTableLine(file, line, &passedOver, &ended);
+    // A last line without its line end may still be being written: only whole rows are read.
+    if (length < 0 || !ended) break;
     if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
     if (readRow(log, k, curve, line, length, passedOver) == RowResult::stop) {
       fclose(file);
       return false;
     }
   }
-  if (curve.pointCount == maxPoints)
+  if (curve.pointCount == maxPoints && rowFollows(file))
     logLine(log, "Número máximo de linhas, %d, atingido", maxPoints);
   fclose(file);
   logLine(log, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName, curve.pointCount,
@@ -238,12 +264,12 @@ void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& e
 }  // namespace
 
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
-                bool useGivenScales, ScaleTexts& scaleEdits) {
+                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder) {
   plot.graphReady = false;
   plot.curveCount = 0;
   if (!readList(plot, log, listLines)) return false;
   for (int k = 1; k <= plot.curveCount; ++k)
-    if (!loadCurve(log, k, plot.curves[k])) return false;
+    if (!loadCurve(log, k, plot.curves[k], tableFolder)) return false;
   computeBounds(plot, log, useGivenScales, scaleEdits);
   if (plot.curveCount == 0) {
     logLine(log, "Nada a plotar");
@@ -251,6 +277,26 @@ bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listL
   }
   plot.graphReady = true;
   return true;
+}
+
+std::string tablePath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || (!name.empty() && name[0] == '/')) return name;
+  return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+bool plotShowsTable(const PlotState& plot, const std::string& path) {
+  if (!plot.graphReady) return false;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path wanted = fs::weakly_canonical(path, error);
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const std::string& opened = plot.curves[k].openedPath;
+    if (opened.empty()) continue;
+    if (fs::equivalent(path, opened, error)) return true;
+    const fs::path other = fs::weakly_canonical(opened, error);
+    if (!wanted.empty() && wanted == other) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> listLinesOf(const std::string& text) {

@@ -16,9 +16,20 @@ struct ScaleTexts {
 
 // Runs Plotar over the lines of the table list. With useGivenScales (CBescalas checked) the edits
 // that hold numbers override the computed bounds; otherwise the computed bounds are written into
-// them. Returns true when the graph is to be shown, which is when graphReady was set.
+// them. Relative table names are opened in tableFolder (empty: the current folder); the log and
+// the curves keep the names as written. Returns true when the graph is to be shown, which is when
+// graphReady was set.
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
-                bool useGivenScales, ScaleTexts& scaleEdits);
+                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder = {});
+
+// The file a table name of the list stands for: an absolute name as it is, a relative one inside
+// folder (as it is when folder is empty).
+std::string tablePath(const std::string& folder, const std::string& name);
+
+// Whether the graph shows curves (hidden ones included) read from the table file path: graphReady,
+// and a curve whose opened file is that same file (compared as files, so that a relative and an
+// absolute name of one file agree).
+bool plotShowsTable(const PlotState& plot, const std::string& path);
 
 // The lines of a multi-line text as its text control counts them: split at line feeds (a carriage
 // return before one dropped), a final empty line (after a last line feed, or of an empty text)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "plot/canvas.h"
 #include "plot/plot_state.h"
@@ -81,17 +82,41 @@ void drawGrid(Canvas& canvas, const PlotWindow& window, const PixelTransform& t,
   });
 }
 
-void drawCurves(const PlotState& plot, const GraphState& graph, Canvas& canvas) {
-  PixelPoint points[maxPoints];
+void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas) {
   canvas.setPenStyle(PenStyle::solid);
   for (int k = 1; k <= plot.curveCount; ++k) {
+    if (graph.hidden[k]) continue;
     const Curve& curve = plot.curves[k];
     const PixelTransform& t = graph.transforms[k];
+    if (graph.curvePixels.size() < static_cast<size_t>(curve.pointCount))
+      graph.curvePixels.resize(static_cast<size_t>(curve.pointCount));
+    PixelPoint* points = graph.curvePixels.data();
     for (int i = 1; i <= curve.pointCount; ++i)
       points[i - 1] = {toPixelX(t, curve.x[i]), toPixelY(t, curve.y[i])};
     canvas.setPenColor(curveColors[k]);
     if (curve.pointCount > 0) canvas.moveTo(points[0].x, points[0].y);
     canvas.polyline(points, curve.pointCount);
+  }
+  canvas.setPenColor(white);
+}
+
+// The cursors that lie within the plot area's columns, over the curves: A's label on the top
+// row, B's one line lower, each beside its line (to its left near the right edge).
+void drawCursors(const GraphState& graph, Canvas& canvas, const PlotArea& area) {
+  canvas.setPenStyle(PenStyle::solid);
+  for (int c = cursorA; c <= cursorB; ++c) {
+    if (!graph.cursorSet[c]) continue;
+    const int column = toPixelX(graph.transforms[1], graph.cursorX[c]);
+    if (column < area.left || column > area.right) continue;
+    canvas.setPenColor(cursorColors[c]);
+    canvas.moveTo(column, area.top);
+    canvas.lineTo(column, area.bottom);
+    char text[40];
+    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B", graph.cursorX[c]);
+    const int width = canvas.textWidth(text);
+    const int x = column + 3 + width <= area.right ? column + 3 : column - 3 - width;
+    canvas.setFontColor(cursorColors[c]);
+    canvas.textOut(x, area.top + 13 * c, text);
   }
   canvas.setPenColor(white);
 }
@@ -102,6 +127,7 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
   canvas.setPenStyle(PenStyle::solid);
   canvas.setPenColor(white);
   canvas.fillRect(0, 0, canvas.width(), canvas.height());
+  graph.legendBoxes.fill({0, 0, 0, 0});
   if (!plot.graphReady) return;
 
   const PlotArea area = plotAreaOf(canvas.width(), canvas.height());
@@ -126,17 +152,40 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
   canvas.lineTo(area.left, area.top);
 
   for (int k = 1; k <= plot.curveCount; ++k) {
-    const Curve& c = plot.curves[k];
-    char text[80];
-    snprintf(text, sizeof text, "%d: %s x %s", k, c.xName, c.yName);
-    canvas.setFontColor(curveColors[k]);
-    canvas.textOut(4, area.top + 15 * k, text);
+    const std::string text = legendText(plot, k);
+    const int y = area.top + 15 * k;
+    canvas.setFontColor(graph.hidden[k] ? dimmed(curveColors[k]) : curveColors[k]);
+    canvas.textOut(4, y, text.c_str());
+    graph.legendBoxes[k] = {4, y, 4 + canvas.textWidth(text.c_str()), y + 15};
   }
   drawCurves(plot, graph, canvas);
+  if (!cbAuto) drawCursors(graph, canvas, area);
   graph.graphDrawn = true;
 }
 
 }  // namespace
+
+std::string legendText(const PlotState& plot, int k) {
+  const Curve& c = plot.curves[k];
+  char text[80];
+  snprintf(text, sizeof text, "%d: %s x %s", k, c.xName, c.yName);
+  std::string legend = text;
+  // The curves of equal names, and whether their file names (and their last parts) differ.
+  const char* own = c.fileName;
+  const char* ownSlash = strrchr(own, '/');
+  const char* ownBase = ownSlash ? ownSlash + 1 : own;
+  bool otherTable = false, sameBase = false;
+  for (int j = 1; j <= plot.curveCount; ++j) {
+    const Curve& d = plot.curves[j];
+    if (j == k || strcmp(d.xName, c.xName) != 0 || strcmp(d.yName, c.yName) != 0) continue;
+    if (strcmp(d.fileName, own) == 0) continue;
+    otherTable = true;
+    const char* slash = strrchr(d.fileName, '/');
+    if (strcmp(slash ? slash + 1 : d.fileName, ownBase) == 0) sameBase = true;
+  }
+  if (otherTable) legend += std::string(" (") + (sameBase ? own : ownBase) + ")";
+  return legend;
+}
 
 PlotArea plotAreaOf(int width, int height) {
   return {75, 10, width - 10, height - 18};

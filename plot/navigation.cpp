@@ -1,8 +1,11 @@
-// Graph navigation: keys, zoom drag and the status-bar read-out, all through transform 1.
+// Graph navigation: keys, zoom drag, wheel, history, cursors, legend clicks and the status-bar
+// read-out, all through transform 1.
 #include "plot/navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plot/canvas.h"
 #include "plot/graph_painter.h"
@@ -10,6 +13,13 @@
 #include "plot/plot_state.h"
 
 namespace {
+
+// The views kept on the history; beyond them the oldest go.
+constexpr size_t maxHistory = 1000;
+// How far from a cursor line a press grabs it, and how far a legend click may move.
+constexpr int grabPixels = 3;
+// The wheel's zoom per notch.
+constexpr double wheelFactor = 0.8;
 
 // A range the graph can still show: finite ends and a span that is neither zero nor infinite.
 // A narrower one would divide by zero at the next paint, and a grid step lost in the rounding of
@@ -32,9 +42,145 @@ void buildOutline(GraphState& graph) {
   graph.zoomOutline[4] = s;
 }
 
+// The view becomes w, the one it leaves going on the history.
+void pushAndShow(PlotState& plot, GraphState& graph, GraphView& view, const PlotWindow& w) {
+  if (graph.history.size() >= maxHistory) graph.history.erase(graph.history.begin());
+  graph.history.push_back(plot.plotWindow);
+  plot.plotWindow = w;
+  graph.wheelRun = false;
+  view.repaintNow();
+}
+
+// The X value at pixel column x through transform 1.
+double valueAtColumn(const GraphState& graph, int x) {
+  const PixelTransform& t = graph.transforms[1];
+  return (x - t.xOffset) / t.xScale;
+}
+
+// The cursor whose line is within grabPixels of column x (the nearer; B on a tie, as it is drawn
+// over A): 1 for A, 2 for B, 0 for none.
+int cursorNear(const GraphState& graph, int x) {
+  int found = 0, distance = grabPixels + 1;
+  for (int c = cursorA; c <= cursorB; ++c) {
+    if (!graph.cursorSet[c]) continue;
+    const int d = std::abs(toPixelX(graph.transforms[1], graph.cursorX[c]) - x);
+    if (d <= distance && d <= grabPixels) {
+      found = c + 1;
+      distance = d;
+    }
+  }
+  return found;
+}
+
+// The legend line the last paint drew under (x, y), or 0.
+int legendLineAt(const GraphState& graph, int x, int y) {
+  for (int k = 1; k <= maxCurves; ++k) {
+    const PixelBox& b = graph.legendBoxes[k];
+    if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return k;
+  }
+  return 0;
+}
+
+bool withinGrab(PixelPoint a, int x, int y) {
+  return std::abs(a.x - x) <= grabPixels && std::abs(a.y - y) <= grabPixels;
+}
+
+void toggleCurve(GraphState& graph, GraphView& view, int k) {
+  graph.hidden[k] = !graph.hidden[k];
+  view.repaintNow();
+}
+
+// Whether the segment from (x0, y0) to (x1, y1) has a point in the box (ends included), by
+// clipping its parameter range to each of the four sides.
+bool segmentMeetsBox(double x0, double y0, double x1, double y1, const PlotWindow& box) {
+  double low = 0, high = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - box.xMin, box.xMax - x0, y0 - box.yMin, box.yMax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;  // parallel to this side and outside it
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0)
+      low = std::max(low, r);
+    else
+      high = std::min(high, r);
+    if (low > high) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void FormKeyPress(PlotState& plot, GraphView& view, char key) {
+bool changeView(PlotState& plot, GraphState& graph, GraphView& view, const PlotWindow& window) {
+  if (!usableWindow(window)) return false;
+  pushAndShow(plot, graph, view, window);
+  return true;
+}
+
+void startPlotarView(const PlotState& plot, GraphState& graph) {
+  graph.homeSet = true;
+  graph.homeWindow = plot.plotWindow;
+  graph.history.clear();
+  graph.wheelRun = false;
+  graph.hidden.fill(false);
+}
+
+bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window) {
+  PlotWindow box = window;
+  if (box.xMin > box.xMax) std::swap(box.xMin, box.xMax);
+  if (box.yMin > box.yMax) std::swap(box.yMin, box.yMax);
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    for (int i = 1; i <= c.pointCount; ++i) {
+      const double x = c.x[i], y = c.y[i];
+      if (x >= box.xMin && x <= box.xMax && y >= box.yMin && y <= box.yMax) return true;
+      if (i > 1 && segmentMeetsBox(c.x[i - 1], c.y[i - 1], x, y, box)) return true;
+    }
+  }
+  return false;
+}
+
+bool replotView(PlotState& plot, GraphState& graph, const PlotWindow& previous, bool shown) {
+  graph.homeSet = true;
+  graph.homeWindow = plot.plotWindow;
+  graph.wheelRun = false;
+  if (shown && curvesMeetWindow(plot, previous)) {
+    plot.plotWindow = previous;
+    return true;
+  }
+  graph.history.clear();
+  return false;
+}
+
+void FormKeyPress(PlotState& plot, GraphState& graph, GraphView& view, char key) {
+  switch (key) {
+    case '1':
+    case '2': {
+      if (view.cbAuto() || !graph.graphDrawn) return;
+      const PlotWindow& w = plot.plotWindow;
+      const double x =
+          graph.pointerKnown ? valueAtColumn(graph, graph.pointer.x) : (w.xMin + w.xMax) / 2;
+      if (!std::isfinite(x)) return;
+      const int c = key == '1' ? cursorA : cursorB;
+      graph.cursorSet[c] = true;
+      graph.cursorX[c] = x;
+      view.repaintNow();
+      return;
+    }
+    case '0':
+      if (!graph.cursorSet[cursorA] && !graph.cursorSet[cursorB]) return;
+      graph.cursorSet.fill(false);
+      graph.cursorDrag = 0;
+      view.repaintNow();
+      return;
+    case 'm':
+      view.openMeasurements();
+      return;
+  }
+
   PlotWindow w = plot.plotWindow;
   const double xSpan = w.xMax - w.xMin, ySpan = w.yMax - w.yMin;
   switch (key) {
@@ -69,14 +215,40 @@ void FormKeyPress(PlotState& plot, GraphView& view, char key) {
     default:
       return;
   }
+  // Only the range the key changes is checked, so a key still works on the other axis's range
+  // when that one is already beyond showing.
   const bool xKey = key == 'a' || key == 'r' || key == '>' || key == '<';
   if (xKey ? !usableRange(w.xMin, w.xMax) : !usableRange(w.yMin, w.yMax)) return;
-  plot.plotWindow = w;
+  pushAndShow(plot, graph, view, w);
+}
+
+void FormKeyDown(PlotState& plot, GraphState& graph, GraphView& view, GraphKey key) {
+  switch (key) {
+    case GraphKey::home:
+      if (!graph.homeSet) return;
+      plot.plotWindow = graph.homeWindow;
+      break;
+    case GraphKey::back:
+      if (graph.history.empty()) return;
+      plot.plotWindow = graph.history.back();
+      graph.history.pop_back();
+      break;
+  }
+  graph.wheelRun = false;
   view.repaintNow();
 }
 
-void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y) {
+void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y, MouseButton button) {
+  graph.pressPoint = {x, y};
+  graph.legendPress = legendLineAt(graph, x, y);
   if (view.cbAuto()) return;
+  if (button == MouseButton::left && graph.graphDrawn) {
+    if (const int c = cursorNear(graph, x)) {
+      graph.cursorDrag = c;
+      graph.legendPress = 0;
+      return;
+    }
+  }
   graph.dragActive = true;
   graph.dragStart = graph.dragEnd = {x, y};
   buildOutline(graph);
@@ -84,9 +256,21 @@ void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y) {
 }
 
 void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
+  graph.pointerKnown = true;
+  graph.pointer = {x, y};
+  graph.wheelRun = false;
+  if (graph.legendPress && !withinGrab(graph.pressPoint, x, y)) graph.legendPress = 0;
   const PixelTransform& t = graph.transforms[1];
   char text[80];
-  if (graph.dragActive) {
+  if (graph.cursorDrag) {
+    const int c = graph.cursorDrag - 1;
+    const double value = valueAtColumn(graph, x);
+    if (!std::isfinite(value)) return;
+    graph.cursorX[c] = value;
+    view.repaintNow();
+    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B", value);
+    view.setStatusText(text);
+  } else if (graph.dragActive) {
     drawZoomOutline(graph, view.canvas());
     graph.dragEnd = {x, y};
     buildOutline(graph);
@@ -101,13 +285,26 @@ void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
   }
 }
 
-void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int, int) {
-  if (!graph.dragActive) return;
+void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int x, int y) {
+  if (graph.cursorDrag) {
+    graph.cursorDrag = 0;
+    return;
+  }
+  const int legend = withinGrab(graph.pressPoint, x, y) ? graph.legendPress : 0;
+  graph.legendPress = 0;
+  if (!graph.dragActive) {
+    if (legend) toggleCurve(graph, view, legend);
+    return;
+  }
   graph.dragActive = false;
   Canvas& canvas = view.canvas();
   drawZoomOutline(graph, canvas);
   canvas.setPenMode(PenMode::copy);
   canvas.setPenStyle(PenStyle::solid);
+  if (legend) {
+    toggleCurve(graph, view, legend);
+    return;
+  }
 
   const PixelPoint s = graph.dragStart, e = graph.dragEnd;
   if (!(s.x < e.x && e.y > s.y)) return;
@@ -117,7 +314,34 @@ void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int, 
   w.xMax = (e.x - t.xOffset) / t.xScale;
   w.yMin = (e.y - t.yOffset) / t.yScale;
   w.yMax = (s.y - t.yOffset) / t.yScale;
+  changeView(plot, graph, view, w);
+}
+
+void PaintBox1MouseLeave(GraphState& graph) {
+  graph.pointerKnown = false;
+}
+
+void PaintBox1MouseWheel(PlotState& plot, GraphState& graph, GraphView& view, int x, int y,
+                         double notches, WheelAxes axes) {
+  if (view.cbAuto() || !graph.graphDrawn || notches == 0 || !std::isfinite(notches)) return;
+  const PixelTransform& t = graph.transforms[1];
+  const double vx = (x - t.xOffset) / t.xScale, vy = (y - t.yOffset) / t.yScale;
+  const double f = std::pow(wheelFactor, notches);
+  PlotWindow w = plot.plotWindow;
+  if (axes != WheelAxes::yOnly) {
+    w.xMin = vx + (w.xMin - vx) * f;
+    w.xMax = vx + (w.xMax - vx) * f;
+  }
+  if (axes != WheelAxes::xOnly) {
+    w.yMin = vy + (w.yMin - vy) * f;
+    w.yMax = vy + (w.yMax - vy) * f;
+  }
   if (!usableWindow(w)) return;
-  plot.plotWindow = w;
-  view.repaintNow();
+  if (graph.wheelRun) {
+    plot.plotWindow = w;
+    view.repaintNow();
+  } else {
+    pushAndShow(plot, graph, view, w);
+  }
+  graph.wheelRun = true;
 }

@@ -1,11 +1,15 @@
 // Graph navigation: the eight keys that halve, double or shift the plot window, the zoom
-// rectangle dragged with the mouse, and the status-bar read-out of the values under the mouse.
-// Every change of the plot window repaints at once, before the handler returns.
+// rectangle dragged with the mouse, the wheel, the history of views with Backspace (or Ctrl+Z)
+// and Home, the two cursors, the legend clicks that hide and show curves, and the status-bar
+// read-out of the values under the mouse. Every change of the plot window goes through
+// changeView, which pushes the view it leaves on the history and repaints at once, before the
+// handler returns.
 #pragma once
 
 class Canvas;
 struct GraphState;
 struct PlotState;
+struct PlotWindow;
 
 // What the handlers need of the graph window.
 class GraphView {
@@ -18,14 +22,60 @@ class GraphView {
   virtual void setStatusText(const char* text) = 0;
   // The live state of CBauto in the table-selection window.
   virtual bool cbAuto() const = 0;
+  // Key m: shows the Medidas window (a window without one ignores it).
+  virtual void openMeasurements() {}
 };
 
-// A typed character. A change that would leave a range empty or not finite is refused: nothing
-// changes and nothing is repainted.
-void FormKeyPress(PlotState& plot, GraphView& view, char key);
+// The view changes to window: the view it leaves goes on the history, and the graph repaints.
+// A window that would leave a range empty or not finite is refused: nothing changes, nothing is
+// repainted, and false is returned.
+bool changeView(PlotState& plot, GraphState& graph, GraphView& view, const PlotWindow& window);
 
-// Mouse positions are paint-area pixels; any button drags. The zoom changes the plot window
-// through the transforms of the last paint.
-void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y);
+// After a Plotar that loaded curves: its window becomes the one Home returns to, the history is
+// emptied and every curve is shown. The cursors stay where they were.
+void startPlotarView(const PlotState& plot, GraphState& graph);
+
+// Whether any curve (hidden ones included) has a point inside window or a segment that crosses
+// it, ends included.
+bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window);
+
+// After Plotar ran again for a replot that keeps the view: previous is the window the graph
+// showed before, shown whether it showed curves then. When it did and the new curves meet that
+// window, the window is kept, and with it the history; Home returns to the window this Plotar
+// chose. Otherwise the new Plotar's view stands, as after startPlotarView. Returns whether the
+// previous window was kept. Either way the hidden curves stay hidden.
+bool replotView(PlotState& plot, GraphState& graph, const PlotWindow& previous, bool shown);
+
+// A typed character: a r + - < > u d change the view (Part 5.3's table); 1 and 2 place cursor
+// A or B at the mouse's x (the middle of the window when the mouse is not over the graph), 0
+// removes both; m opens the Medidas window. Every other character is ignored.
+void FormKeyPress(PlotState& plot, GraphState& graph, GraphView& view, char key);
+
+// The keys read by their key code.
+enum class GraphKey {
+  home,  // Home: the view Plotar chose
+  back,  // Backspace, Ctrl+Z: the view before the last change
+};
+// Neither key pushes on the history; with nothing to return to, nothing happens.
+void FormKeyDown(PlotState& plot, GraphState& graph, GraphView& view, GraphKey key);
+
+enum class MouseButton { left, other };
+
+// Mouse positions are paint-area pixels. A left-button press within 3 pixels of a cursor line
+// drags that cursor; any other press drags a zoom rectangle, which changes the plot window through
+// the transforms of the last paint. A press and release within 3 pixels on a legend line hides or
+// shows its curve instead of zooming.
+void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y,
+                        MouseButton button = MouseButton::left);
 void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y);
 void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int x, int y);
+// The mouse left the paint area: keys 1 and 2 then place cursors in the middle of the window.
+void PaintBox1MouseLeave(GraphState& graph);
+
+// Which ranges the wheel zooms: both, or (Shift) X only, or (Ctrl) Y only.
+enum class WheelAxes { both, xOnly, yOnly };
+// notches: the wheel's turn, positive away from the user, which zooms in by 0.8 per notch
+// around the value under the pointer (x, y). A run of steps with the pointer left where it is
+// is one change of view on the history.
+void PaintBox1MouseWheel(PlotState& plot, GraphState& graph, GraphView& view, int x, int y,
+                         double notches, WheelAxes axes);

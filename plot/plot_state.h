@@ -1,24 +1,30 @@
 // The plotter's curve store: the curves that Plotar fills and the plot window that the keys and
-// the zoom change. Curves and points count from 1; entry 0 of each table is unused. Zero-filled
-// at start, like every table of the program: nothing loaded.
+// the zoom change. Curves and points count from 1; entry 0 of each table is unused. Empty at
+// start: nothing loaded. A curve's points grow with the rows loaded, up to maxPoints.
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 constexpr int maxCurves = 20;
-constexpr int maxPoints = 3000;
+// Every row a run can write: 100 000 steps and the starting point.
+constexpr int maxPoints = 100001;
 constexpr int maxColumns = 1000;
 constexpr int fileNameSize = 202;   // two name parts of at most 100 characters each, and the end
 constexpr int columnNameSize = 20;  // a column name keeps at most 19 characters
 
 // One curve: two columns of one table file.
 struct Curve {
-  char fileName[fileNameSize];
-  int xColumn, yColumn;  // 1-based field numbers of the request
+  char fileName[fileNameSize];  // as written in the request
+  std::string openedPath;       // the file Plotar opened: fileName, against the table folder
+  int xColumn, yColumn;         // 1-based field numbers of the request
   char xName[columnNameSize], yName[columnNameSize];
   int pointCount;
   int columnCount;  // field count of the last line examined; reported only
-  double x[maxPoints + 1], y[maxPoints + 1];
+  // Point i of 1..pointCount is (x[i], y[i]); entry 0 is unused. Each holds at least
+  // pointCount + 1 entries.
+  std::vector<double> x, y;
   double xMin, xMax, yMin, yMax;
 };
 
@@ -26,6 +32,13 @@ struct Curve {
 struct PlotWindow {
   double xMin, xMax, yMin, yMax;
 };
+
+// Sets the point count of a curve and makes room for that many points (the new ones zero).
+inline void resizePoints(Curve& curve, int count) {
+  curve.x.resize(static_cast<size_t>(count) + 1);
+  curve.y.resize(static_cast<size_t>(count) + 1);
+  curve.pointCount = count;
+}
 
 struct PlotState {
   std::array<Curve, maxCurves + 1> curves;

@@ -6,20 +6,27 @@
 
 #include "base/numbers.h"
 
-int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver) {
+int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, bool* lineEnded) {
   int kept = 0;
   bool any = false;
   bool cut = false;      // the line did not fit: the rest is being passed over
   bool inField = false;  // in the rest, the last character passed over belongs to a field
   *fieldsPassedOver = 0;
+  *lineEnded = false;
   int c;
   while ((c = getc(file)) != EOF) {
     any = true;
-    if (c == '\n') break;
+    if (c == '\n') {
+      *lineEnded = true;
+      break;
+    }
     // A table written with DOS line ends reads as it would where it was written.
     if (c == '\r') {
       int next = getc(file);
-      if (next == '\n') break;
+      if (next == '\n') {
+        *lineEnded = true;
+        break;
+      }
       if (next != EOF) ungetc(next, file);
     }
     if (!cut && kept < tableLineSize - 1) {

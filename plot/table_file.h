@@ -10,9 +10,10 @@ constexpr int tableLineSize = 2000;
 // Reads the next line of file into line (at most tableLineSize - 1 characters, terminated); the
 // line feed is not kept, nor a carriage return just before it. Of a longer line only whole fields
 // are kept: the field that the limit would cut goes with the rest, whose fields are counted into
-// *fieldsPassedOver (0 for a line that fits). Returns the number of characters kept, or -1 at the
-// end of the file when no character was left.
-int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver);
+// *fieldsPassedOver (0 for a line that fits). *lineEnded tells whether the line ended with its
+// line end, or with the end of the file. Returns the number of characters kept, or -1 at the end
+// of the file when no character was left.
+int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, bool* lineEnded);
 
 // Walks the space-separated fields of a line, first to last.
 class FieldCursor {

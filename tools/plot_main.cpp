@@ -4,7 +4,8 @@
 //   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] LIST OUT.png
 //   tranzel-plot --help | --version
 //
-// LIST holds the lines of the table list. --escalas checks "Usar estas escalas" with the four
+// LIST holds the lines of the table list; its relative table names are read from LIST's folder.
+// --escalas checks "Usar estas escalas" with the four
 // texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
 // and the scale edits; exit status 0 when something was plotted (a curve with at least one point),
 // 1 otherwise, 2 for a usage error.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "app/qt/application_setup.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
+#include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
 #include "tools/command_line.h"
 
@@ -101,7 +104,11 @@ int main(int argc, char** argv) {
   auto program = makeProgram();
   StandardOutputSink sink;
   program->log.sink = &sink;
-  plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales);
+  // The list's relative names are those of tables beside it.
+  const std::string listFolder = std::filesystem::path(listName).parent_path().string();
+  if (plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales,
+                 listFolder))
+    startPlotarView(program->plot, program->graph);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
          scales.yMax.c_str());
   fflush(stdout);

@@ -7,9 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include "base/qt/window_frame.h"
+#include "plot/curve_store.h"
 #include "plot/graph_painter.h"
+#include "plot/qt/measurements_window.h"
 #include "plot/qt/table_selection_window.h"
 
 namespace {
@@ -32,7 +36,9 @@ void PaintBox::paintEvent(QPaintEvent*) {
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  form->PaintBox1MouseDown(p.x(), p.y());
+  form->PaintBox1MouseDown(p.x(), p.y(),
+                           event->button() == Qt::LeftButton ? MouseButton::left
+                                                             : MouseButton::other);
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent* event) {
@@ -43,6 +49,24 @@ void PaintBox::mouseMoveEvent(QMouseEvent* event) {
 void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   form->PaintBox1MouseUp(p.x(), p.y());
+}
+
+void PaintBox::wheelEvent(QWheelEvent* event) {
+  // Some platforms turn a vertical wheel into a horizontal one while Shift is held.
+  const QPoint angle = event->angleDelta();
+  const int eighths = angle.y() != 0 ? angle.y() : angle.x();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool shift = modifiers & Qt::ShiftModifier, control = modifiers & Qt::ControlModifier;
+  const WheelAxes axes = shift == control ? WheelAxes::both
+                         : shift          ? WheelAxes::xOnly
+                                          : WheelAxes::yOnly;
+  const QPoint p = event->position().toPoint();
+  form->PaintBox1MouseWheel(p.x(), p.y(), eighths / 120.0, axes);
+  event->accept();
+}
+
+void PaintBox::leaveEvent(QEvent*) {
+  ::PaintBox1MouseLeave(form->graph);
 }
 
 TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent)
@@ -57,6 +81,20 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
+  // The buttons sit in the status bar, so that the paint area keeps its size.
+  auto button = [this](const char* name, const char* caption) {
+    auto* b = new QToolButton(StatusBar1);
+    b->setObjectName(name);
+    b->setText(QString::fromUtf8(caption));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedHeight(statusBarHeight - 2);
+    StatusBar1->addPermanentWidget(b);
+    return b;
+  };
+  BotaoMedidas = button("BotaoMedidas", "Medidas");
+  connect(BotaoMedidas, &QToolButton::clicked, this, [this] { openMeasurements(); });
+  measurements = std::make_unique<MeasurementsWindow>(plot, graph);
 
   // A 696 × 480 window: its paint area, 688 × 427 at first, fills the client area above the
   // status bar.
@@ -64,6 +102,19 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   resize(client);
   PaintBox1->setGeometry(0, 0, client.width(), client.height() - statusBarHeight);
   StatusBar1->setGeometry(0, client.height() - statusBarHeight, client.width(), statusBarHeight);
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::openMeasurements() {
+  ensurePainted();
+  measurements->refresh();
+  measurements->show();
+  measurements->raise();
+}
+
+void TForm4::refreshMeasurements() {
+  if (measurements->isVisible()) measurements->refresh();
 }
 
 void TForm4::resizeEvent(QResizeEvent* event) {
@@ -74,6 +125,7 @@ void TForm4::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm4::showGraph() {
+  startPlotarView(plot, graph);
   invalidateGraph();
   show();
   raise();
@@ -83,11 +135,16 @@ void TForm4::showGraph() {
 void TForm4::invalidateGraph() {
   dirty = true;
   PaintBox1->update();
+  refreshMeasurements();
 }
 
 const QImage& TForm4::graphImage() {
   ensurePainted();
   return image;
+}
+
+bool TForm4::showsTable(const std::string& path) const {
+  return isVisible() && plotShowsTable(plot, path);
 }
 
 void TForm4::ensurePainted() {
@@ -99,6 +156,9 @@ void TForm4::ensurePainted() {
   if (!dirty) return;
   PaintBox1Paint(plot, graph, imageCanvas, cbAuto());
   dirty = false;
+  // Whatever made the graph out of date (the view, the cursors, the hidden curves) may change the
+  // measurements.
+  refreshMeasurements();
 }
 
 void TForm4::repaintNow() {
@@ -116,19 +176,35 @@ bool TForm4::cbAuto() const {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  // The typed character, so that a and A stay apart.
+  // Keys without a typed character by their code; the others by the character typed, so that a
+  // and A stay apart.
+  const int key = event->key();
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  if (key == Qt::Key_Home) {
+    ::FormKeyDown(plot, graph, *this, GraphKey::home);
+    return;
+  }
+  if (key == Qt::Key_Backspace || (key == Qt::Key_Z && control)) {
+    ::FormKeyDown(plot, graph, *this, GraphKey::back);
+    return;
+  }
   const QString typed = event->text();
-  if (typed.size() == 1 && typed[0].unicode() < 128) {
-    ::FormKeyPress(plot, *this, static_cast<char>(typed[0].unicode()));
+  if (!control && typed.size() == 1 && typed[0].unicode() >= 32 && typed[0].unicode() < 128) {
+    ::FormKeyPress(plot, graph, *this, static_cast<char>(typed[0].unicode()));
     return;
   }
   QWidget::keyPressEvent(event);
 }
 
-void TForm4::PaintBox1MouseDown(int x, int y) {
+void TForm4::PaintBox1MouseDown(int x, int y, MouseButton button) {
   ensurePainted();
-  ::PaintBox1MouseDown(graph, *this, x, y);
+  ::PaintBox1MouseDown(graph, *this, x, y, button);
   PaintBox1->update();
+}
+
+void TForm4::PaintBox1MouseWheel(int x, int y, double notches, WheelAxes axes) {
+  ensurePainted();
+  ::PaintBox1MouseWheel(plot, graph, *this, x, y, notches, axes);
 }
 
 void TForm4::PaintBox1MouseMove(int x, int y) {

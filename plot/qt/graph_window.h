@@ -1,9 +1,12 @@
 // Form4, the graph window of the plotter: PaintBox1 shows a backing image that the graph paint
-// and the zoom outline draw into; StatusBar1 holds the read-out. Keys go to the window.
+// and the zoom outline draw into; StatusBar1 holds the read-out and, at its right, the buttons of
+// the Medidas window and of the export. Keys go to the window.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 #include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
@@ -13,6 +16,8 @@ struct PlotState;
 class TForm3;
 class TForm4;
 class QStatusBar;
+class QToolButton;
+class MeasurementsWindow;
 
 // The paint area: blits the backing image and hands its mouse events to the window.
 class PaintBox : public QWidget {
@@ -25,6 +30,8 @@ class PaintBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   TForm4* form;
@@ -36,13 +43,20 @@ class TForm4 : public QWidget, private GraphView {
   // Draws the curve store plot and changes its plot window, keeping its own state in graph; the
   // table-selection window provides the live state of CBauto.
   TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidget* parent = nullptr);
+  ~TForm4() override;
 
-  // After a Plotar that loaded curves: repaint the graph and bring the window forward.
+  // After a Plotar that loaded curves: the view it chose becomes Home's, the history empties and
+  // every curve shows; the graph repaints and the window comes forward.
   void showGraph();
   // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
   void invalidateGraph();
   // The picture PaintBox1 shows, painted up to date.
   const QImage& graphImage();
+  // The Medidas window, created hidden with this one.
+  MeasurementsWindow& measurementsWindow() { return *measurements; }
+  // Whether the window is shown with curves (hidden ones included) read from the table file
+  // path, whichever name the list gave that file.
+  bool showsTable(const std::string& path) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -50,7 +64,8 @@ class TForm4 : public QWidget, private GraphView {
 
  private:
   friend class PaintBox;
-  void PaintBox1MouseDown(int x, int y);
+  void PaintBox1MouseDown(int x, int y, MouseButton button);
+  void PaintBox1MouseWheel(int x, int y, double notches, WheelAxes axes);
   void PaintBox1MouseMove(int x, int y);
   void PaintBox1MouseUp(int x, int y);
   // Brings the backing image to PaintBox1's size and paints it when it is out of date.
@@ -61,12 +76,17 @@ class TForm4 : public QWidget, private GraphView {
   void repaintNow() override;
   void setStatusText(const char* text) override;
   bool cbAuto() const override;
+  void openMeasurements() override;
+  // Brings the Medidas window up to date when it is shown.
+  void refreshMeasurements();
 
   PlotState& plot;
   GraphState& graph;
   TForm3* tableSelection;
   PaintBox* PaintBox1;
   QStatusBar* StatusBar1;
+  QToolButton* BotaoMedidas;
+  std::unique_ptr<MeasurementsWindow> measurements;
   QImage image;
   QImageCanvas imageCanvas{image};
   bool dirty = true;

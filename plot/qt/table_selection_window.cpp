@@ -3,6 +3,8 @@
 #include "plot/qt/table_selection_window.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -114,6 +116,19 @@ bool TForm3::autoScale() const {
   return CBauto->isChecked();
 }
 
+void TForm3::setTableFolder(const QString& newFolder) {
+  if (newFolder == folder) return;
+  folder = newFolder;
+  // The dialog opens there from now on (the current folder again for an empty one), and keeps the
+  // folder the user goes to until the table folder changes again.
+  OpenDialog1->setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+  OpenDialog1->selectFile("teste.tab");
+}
+
+bool TForm3::showsTable(const std::string& path) const {
+  return graphWindow && graphWindow->showsTable(path);
+}
+
 void TForm3::Button1Click() {
   if (OpenDialog1->exec() != QDialog::Accepted) return;
   const QStringList chosen = OpenDialog1->selectedFiles();
@@ -126,7 +141,8 @@ void TForm3::Button2Click() {
   ScaleTexts scales{edits[0]->text().toStdString(), edits[1]->text().toStdString(),
                     edits[2]->text().toStdString(), edits[3]->text().toStdString()};
   const std::vector<std::string> lines = listLinesOf(Memo1->toPlainText().toStdString());
-  const bool show = plotTables(plot, log, lines, CBescalas->isChecked(), scales);
+  const bool show = plotTables(plot, log, lines, CBescalas->isChecked(), scales,
+                               QFile::encodeName(folder).toStdString());
   const std::string* texts[4] = {&scales.xMin, &scales.xMax, &scales.yMin, &scales.yMax};
   for (int i = 0; i < 4; ++i) {
     QString value = QString::fromStdString(*texts[i]);

@@ -2,7 +2,9 @@
 // next "Procurar...", the two scale check boxes, the four scale edits and "Plotar".
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <string>
 
 struct Log;
 struct PlotState;
@@ -24,6 +26,13 @@ class TForm3 : public QWidget {
   void setGraphWindow(TForm4* graphWindow);
   // The live state of CBauto: each curve on its own scales.
   bool autoScale() const;
+  // The folder in which Plotar opens the relative table names of the list, and in which
+  // Procurar... opens its dialog; empty (at start): the current folder. The process's current
+  // folder is never changed.
+  void setTableFolder(const QString& folder);
+  const QString& tableFolder() const { return folder; }
+  // Whether the graph window is shown with curves read from the table file path.
+  bool showsTable(const std::string& path) const;
 
  private slots:
   void Button1Click();  // Procurar...
@@ -38,6 +47,7 @@ class TForm3 : public QWidget {
   PlotState& plot;
   Log& log;
   TForm4* graphWindow = nullptr;
+  QString folder;
 
   QPlainTextEdit* Memo1;
   QPushButton* Button1;

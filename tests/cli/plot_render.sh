@@ -38,6 +38,17 @@ out=$("$plot" --auto --escalas -2 zz 1e-3 "" --size 320x200 rc.lst small.png 2>/
 [ "$(tail -n 1 <<<"$out")" = "Escalas: -2 zz 1e-3 " ] || fail "--escalas: $out"
 [ "$(png_size small.png)" = "320x200" ] || fail "--size: $(png_size small.png)"
 
+# A list's relative names are read from its own folder, whatever the current one.
+mkdir -p sub/deeper
+cp rc.tab sub/deeper/rc.tab
+printf 'c\n5 6\n' > sub/deeper/own.tab
+printf 'own.tab 1 1\n' > sub/deeper/own.lst
+out=$(cd sub && "$plot" deeper/own.lst ../own.png 2>/dev/null) || fail "lista em outra pasta: status $?"
+grep -qx 'A tabela 1, own.tab, tem 1 linhas e 2 colunas' <<<"$out" || fail "lista em outra pasta: $out"
+printf '%s 1 3\n' "$work/rc.tab" > sub/deeper/absolute.lst
+out=$("$plot" sub/deeper/absolute.lst abs.png 2>/dev/null) || fail "nome absoluto: status $?"
+grep -qx "Lendo arquivo $work/rc.tab" <<<"$out" || fail "nome absoluto: $out"
+
 # Nothing plotted: status 1, and still a picture (all black).
 printf '* nada\nnada.tab 1 2\n' > missing.lst
 status=0

@@ -49,7 +49,8 @@ enum Operation {
   operationCount
 };
 
-constexpr int maxPaints = 64;  // each paints up to 20 curves of 3000 points
+constexpr int maxPaints = 64;  // each paints up to 20 curves of maxPoints points
+constexpr int rampPoints = 3000;  // the most points one addRamp appends
 
 class FuzzView : public GraphView {
  public:
@@ -154,7 +155,7 @@ inline void appendPoint(Program& program, int k, double x, double y) {
   PlotState& plot = program.plot;
   Curve& curve = plot.curves[k];
   if (curve.pointCount >= maxPoints) return;
-  ++curve.pointCount;
+  resizePoints(curve, curve.pointCount + 1);
   curve.x[curve.pointCount] = x;
   curve.y[curve.pointCount] = y;
   plot.curveCount = std::max(plot.curveCount, k);
@@ -208,7 +209,9 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
     }
     case addRamp: {
       const int k = input.inRange(1, maxCurves);
-      const int count = input.inRange(0, maxPoints);
+      // Ramps of up to 3000 points, as when that was the store's limit: the seeds keep reading
+      // their bytes the same way.
+      const int count = input.inRange(0, rampPoints);
       const double x0 = input.number(), dx = input.number();
       const double y0 = input.number(), dy = input.number();
       for (int i = 0; i < count; ++i) appendPoint(program, k, x0 + i * dx, y0 + i * dy);
@@ -245,7 +248,7 @@ inline void runOperation(Program& program, FuzzView& view, FuzzBytes& input) {
       break;
     }
     case pressKey:
-      FormKeyPress(plot, view, static_cast<char>(input.byte()));
+      FormKeyPress(plot, program.graph, view, static_cast<char>(input.byte()));
       break;
     case mouse: {
       const int kind = input.byte() % 3;

@@ -2,16 +2,25 @@
 // colours, labels, no clipping), the keys, the zoom drag with its exclusive-or outline, the
 // status-bar read-out and the size of the paint area.
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QtTest>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "app/program.h"
 #include "plot/graph_painter.h"
+#include "plot/navigation.h"
 #include "plot/qt/graph_window.h"
+#include "plot/qt/measurements_window.h"
 #include "plot/qt/qimage_canvas.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -30,7 +39,7 @@ std::unique_ptr<Program> diagonals(int count, PlotWindow window) {
     Curve& c = plot.curves[k];
     strcpy(c.xName, "t");
     strcpy(c.yName, "v");
-    c.pointCount = 2;
+    resizePoints(c, 2);
     c.x[1] = c.y[1] = 0;
     c.x[2] = c.y[2] = 1;
     c.xMin = c.yMin = 0;
@@ -60,6 +69,18 @@ int countColour(const QImage& image, QRect area, unsigned color) {
 // Text may be antialiased: any pixel that is not black.
 int countLit(const QImage& image, QRect area) {
   return area.width() * area.height() - countColour(image, area, 0x000000);
+}
+
+// The brightest channel of any pixel of the area: antialiased text reaches its colour's
+// intensity only in its full pixels.
+int brightest(const QImage& image, QRect area) {
+  int most = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      most = std::max({most, qRed(p), qGreen(p), qBlue(p)});
+    }
+  return most;
 }
 
 // Columns of the plot area's inside (rows 11..408) that hold grid grey.
@@ -255,6 +276,169 @@ class TestGraphWindow : public QObject {
     QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(400, 300));
     QCOMPARE(program->plot.plotWindow.xMax, 1.0);
     QCOMPARE(status->currentMessage(), QString("X=0.500829 Y=0.498747"));
+  }
+
+  void cursorsInTheirOwnColours() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    form.graphImage();
+    QTest::mouseMove(paintBox, QPoint(200, 300));
+    QTest::keyClick(&form, '1');
+    QTest::mouseMove(paintBox, QPoint(500, 300));
+    QTest::keyClick(&form, '2');
+    QVERIFY(program->graph.cursorSet[cursorA] && program->graph.cursorSet[cursorB]);
+    const QImage& image = form.graphImage();
+    // Whole lines from the top of the plot area to its bottom, over the curve, with their labels
+    // beside them at the top.
+    QCOMPARE(countColour(image, QRect(200, 30, 1, 380), 0xFF8000), 380);
+    QCOMPARE(countColour(image, QRect(500, 30, 1, 380), 0x80C0FF), 380);
+    QCOMPARE(image.pixel(200, 409 - 207), rgb(0xFF8000));  // over the diagonal
+    QVERIFY(countLit(image, QRect(203, 10, 60, 12)) > 20);
+    QVERIFY(countLit(image, QRect(503, 23, 60, 12)) > 20);
+    QCOMPARE(countColour(image, QRect(76, 30, 600, 380), 0xFF8000), 380);
+
+    // Dragged with the left button, then removed with 0.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(202, 100));
+    QTest::mouseMove(paintBox, QPoint(300, 100));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(300, 100));
+    QCOMPARE(countColour(form.graphImage(), QRect(300, 30, 1, 380), 0xFF8000), 380);
+    QCOMPARE(countColour(form.graphImage(), QRect(200, 30, 1, 380), 0xFF8000), 0);
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QTest::keyClick(&form, '0');
+    QCOMPARE(countColour(form.graphImage(), QRect(76, 11, 600, 398), 0xFF8000), 0);
+    QCOMPARE(countColour(form.graphImage(), QRect(76, 11, 600, 398), 0x80C0FF), 0);
+  }
+
+  void aClickOnTheLegendHidesTheCurve() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    const QRect field(76, 11, 602, 398), legend2(4, 40, 60, 15);
+    QVERIFY(countColour(form.graphImage(), field, 0xFFFF00) > 300);
+    QVERIFY(brightest(form.graphImage(), legend2) > 0xC0);
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QVERIFY(program->graph.hidden[2]);
+    const QImage& hidden = form.graphImage();
+    QCOMPARE(countColour(hidden, field, 0xFFFF00), 0);
+    QVERIFY(brightest(hidden, legend2) <= 0x7F);  // dimmed, not gone
+    QVERIFY(countLit(hidden, legend2) > 20);
+    QVERIFY(countColour(hidden, field, 0xFFFFFF) > 300);  // curve 1 stays
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QVERIFY(countColour(form.graphImage(), field, 0xFFFF00) > 300);
+  }
+
+  void equalLegendsShowTheirTables() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    strcpy(program->plot.curves[1].fileName, "sim/rc_h1.tab");
+    strcpy(program->plot.curves[2].fileName, "sim/rc_h2.tab");
+    QCOMPARE(legendText(program->plot, 2), std::string("2: t x v (rc_h2.tab)"));
+    const QRect after(45, 40, 29, 15);  // beyond "2: t x v", where the file name goes
+    QVERIFY(countLit(render(*program), after) > 20);
+    strcpy(program->plot.curves[2].yName, "w");
+    QCOMPARE(legendText(program->plot, 2), std::string("2: t x w"));
+    QCOMPARE(countLit(render(*program), after), 0);
+    // The same table twice needs no file name; tables of one name in two folders need theirs.
+    strcpy(program->plot.curves[2].yName, "v");
+    strcpy(program->plot.curves[2].fileName, "sim/rc_h1.tab");
+    QCOMPARE(legendText(program->plot, 2), std::string("2: t x v"));
+    strcpy(program->plot.curves[2].fileName, "outra/rc_h1.tab");
+    QCOMPARE(legendText(program->plot, 1), std::string("1: t x v (sim/rc_h1.tab)"));
+  }
+
+  void historyKeysAndTheWheel() {
+    auto program = diagonals(1, {0, 1, 0, 1});
+    startPlotarView(program->plot, program->graph);
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    const QImage start = form.graphImage().copy();
+    const PlotWindow& w = program->plot.plotWindow;
+    QTest::keyClick(&form, 'a');
+    QTest::keyClick(&form, '+');
+    QTest::keyClick(&form, Qt::Key_Backspace);
+    QCOMPARE(w.yMax, 1.0);
+    QCOMPARE(w.xMax, 0.5);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.xMax, 1.0);
+    QCOMPARE(form.graphImage(), start);
+
+    // The wheel, turned one notch away from the user over the middle; Shift: X only.
+    auto wheel = [&](QPoint at, int eighths, Qt::KeyboardModifiers modifiers) {
+      QWheelEvent event(QPointF(at), QPointF(paintBox->mapToGlobal(at)), QPoint(),
+                        QPoint(0, eighths), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(paintBox, &event);
+    };
+    wheel(QPoint(377, 210), 120, Qt::NoModifier);
+    QVERIFY(std::fabs(w.xMax - w.xMin - 0.8) < 1e-12);
+    QVERIFY(std::fabs(w.yMax - w.yMin - 0.8) < 1e-12);
+    QTest::mouseMove(paintBox, QPoint(378, 210));
+    wheel(QPoint(378, 210), -120, Qt::ShiftModifier);
+    QVERIFY(std::fabs(w.xMax - w.xMin - 1.0) < 1e-12);
+    QVERIFY(std::fabs(w.yMax - w.yMin - 0.8) < 1e-12);
+    QTest::keyClick(&form, Qt::Key_Home);
+    QCOMPARE(w.xMin, 0.0);
+    QCOMPARE(w.yMax, 1.0);
+    QCOMPARE(form.graphImage(), start);
+    QTest::keyClick(&form, Qt::Key_Backspace);
+    QVERIFY(std::fabs(w.xMax - w.xMin - 0.8) < 1e-12);
+  }
+
+  void medidasFollowsTheCursorsAndCopiesItsTable() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
+    form.graphImage();
+    MeasurementsWindow& medidas = form.measurementsWindow();
+    QVERIFY(!medidas.isVisible());
+    QTest::keyClick(&form, 'm');
+    QVERIFY(medidas.isVisible());
+    QCOMPARE(medidas.windowTitle(), QString("Medidas"));
+    auto* table = medidas.findChild<QTableWidget*>("Tabela");
+    auto* heading = medidas.findChild<QLabel*>("Intervalo");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 13);
+    QCOMPARE(heading->text(), QString::fromUtf8("Na janela visível: x de 0 a 1"));
+    QCOMPARE(table->item(0, 6)->text(), QString("0.5"));  // the diagonal's mean
+
+    // Cursors at columns 135 and 437: A = 60/603, B = 362/603.
+    QTest::mouseMove(paintBox, QPoint(135, 300));
+    QTest::keyClick(&form, '1');
+    QTest::mouseMove(paintBox, QPoint(437, 300));
+    QTest::keyClick(&form, '2');
+    QVERIFY(heading->text().startsWith("Entre A e B"));
+    QCOMPARE(table->item(0, 1)->text(), QString("0.0995025"));
+    QCOMPARE(table->item(0, 3)->text(), QString("0.500829"));  // ΔX
+    // Dragging B moves its column of values with it.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(437, 100));
+    QTest::mouseMove(paintBox, QPoint(678, 100));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(678, 100));
+    QCOMPARE(table->item(0, 2)->text(), QString("1"));
+
+    // A hidden curve leaves the table.
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QCOMPARE(table->rowCount(), 1);
+
+    // The copy button puts the table on the clipboard as tab-separated text.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(medidas.findChild<QPushButton*>("Copiar"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, medidas.tableText());
+    QVERIFY(copied.startsWith(QString::fromUtf8("Curva\ty(A)\ty(B)\tΔX")));
+    QCOMPARE(copied.count('\n'), 2);
+
+    // The status bar's button shows it again once closed.
+    medidas.close();
+    QTest::mouseClick(form.findChild<QToolButton*>("BotaoMedidas"), Qt::LeftButton);
+    QVERIFY(medidas.isVisible());
+    medidas.close();
   }
 };
 

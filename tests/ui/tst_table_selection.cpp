@@ -231,6 +231,40 @@ class TestTableSelection : public QObject {
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(textLines().size(), 3);
   }
+
+  void tableFolderForRelativeNamesAndProcurar() {
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    writeFile(other.filePath("so_ali.tab"), "t v\n0 1\n2 3\n");
+    QCOMPARE(form3->tableFolder(), QString());
+    form3->setTableFolder(other.path());
+    QCOMPARE(form3->tableFolder(), other.path());
+    memo()->setPlainText("so_ali.tab 1 2\n" + QDir(folder.path()).absoluteFilePath("rc.tab") +
+                         " 1 3");
+    plotar();
+    QVERIFY(program->plot.graphReady);
+    QCOMPARE(program->plot.curves[1].pointCount, 2);
+    QCOMPARE(program->plot.curves[2].pointCount, 2);
+    QCOMPARE(QDir::currentPath(), folder.path());
+    QVERIFY(form4->showsTable(QFile::encodeName(other.filePath("so_ali.tab")).toStdString()));
+    QVERIFY(!form4->showsTable("so_ali.tab"));
+
+    // Procurar... opens in the table folder, offering teste.tab there.
+    QString offered;
+    whenDialogShown([&](QFileDialog* dialog) {
+      offered = dialog->selectedFiles().value(0);
+      dialog->reject();
+    });
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(offered, QDir(other.path()).absoluteFilePath("teste.tab"));
+    QCOMPARE(QDir::currentPath(), folder.path());
+
+    // Back to none: the current folder again.
+    form3->setTableFolder(QString());
+    plotar();
+    QVERIFY(!program->plot.graphReady);
+    QCOMPARE(log.lines.back(), utf8("Arquivo 1 não encontrado: so_ali.tab").toStdString());
+  }
 };
 
 TRANZEL_UI_TEST_MAIN(TestTableSelection)

@@ -257,21 +257,125 @@ TEST(PlotList, TwentyCurvesLoad) {
 
 TEST(PlotList, PointLimit) {
   PlotFolder folder;
-  for (int rows : {2999, 3000, 3001}) {
+  // Every row a run writes is loaded; the limit is logged only when a data row is left unread,
+  // and a text line or empty lines after the last point are no such row.
+  struct Case {
+    int rows;
+    const char* after;
+    bool limit;
+  } cases[] = {{100000, "", false},          {100001, "", false},
+               {100001, "fim\n\n\n", false}, {100002, "", true},
+               {100001, "fim\n7 8\n", true}};
+  for (const Case& c : cases) {
     std::string table = "i dobro\n";
-    for (int i = 1; i <= rows; ++i) table += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
-    folder.write("longa.tab", table);
+    for (int i = 1; i <= c.rows; ++i)
+      table += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+    folder.write("longa.tab", table + c.after);
     TestProgram test;
     PlotResult result = plot(test, {"longa.tab 1 2"});
-    SCOPED_TRACE(rows);
-    const int loaded = rows < 3000 ? rows : 3000;
-    EXPECT_EQ(test->plot.curves[1].pointCount, loaded);
+    SCOPED_TRACE(std::to_string(c.rows) + " " + c.after);
+    const int loaded = c.rows < maxPoints ? c.rows : maxPoints;
+    const Curve& curve = test->plot.curves[1];
+    ASSERT_EQ(curve.pointCount, loaded);
+    EXPECT_EQ(curve.x[loaded], loaded);
+    EXPECT_EQ(curve.y[loaded], 2.0 * loaded);
     EXPECT_EQ(result.log.back(),
               "A tabela 1, longa.tab, tem " + std::to_string(loaded) + " linhas e 2 colunas");
-    const std::string limit = "Número máximo de linhas, 3000, atingido";
-    EXPECT_EQ(result.log[result.log.size() - 2] == limit, rows >= 3000);
-    EXPECT_EQ(result.edits.xMax, rows < 3000 ? "2999" : "3000");
+    const std::string limit = "Número máximo de linhas, 100001, atingido";
+    EXPECT_EQ(result.log[result.log.size() - 2] == limit, c.limit);
+    EXPECT_EQ(result.edits.xMax, std::to_string(loaded));
   }
+}
+
+TEST(PlotList, PointsGrowWithTheRowsLoaded) {
+  PlotFolder folder;
+  TestProgram test;
+  plot(test, {"rc.tab 1 3"});
+  // Two points and the unused entry 0: nothing is held for rows that were not there.
+  EXPECT_EQ(test->plot.curves[1].x.size(), 3u);
+  EXPECT_LT(test->plot.curves[1].x.capacity(), 100u);
+}
+
+TEST(PlotList, ALastLineWithoutItsLineEndIsNotRead) {
+  PlotFolder folder;
+  TestProgram test;
+  // A run may be writing the table: the row it is in the middle of is left for the next Plotar.
+  folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3");
+  PlotResult result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(test->plot.curves[1].pointCount, 2);
+  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 2 linhas e 2 colunas");
+  EXPECT_EQ(result.edits.xMax, "1");
+
+  // Cut inside its line end, or as a text line, it is not read either.
+  folder.write("escrevendo.tab", "t v\r\n0 1\r\n1 2\r");
+  plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(test->plot.curves[1].pointCount, 1);
+  folder.write("escrevendo.tab", "t v\n0 1\nfi");
+  result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 1 linhas e 2 colunas");
+
+  // Once its line end is written, the row is read.
+  folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3\n");
+  plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(test->plot.curves[1].pointCount, 3);
+
+  // The header is read whole or not: without its line end it still names the columns.
+  folder.write("escrevendo.tab", "t v");
+  result = plot(test, {"escrevendo.tab 1 2"});
+  EXPECT_EQ(result.log[3], "Tabela 1: t x v");
+  EXPECT_EQ(test->plot.curves[1].pointCount, 0);
+}
+
+TEST(PlotList, RelativeNamesAreOpenedInTheTableFolder) {
+  PlotFolder folder;
+  folder.write("pasta b/so_aqui.tab", "t v\n0 7\n1 8\n");
+  TestProgram test;
+  const fs::path here = fs::current_path();
+  const std::string inside = (here / "pasta b").string();
+  const std::string absolute = (here / "rc.tab").string();
+  ScaleTexts edits;
+  // Names as written in the log; the current folder is left as it is.
+  test.log.lines.clear();
+  ASSERT_TRUE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", absolute + " 1 3"}, false,
+                         edits, inside));
+  EXPECT_EQ(fs::current_path(), here);
+  EXPECT_EQ(test.log.lines[2], "Lendo arquivo so_aqui.tab");
+  EXPECT_EQ(test->plot.curves[1].pointCount, 2);
+  EXPECT_EQ(test->plot.curves[1].openedPath, inside + "/so_aqui.tab");
+  EXPECT_EQ(test->plot.curves[2].openedPath, absolute);
+  EXPECT_EQ(test->plot.curves[2].pointCount, 2);
+
+  // A relative folder is taken from the current one; a folder's own slash is not doubled.
+  EXPECT_TRUE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2"}, false, edits, "pasta b/"));
+  EXPECT_EQ(test->plot.curves[1].openedPath, "pasta b/so_aqui.tab");
+  // Without a folder, the current one, as before.
+  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2"}, false, edits));
+  EXPECT_EQ(test.log.lines.back(), "Arquivo 1 não encontrado: so_aqui.tab");
+  EXPECT_EQ(tablePath("", "x.tab"), "x.tab");
+  EXPECT_EQ(tablePath("/a", "/b/x.tab"), "/b/x.tab");
+  EXPECT_EQ(tablePath("/a", " x.tab"), "/a/ x.tab");
+}
+
+TEST(PlotList, ShowsTableComparesFiles) {
+  PlotFolder folder;
+  folder.write("sub/so_aqui.tab", "t v\n0 7\n1 8\n");
+  folder.write("sub/rc.tab", "t v\n0 7\n");
+  TestProgram test;
+  const fs::path here = fs::current_path();
+  ScaleTexts edits;
+  EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
+  ASSERT_TRUE(plotTables(test->plot, test->log, {"rc.tab 1 2", "so_aqui.tab 1 2"}, false, edits,
+                         "sub/../sub"));
+  EXPECT_TRUE(plotShowsTable(test->plot, (here / "sub/so_aqui.tab").string()));
+  EXPECT_TRUE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
+  EXPECT_TRUE(plotShowsTable(test->plot, "./sub/../sub/rc.tab"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "sub/outra.tab"));
+  // A Plotar that stopped shows nothing.
+  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false,
+                          edits, "sub"));
+  EXPECT_FALSE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
 }
 
 TEST(PlotList, OverlongLinesAreCutAndPassedOver) {

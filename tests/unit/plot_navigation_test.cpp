@@ -43,7 +43,7 @@ std::unique_ptr<Program> plotted(PlotWindow window) {
   Curve& c = program->plot.curves[1];
   strcpy(c.xName, "t");
   strcpy(c.yName, "v");
-  c.pointCount = 2;
+  resizePoints(c, 2);
   c.x[1] = c.y[1] = 0;
   c.x[2] = c.y[2] = 1;
   program->plot.curveCount = 1;
@@ -72,7 +72,7 @@ TEST(PlotKeys, EachKeyChangesTheWindowAndRepaints) {
     SCOPED_TRACE(c.key);
     auto program = plotted({0, 2, -1, 1});
     FakeView view(*program);
-    FormKeyPress(program->plot, view, c.key);
+    FormKeyPress(program->plot, program->graph, view, c.key);
     expectWindow(program->plot.plotWindow, c.expected);
     EXPECT_EQ(view.repaints, 1);
     EXPECT_TRUE(program->graph.graphDrawn);
@@ -82,13 +82,13 @@ TEST(PlotKeys, EachKeyChangesTheWindowAndRepaints) {
 TEST(PlotKeys, SequencesAndIgnoredKeys) {
   auto program = plotted({0, 1, -1, 1});
   FakeView view(*program);
-  FormKeyPress(program->plot, view, 'a');
-  FormKeyPress(program->plot, view, 'r');
+  FormKeyPress(program->plot, program->graph, view, 'a');
+  FormKeyPress(program->plot, program->graph, view, 'r');
   expectWindow(program->plot.plotWindow, {0, 1, -1, 1});
-  for (int i = 0; i < 4; ++i) FormKeyPress(program->plot, view, '>');
+  for (int i = 0; i < 4; ++i) FormKeyPress(program->plot, program->graph, view, '>');
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   const int repaints = view.repaints;
-  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='}) FormKeyPress(program->plot, view, key);
+  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='}) FormKeyPress(program->plot, program->graph, view, key);
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   EXPECT_EQ(view.repaints, repaints);
 }
@@ -97,7 +97,7 @@ TEST(PlotKeys, WorkWithNothingPlotted) {
   auto program = plotted({0, 1, 0, 1});
   program->plot.graphReady = false;
   FakeView view(*program);
-  FormKeyPress(program->plot, view, 'r');
+  FormKeyPress(program->plot, program->graph, view, 'r');
   expectWindow(program->plot.plotWindow, {0, 2, 0, 1});
   EXPECT_EQ(view.recording.calls, std::vector<std::string>{"fill 000000 0,0,688,427"});
 }
@@ -107,8 +107,8 @@ TEST(PlotKeys, ARangeIsNeverNarrowedToNothing) {
   // repaints through the real painter, whose grid must still come to an end.
   auto program = plotted({0, 1e-4, 0, 1});
   FakeView view(*program);
-  FormKeyPress(program->plot, view, '>');
-  for (int i = 0; i < 200; ++i) FormKeyPress(program->plot, view, 'a');
+  FormKeyPress(program->plot, program->graph, view, '>');
+  for (int i = 0; i < 200; ++i) FormKeyPress(program->plot, program->graph, view, 'a');
   const PlotWindow& w = program->plot.plotWindow;
   EXPECT_GT(w.xMax, w.xMin);
   EXPECT_LT(w.xMax - w.xMin, 1e-20);
@@ -116,7 +116,7 @@ TEST(PlotKeys, ARangeIsNeverNarrowedToNothing) {
   // Doubling until the range is no longer finite.
   auto wide = plotted({0, 1, 0, 1});
   FakeView wideView(*wide);
-  for (int i = 0; i < 2000; ++i) FormKeyPress(wide->plot, wideView, '-');
+  for (int i = 0; i < 2000; ++i) FormKeyPress(wide->plot, wide->graph, wideView, '-');
   EXPECT_TRUE(std::isfinite(wide->plot.plotWindow.yMax));
   EXPECT_LT(wideView.repaints, 2000);
 }
@@ -207,6 +207,287 @@ TEST(PlotZoom, NoWindowFromAnUnpaintedTransform) {
   PaintBox1MouseUp(program->plot, program->graph, view, 300, 200);
   expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
   EXPECT_EQ(view.repaints, 0);
+}
+
+TEST(PlotHistory, BackspaceReturnsThroughTheViewsAndHomeToPlotars) {
+  auto program = plotted({0, 2, -1, 1});
+  FakeView view(*program);
+  startPlotarView(program->plot, program->graph);
+  view.repaintNow();
+  FormKeyPress(program->plot, program->graph, view, 'a');
+  FormKeyPress(program->plot, program->graph, view, '>');
+  PaintBox1MouseDown(program->graph, view, 135, 50);
+  PaintBox1MouseMove(program->graph, view, 377, 210);
+  PaintBox1MouseUp(program->plot, program->graph, view, 377, 210);
+  EXPECT_EQ(program->graph.history.size(), 3u);
+
+  // Home: Plotar's view, without a push; Backspace then returns to the view before the zoom.
+  int repaints = view.repaints;
+  FormKeyDown(program->plot, program->graph, view, GraphKey::home);
+  expectWindow(program->plot.plotWindow, {0, 2, -1, 1});
+  EXPECT_EQ(view.repaints, repaints + 1);
+  EXPECT_EQ(program->graph.history.size(), 3u);
+  FormKeyDown(program->plot, program->graph, view, GraphKey::back);
+  expectWindow(program->plot.plotWindow, {0.25, 1.25, -1, 1});
+  FormKeyDown(program->plot, program->graph, view, GraphKey::back);
+  expectWindow(program->plot.plotWindow, {0, 1, -1, 1});
+  FormKeyDown(program->plot, program->graph, view, GraphKey::back);
+  expectWindow(program->plot.plotWindow, {0, 2, -1, 1});
+  EXPECT_TRUE(program->graph.history.empty());
+  repaints = view.repaints;
+  FormKeyDown(program->plot, program->graph, view, GraphKey::back);  // nothing to go back to
+  expectWindow(program->plot.plotWindow, {0, 2, -1, 1});
+  EXPECT_EQ(view.repaints, repaints);
+
+  // A refused key pushes nothing; a new Plotar empties the history.
+  auto wide = plotted({0, 1, 0, 1});
+  FakeView wideView(*wide);
+  for (int i = 0; i < 2000; ++i) FormKeyPress(wide->plot, wide->graph, wideView, '-');
+  EXPECT_GT(wideView.repaints, 1000);
+  EXPECT_EQ(wide->graph.history.size(), 1000u);  // beyond 1000 views the oldest go
+  startPlotarView(wide->plot, wide->graph);
+  EXPECT_TRUE(wide->graph.history.empty());
+  expectWindow(wide->graph.homeWindow, wide->plot.plotWindow);
+}
+
+TEST(PlotHistory, HomeBeforeAnyPlotarDoesNothing) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  FormKeyDown(program->plot, program->graph, view, GraphKey::home);
+  EXPECT_EQ(view.repaints, 0);
+}
+
+TEST(PlotHistory, ChangeViewRefusesWhatCannotBeShown) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  EXPECT_FALSE(changeView(program->plot, program->graph, view, {0, 0, 0, 1}));
+  EXPECT_FALSE(changeView(program->plot, program->graph, view, {0, 1, 0, INFINITY}));
+  EXPECT_EQ(view.repaints, 0);
+  EXPECT_TRUE(changeView(program->plot, program->graph, view, {1, 0, 0, 1}));  // reversed is fine
+  EXPECT_EQ(program->graph.history.size(), 1u);
+}
+
+TEST(PlotWheel, ZoomsAroundThePointer) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  view.repaintNow();
+  // Column 377, row 210: x = 302/603, y = 199/399 under the pointer, which stay there.
+  const double x = 302.0 / 603, y = 199.0 / 399;
+  PaintBox1MouseWheel(program->plot, program->graph, view, 377, 210, 1, WheelAxes::both);
+  const PlotWindow& w = program->plot.plotWindow;
+  EXPECT_DOUBLE_EQ(w.xMax - w.xMin, 0.8);
+  EXPECT_DOUBLE_EQ(w.yMax - w.yMin, 0.8);
+  EXPECT_DOUBLE_EQ((x - w.xMin) / (w.xMax - w.xMin), x);
+  EXPECT_DOUBLE_EQ((y - w.yMin) / (w.yMax - w.yMin), y);
+  EXPECT_EQ(program->graph.history.size(), 1u);
+
+  // More steps with the pointer where it is: the same change of view; then back to the start.
+  PaintBox1MouseWheel(program->plot, program->graph, view, 377, 210, 2, WheelAxes::both);
+  EXPECT_NEAR(w.xMax - w.xMin, 0.8 * 0.64, 1e-15);
+  EXPECT_EQ(program->graph.history.size(), 1u);
+  FormKeyDown(program->plot, program->graph, view, GraphKey::back);
+  expectWindow(w, {0, 1, 0, 1});
+
+  // Turned toward the user it zooms out; a move between two steps makes two changes.
+  PaintBox1MouseWheel(program->plot, program->graph, view, 377, 210, -1, WheelAxes::both);
+  EXPECT_DOUBLE_EQ(w.xMax - w.xMin, 1.25);
+  PaintBox1MouseMove(program->graph, view, 378, 210);
+  PaintBox1MouseWheel(program->plot, program->graph, view, 378, 210, -1, WheelAxes::both);
+  EXPECT_EQ(program->graph.history.size(), 2u);
+}
+
+TEST(PlotWheel, ShiftForXOnlyControlForYOnly) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  view.repaintNow();
+  PaintBox1MouseWheel(program->plot, program->graph, view, 75, 409, 1, WheelAxes::xOnly);
+  expectWindow(program->plot.plotWindow, {0, 0.8, 0, 1});
+  PaintBox1MouseMove(program->graph, view, 75, 409);
+  PaintBox1MouseWheel(program->plot, program->graph, view, 75, 409, 1, WheelAxes::yOnly);
+  expectWindow(program->plot.plotWindow, {0, 0.8, 0, 0.8});
+}
+
+TEST(PlotWheel, NothingWithOwnScalesOrBeforeAPaint) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  PaintBox1MouseWheel(program->plot, program->graph, view, 300, 200, 1, WheelAxes::both);
+  EXPECT_EQ(view.repaints, 0);
+  view.repaintNow();
+  view.autoScale = true;
+  PaintBox1MouseWheel(program->plot, program->graph, view, 300, 200, 1, WheelAxes::both);
+  EXPECT_EQ(view.repaints, 1);
+  expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
+}
+
+TEST(PlotCursors, KeysPlaceThemAtTheMouseAndZeroRemovesThem) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  GraphState& graph = program->graph;
+  FormKeyPress(program->plot, graph, view, '1');  // nothing painted: no transform yet
+  EXPECT_FALSE(graph.cursorSet[cursorA]);
+  view.repaintNow();
+  // Not over the graph: the middle of the window.
+  FormKeyPress(program->plot, graph, view, '2');
+  EXPECT_TRUE(graph.cursorSet[cursorB]);
+  EXPECT_EQ(graph.cursorX[cursorB], 0.5);
+  PaintBox1MouseMove(graph, view, 135, 300);
+  FormKeyPress(program->plot, graph, view, '1');
+  EXPECT_EQ(graph.cursorX[cursorA], 60.0 / 603);
+  EXPECT_EQ(view.status, "X=0.0995025 Y=0.273183");
+  // Drawn over the curves in their own colours, the value at the top.
+  const std::vector<std::string> lines = view.recording.starting("line FF8000");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "line FF8000 solid copy 135,10 135,409");
+  EXPECT_EQ(view.recording.starting("text FF8000"),
+            std::vector<std::string>{"text FF8000 138,10 A=0.0995025"});
+  EXPECT_EQ(view.recording.starting("text 80C0FF").back(), "text 80C0FF 380,23 B=0.5");
+  EXPECT_NE(view.recording.calls.back().find("B=0.5"), std::string::npos);
+
+  // The mouse leaves: the middle again; 0 removes both.
+  PaintBox1MouseLeave(graph);
+  FormKeyPress(program->plot, graph, view, '1');
+  EXPECT_EQ(graph.cursorX[cursorA], 0.5);
+  const int repaints = view.repaints;
+  FormKeyPress(program->plot, graph, view, '0');
+  EXPECT_FALSE(graph.cursorSet[cursorA] || graph.cursorSet[cursorB]);
+  EXPECT_EQ(view.repaints, repaints + 1);
+  FormKeyPress(program->plot, graph, view, '0');  // none left: no repaint
+  EXPECT_EQ(view.repaints, repaints + 1);
+  EXPECT_TRUE(graph.history.empty());  // cursors are no change of view
+
+  // With each curve on its own scales, no cursor is placed.
+  view.autoScale = true;
+  FormKeyPress(program->plot, graph, view, '1');
+  EXPECT_FALSE(graph.cursorSet[cursorA]);
+}
+
+TEST(PlotCursors, ALeftPressNearALineDragsIt) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  GraphState& graph = program->graph;
+  view.repaintNow();
+  graph.cursorSet[cursorA] = true;
+  graph.cursorX[cursorA] = 0.5;  // column 377
+  view.repaintNow();
+  PaintBox1MouseDown(graph, view, 380, 100);
+  EXPECT_FALSE(graph.dragActive);
+  PaintBox1MouseMove(graph, view, 437, 300);
+  EXPECT_EQ(graph.cursorX[cursorA], 362.0 / 603);
+  EXPECT_EQ(view.status, "A=0.600332");
+  PaintBox1MouseUp(program->plot, graph, view, 437, 300);
+  expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
+  EXPECT_TRUE(view.outlines().empty());
+
+  // Another button near the line, or a press 4 pixels away, zooms as before.
+  PaintBox1MouseDown(graph, view, 437, 100, MouseButton::other);
+  EXPECT_TRUE(graph.dragActive);
+  PaintBox1MouseMove(graph, view, 500, 300);
+  PaintBox1MouseUp(program->plot, graph, view, 500, 300);
+  EXPECT_EQ(graph.history.size(), 1u);
+  const int column = toPixelX(graph.transforms[1], graph.cursorX[cursorA]);
+  PaintBox1MouseDown(graph, view, column + 4, 100);
+  EXPECT_TRUE(graph.dragActive);
+  PaintBox1MouseUp(program->plot, graph, view, column + 4, 100);
+}
+
+TEST(PlotLegend, AClickOnALegendLineHidesAndShowsItsCurve) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  GraphState& graph = program->graph;
+  view.repaintNow();
+  // "1: t x v" at (4, 25), 8 characters of 6 pixels.
+  EXPECT_EQ(graph.legendBoxes[1].left, 4);
+  EXPECT_EQ(graph.legendBoxes[1].top, 25);
+  EXPECT_EQ(graph.legendBoxes[1].right, 52);
+  EXPECT_EQ(graph.legendBoxes[1].bottom, 40);
+  PaintBox1MouseDown(graph, view, 10, 30);
+  PaintBox1MouseMove(graph, view, 12, 33);
+  view.recording.calls.clear();
+  PaintBox1MouseUp(program->plot, graph, view, 13, 33);
+  EXPECT_TRUE(graph.hidden[1]);
+  expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
+  // Dimmed in the legend, and not drawn.
+  EXPECT_EQ(view.recording.starting("text 7F7F7F"),
+            std::vector<std::string>{"text 7F7F7F 4,25 1: t x v"});
+  EXPECT_TRUE(view.recording.starting("polyline FFFFFF solid").empty());
+  EXPECT_TRUE(graph.history.empty());
+
+  PaintBox1MouseDown(graph, view, 40, 30);
+  PaintBox1MouseUp(program->plot, graph, view, 40, 30);
+  EXPECT_FALSE(graph.hidden[1]);
+
+  // A press that moves further zooms, even when it comes back (here into a rectangle of 2 by 1
+  // pixels, rightward and downward).
+  PaintBox1MouseDown(graph, view, 10, 26);
+  PaintBox1MouseMove(graph, view, 200, 300);
+  PaintBox1MouseUp(program->plot, graph, view, 200, 300);
+  EXPECT_FALSE(graph.hidden[1]);
+  EXPECT_EQ(graph.history.size(), 1u);
+  view.repaintNow();
+  PaintBox1MouseDown(graph, view, 10, 26);
+  PaintBox1MouseMove(graph, view, 200, 300);
+  PaintBox1MouseMove(graph, view, 12, 27);
+  PaintBox1MouseUp(program->plot, graph, view, 12, 27);
+  EXPECT_FALSE(graph.hidden[1]);
+  EXPECT_EQ(graph.history.size(), 2u);
+  FormKeyDown(program->plot, graph, view, GraphKey::back);
+  FormKeyDown(program->plot, graph, view, GraphKey::back);
+
+  // With each curve on its own scales there is no zoom, but the legend still answers.
+  view.autoScale = true;
+  PaintBox1MouseDown(graph, view, 10, 30);
+  PaintBox1MouseUp(program->plot, graph, view, 10, 30);
+  EXPECT_TRUE(graph.hidden[1]);
+  // A new Plotar shows every curve again.
+  startPlotarView(program->plot, graph);
+  EXPECT_FALSE(graph.hidden[1]);
+}
+
+TEST(PlotReplot, NewDataMeetsTheWindowByAPointOrASegment) {
+  auto program = plotted({0, 1, 0, 1});  // the diagonal from (0, 0) to (1, 1)
+  const PlotState& plot = program->plot;
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.4, 0.6, 0.4, 0.6}));   // no point inside: the segment
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.6, 0.4, 0.6, 0.4}));   // reversed
+  EXPECT_TRUE(curvesMeetWindow(plot, {1, 2, 1, 2}));           // the end on the corner
+  EXPECT_FALSE(curvesMeetWindow(plot, {0.6, 1, 0, 0.4}));      // beside the diagonal
+  EXPECT_FALSE(curvesMeetWindow(plot, {2, 3, 0, 1}));          // beyond its end
+  EXPECT_FALSE(curvesMeetWindow(plot, {-1, -0.5, -1, 2}));
+}
+
+TEST(PlotReplot, KeepsTheViewUnlessTheDataLeftIt) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  PlotState& plot = program->plot;
+  GraphState& graph = program->graph;
+  startPlotarView(plot, graph);
+  view.repaintNow();
+  FormKeyPress(plot, graph, view, 'a');
+  graph.hidden[1] = true;
+  const PlotWindow zoomed = plot.plotWindow;  // 0..0.5 on X
+
+  // Plotar again computed 0..2 (a longer run): the zoomed window stays, with its history, and
+  // Home goes to the new full view.
+  Curve& c = plot.curves[1];
+  c.x[2] = 2;
+  plot.plotWindow = {0, 2, 0, 1};
+  EXPECT_TRUE(replotView(plot, graph, zoomed, true));
+  expectWindow(plot.plotWindow, zoomed);
+  EXPECT_EQ(graph.history.size(), 1u);
+  expectWindow(graph.homeWindow, {0, 2, 0, 1});
+  EXPECT_TRUE(graph.hidden[1]);
+
+  // Data wholly outside the window: Plotar's view, the history gone.
+  c.x[1] = 5, c.x[2] = 6;
+  plot.plotWindow = {5, 6, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, zoomed, true));
+  expectWindow(plot.plotWindow, {5, 6, 0, 1});
+  EXPECT_TRUE(graph.history.empty());
+
+  // Nothing shown before: Plotar's view.
+  c.x[1] = 0, c.x[2] = 1;
+  plot.plotWindow = {0, 1, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, zoomed, false));
+  expectWindow(plot.plotWindow, {0, 1, 0, 1});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void setCurve(Program& program, int k, std::vector<double> x, std::vector<double
   Curve& c = plot.curves[k];
   strcpy(c.xName, xName);
   strcpy(c.yName, yName);
-  c.pointCount = static_cast<int>(x.size());
+  resizePoints(c, static_cast<int>(x.size()));
   c.xMin = c.yMin = 1e50;
   c.xMax = c.yMax = -1e50;
   for (size_t i = 0; i < x.size(); ++i) {

@@ -1,0 +1,215 @@
+// The measurements of the Medidas window.
+#include "plot/measurements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "plot/graph_painter.h"
+#include "plot/graph_state.h"
+#include "plot/plot_state.h"
+
+namespace {
+
+const char* const none = "\u2013";  // –
+
+bool finitePoint(const Curve& c, int i) {
+  return std::isfinite(c.x[i]) && std::isfinite(c.y[i]);
+}
+
+// y on the segment from (x0, y0) to (x1, y1), x0 != x1, at x.
+double interpolate(double x0, double y0, double x1, double y1, double x) {
+  return y0 + (x - x0) / (x1 - x0) * (y1 - y0);
+}
+
+// A piece of a segment inside the interval: from (a, ya) to (b, yb), a < b, or a == b for a
+// vertical segment (which adds no length but may rise through the mean).
+struct Piece {
+  double a, ya, b, yb;
+};
+
+// Calls visit with each piece of the curve's increasing and vertical segments inside lo..hi, in
+// file order. False (after stopping) when a segment inside the interval runs toward smaller x.
+template <typename Visit>
+bool forEachPiece(const Curve& c, double lo, double hi, Visit visit) {
+  for (int i = 1; i < c.pointCount; ++i) {
+    if (!finitePoint(c, i) || !finitePoint(c, i + 1)) continue;
+    const double x0 = c.x[i], y0 = c.y[i], x1 = c.x[i + 1], y1 = c.y[i + 1];
+    if (x1 < x0) {
+      if (std::max(x1, lo) <= std::min(x0, hi)) return false;
+      continue;
+    }
+    if (x1 == x0) {
+      if (x0 >= lo && x0 <= hi) visit(Piece{x0, y0, x0, y1});
+      continue;
+    }
+    const double a = std::max(x0, lo), b = std::min(x1, hi);
+    if (!(a < b)) continue;
+    const double ya = a == x0 ? y0 : interpolate(x0, y0, x1, y1, a);
+    const double yb = b == x1 ? y1 : interpolate(x0, y0, x1, y1, b);
+    visit(Piece{a, ya, b, yb});
+  }
+  return true;
+}
+
+IntervalMeasures overSamples(const Curve& c, double lo, double hi) {
+  IntervalMeasures m;
+  int count = 0;
+  double sum = 0, squares = 0;
+  m.minimum = INFINITY;
+  m.maximum = -INFINITY;
+  for (int i = 1; i <= c.pointCount; ++i) {
+    if (!finitePoint(c, i) || c.x[i] < lo || c.x[i] > hi) continue;
+    const double y = c.y[i];
+    ++count;
+    sum += y;
+    squares += y * y;
+    m.minimum = std::min(m.minimum, y);
+    m.maximum = std::max(m.maximum, y);
+  }
+  if (count == 0) return {};
+  m.any = m.samples = true;
+  m.mean = sum / count;
+  m.rms = std::sqrt(squares / count);
+  int above = 0;
+  for (int i = 1; i <= c.pointCount; ++i)
+    if (finitePoint(c, i) && c.x[i] >= lo && c.x[i] <= hi && c.y[i] > m.mean) ++above;
+  m.dutyCycle = static_cast<double>(above) / count;
+  return m;
+}
+
+std::string number(double v) {
+  char text[32];
+  snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
+bool curveValueAt(const Curve& c, double x, double* y) {
+  if (!std::isfinite(x)) return false;
+  if (c.pointCount == 1 && finitePoint(c, 1) && c.x[1] == x) {
+    *y = c.y[1];
+    return true;
+  }
+  for (int i = 1; i < c.pointCount; ++i) {
+    if (!finitePoint(c, i) || !finitePoint(c, i + 1)) continue;
+    const double x0 = c.x[i], x1 = c.x[i + 1];
+    if (x < std::min(x0, x1) || x > std::max(x0, x1)) continue;
+    *y = x0 == x1 ? c.y[i] : interpolate(x0, c.y[i], x1, c.y[i + 1], x);
+    return true;
+  }
+  return false;
+}
+
+IntervalMeasures measureInterval(const Curve& c, double from, double to) {
+  const double lo = std::min(from, to), hi = std::max(from, to);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
+  double length = 0, area = 0, squares = 0;
+  double minimum = INFINITY, maximum = -INFINITY;
+  const bool increasing = forEachPiece(c, lo, hi, [&](const Piece& p) {
+    const double h = p.b - p.a;
+    length += h;
+    area += h * (p.ya + p.yb) / 2;
+    squares += h * (p.ya * p.ya + p.ya * p.yb + p.yb * p.yb) / 3;
+    minimum = std::min({minimum, p.ya, p.yb});
+    maximum = std::max({maximum, p.ya, p.yb});
+  });
+  if (!increasing || !(length > 0)) return overSamples(c, lo, hi);
+
+  IntervalMeasures m;
+  m.any = true;
+  m.minimum = minimum;
+  m.maximum = maximum;
+  m.mean = area / length;
+  m.rms = std::sqrt(squares / length);
+
+  double above = 0;
+  int crossings = 0;
+  double first = 0, last = 0;
+  forEachPiece(c, lo, hi, [&](const Piece& p) {
+    const double h = p.b - p.a;
+    const bool aAbove = p.ya > m.mean, bAbove = p.yb > m.mean;
+    if (aAbove && bAbove) {
+      above += h;
+    } else if (aAbove != bAbove) {
+      const double share = (m.mean - p.ya) / (p.yb - p.ya);  // where the segment meets the mean
+      above += aAbove ? share * h : (1 - share) * h;
+    }
+    if (p.ya < m.mean && p.yb >= m.mean) {
+      const double x = h == 0 ? p.a : p.a + (m.mean - p.ya) / (p.yb - p.ya) * h;
+      if (crossings == 0) first = x;
+      last = x;
+      ++crossings;
+    }
+  });
+  m.dutyCycle = above / length;
+  if (crossings >= 2 && last > first) {
+    m.hasFrequency = true;
+    m.frequency = (crossings - 1) / (last - first);
+  }
+  return m;
+}
+
+MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph) {
+  MeasurementTable table;
+  table.columns = {"Curva",   "y(A)",   "y(B)",        "\u0394X",
+                   "\u0394Y", "1/\u0394X", "M\u00e9dia",   "RMS",
+                   "M\u00ednimo", "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
+                   "Frequ\u00eancia"};
+  const bool hasA = graph.cursorSet[cursorA], hasB = graph.cursorSet[cursorB];
+  const double a = graph.cursorX[cursorA], b = graph.cursorX[cursorB];
+  double from, to;
+  if (hasA && hasB) {
+    from = std::min(a, b), to = std::max(a, b);
+    table.heading = "Entre A e B: x de " + number(from) + " a " + number(to);
+  } else {
+    from = std::min(plot.plotWindow.xMin, plot.plotWindow.xMax);
+    to = std::max(plot.plotWindow.xMin, plot.plotWindow.xMax);
+    table.heading = "Na janela vis\u00edvel: x de " + number(from) + " a " + number(to);
+  }
+  if (hasA) table.heading += "; A = " + number(a);
+  if (hasB) table.heading += "; B = " + number(b);
+  if (!plot.graphReady) return table;
+
+  const double deltaX = b - a;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    if (graph.hidden[k]) continue;
+    const Curve& c = plot.curves[k];
+    std::vector<std::string> row;
+    row.push_back(legendText(plot, k));
+    double yA = 0, yB = 0;
+    const bool valueA = hasA && curveValueAt(c, a, &yA);
+    const bool valueB = hasB && curveValueAt(c, b, &yB);
+    row.push_back(valueA ? number(yA) : none);
+    row.push_back(valueB ? number(yB) : none);
+    row.push_back(hasA && hasB ? number(deltaX) : none);
+    row.push_back(valueA && valueB ? number(yB - yA) : none);
+    row.push_back(hasA && hasB && deltaX != 0 ? number(1 / deltaX) : none);
+    const IntervalMeasures m = measureInterval(c, from, to);
+    const std::string mark = m.samples ? " (amostras)" : "";
+    row.push_back(m.any ? number(m.mean) + mark : none);
+    row.push_back(m.any ? number(m.rms) + mark : none);
+    row.push_back(m.any ? number(m.minimum) : none);
+    row.push_back(m.any ? number(m.maximum) : none);
+    row.push_back(m.any ? number(m.maximum - m.minimum) : none);
+    row.push_back(m.any ? number(100 * m.dutyCycle) + " %" : none);
+    row.push_back(m.hasFrequency ? number(m.frequency) : none);
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::string measurementText(const MeasurementTable& table) {
+  std::string text;
+  auto line = [&](const std::vector<std::string>& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) text += '\t';
+      text += cells[i];
+    }
+    text += '\n';
+  };
+  line(table.columns);
+  for (const auto& row : table.rows) line(row);
+  return text;
+}

@@ -1,0 +1,74 @@
+// The Medidas window: a heading, the table and the copy button.
+#include "plot/qt/measurements_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "plot/measurements.h"
+#include "plot/qt/qimage_canvas.h"
+
+MeasurementsWindow::MeasurementsWindow(const PlotState& plot, const GraphState& graph,
+                                       QWidget* parent)
+    : QWidget(parent, Qt::Window), plot(plot), graph(graph) {
+  setObjectName("Medidas");
+  setWindowTitle("Medidas");
+  setFont(QImageCanvas::graphFont());
+  Intervalo = new QLabel(this);
+  Intervalo->setObjectName("Intervalo");
+  Tabela = new QTableWidget(this);
+  Tabela->setObjectName("Tabela");
+  Tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tabela->verticalHeader()->setVisible(false);
+  Tabela->verticalHeader()->setDefaultSectionSize(18);
+  Copiar = new QPushButton(QString::fromUtf8("Copiar tabela"), this);
+  Copiar->setObjectName("Copiar");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(Intervalo);
+  layout->addWidget(Tabela, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Copiar);
+  layout->addLayout(buttons);
+  connect(Copiar, &QPushButton::clicked, this, &MeasurementsWindow::copyTable);
+  resize(900, 260);
+  refresh();
+}
+
+void MeasurementsWindow::refresh() {
+  const MeasurementTable table = measurementTable(plot, graph);
+  text = QString::fromStdString(measurementText(table));
+  Intervalo->setText(QString::fromStdString(table.heading));
+  Tabela->setColumnCount(static_cast<int>(table.columns.size()));
+  QStringList titles;
+  for (const std::string& title : table.columns) titles << QString::fromStdString(title);
+  Tabela->setHorizontalHeaderLabels(titles);
+  Tabela->setRowCount(static_cast<int>(table.rows.size()));
+  for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
+    const auto& row = table.rows[static_cast<size_t>(r)];
+    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+      QTableWidgetItem* item = Tabela->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        Tabela->setItem(r, c, item);
+      }
+      item->setText(QString::fromStdString(row[static_cast<size_t>(c)]));
+      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                    : Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  Tabela->resizeColumnsToContents();
+}
+
+QString MeasurementsWindow::tableText() const {
+  return text;
+}
+
+void MeasurementsWindow::copyTable() {
+  QApplication::clipboard()->setText(text);
+}
