@@ -324,6 +324,7 @@ void TForm1::takeNetlist(const QString& path) {
   recentNetlists.prepend(file.absoluteFilePath());
   while (recentNetlists.size() > recentCount) recentNetlists.removeLast();
   rebuildRecentMenu();
+  if (form3) form3->setTableFolder(lastFolder);
   saveSettings();
 }
 

@@ -27,6 +27,11 @@ bool RunController::start(const QString& netlist, const RunOptions& options) {
   return worker->start(QFile::encodeName(netlist).toStdString(), options);
 }
 
+bool RunController::startComparison(const QString& netlist, const ComparisonRequest& request,
+                                    const RunOptions& options) {
+  return worker->startComparison(QFile::encodeName(netlist).toStdString(), request, options);
+}
+
 void RunController::logLine(const char* line) {
   size_t length = strlen(line);
   if (length > 0 && line[length - 1] == '\n') --length;
@@ -54,5 +59,11 @@ void RunController::parametersWanted() {
 
 void RunController::runEnded(const RunEnd& end) {
   passLinesOn();
+  if (end.comparison && end.comparison->completed) {
+    QStringList lines;
+    for (const std::string& line : end.comparison->listLines)
+      lines << QFile::decodeName(line.c_str());
+    emit comparisonEnded(lines);
+  }
   emit ended(end.success, end.interrupted, QFile::decodeName(end.tablePath.c_str()));
 }

@@ -22,6 +22,9 @@ class RunController : public QObject, private RunListener {
 
   // Starts a run of netlist; false while one is in progress.
   bool start(const QString& netlist, const RunOptions& options);
+  // Starts a comparison of netlist's runs, as start does a run.
+  bool startComparison(const QString& netlist, const ComparisonRequest& request,
+                       const RunOptions& options);
   void interrupt() { worker->interrupt(); }
   void giveParameters(const AnalysisDialogTexts& texts) { worker->giveParameters(texts); }
   void refuseParameters() { worker->refuseParameters(); }
@@ -36,6 +39,9 @@ class RunController : public QObject, private RunListener {
   // The run waits for the analysis dialog: giveParameters or refuseParameters.
   void dialogWanted();
   void ended(bool success, bool interrupted, const QString& tablePath);
+  // Just before ended, when a comparison completed: its table-list lines, the tables named
+  // relative to the netlist's folder.
+  void comparisonEnded(const QStringList& listLines);
 
  private:
   // On the run's thread.

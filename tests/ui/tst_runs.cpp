@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
+#include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -160,6 +162,23 @@ class TestRuns : public QObject {
                 .contains(QString::fromUtf8("O circuito tem 1 nós, 2 variáveis e 4 elementos")));
     QTest::qWait(500);
     QCOMPARE(finished.size(), 4);
+  }
+
+  // After Abrir of a netlist in another folder, the table list's relative names are that
+  // folder's; the current folder stays where it was.
+  void relativeTableNamesFollowTheNetlistsFolder() {
+    TForm1& form1 = *windows->form1;
+    QTemporaryDir elsewhere;
+    CurrentFolder here(elsewhere.path());
+    openDialog->answer = writeFile(folder().filePath("curto.net"), shortNetlist);
+    item(form1, "Abrir1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(QDir(windows->form3->tableFolder()), QDir(folder().path()));
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("curto.tab 1 2");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTRY_COMPARE(textLines(form1.log()).last(),
+                 QString::fromUtf8("A tabela 1, curto.tab, tem 11 linhas e 3 colunas"));
+    QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).absolutePath());
   }
 
   // Abrir recente lists the opened netlists, most recent first; one gone is dropped with a line.
