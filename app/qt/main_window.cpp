@@ -140,6 +140,9 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Interromper1 = makeItem(Opes1, "Interromper1", "Interromper análise", "Esc");
   Interromper1->setEnabled(false);
   Opes1->addSeparator();
+  Compararmtodos1 = makeItem(Opes1, "Compararmtodos1", "Comparar métodos", nullptr);
+  Compararpassos1 = makeItem(Opes1, "Compararpassos1", "Comparar passos", nullptr);
+  Opes1->addSeparator();
   // Read by each run as it starts.
   SolveresparsoKLU1 = makeItem(Opes1, "SolveresparsoKLU1", "Solver esparso (KLU)", nullptr);
   SolveresparsoKLU1->setCheckable(true);
@@ -154,6 +157,8 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
   connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
+  connect(Compararmtodos1, &QAction::triggered, this, &TForm1::Compararmtodos1Click);
+  connect(Compararpassos1, &QAction::triggered, this, &TForm1::Compararpassos1Click);
 
   // Always there, so that the log does not jump when a run starts; empty between runs.
   progressBar = new QProgressBar(this);
@@ -171,6 +176,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(runs, &RunController::linesLogged, this, &TForm1::takeRunLines);
   connect(runs, &RunController::progressed, this, &TForm1::showProgress);
   connect(runs, &RunController::dialogWanted, this, &TForm1::showAnalysisDialog);
+  connect(runs, &RunController::comparisonEnded, this, &TForm1::showComparison);
   connect(runs, &RunController::ended, this, &TForm1::runEnded);
 
   watcher = new QFileSystemWatcher(this);
@@ -288,6 +294,14 @@ void TForm1::Interromper1Click() {
   runs->interrupt();
 }
 
+void TForm1::Compararmtodos1Click() {
+  compare(ComparisonKind::methods, "Comparar métodos", "Comando Comparar métodos");
+}
+
+void TForm1::Compararpassos1Click() {
+  compare(ComparisonKind::steps, "Comparar passos", "Comando Comparar passos");
+}
+
 void TForm1::Instrues1Click() {
   showWindow(form5);
 }
@@ -360,6 +374,25 @@ void TForm1::analyse() {
   if (!runs->start(netlistName, options)) return;
   setRunActive(true);
   watchNetlist();
+}
+
+void TForm1::compare(ComparisonKind kind, const char* command, const char* duringTheWait) {
+  if (refuseDuringRun(command, duringTheWait)) return;
+  ComparisonRequest request;
+  request.kind = kind;
+  // A column that is no number is refused by the comparison itself, with its line.
+  request.column = form3 ? form3->columnY().trimmed().toInt() : 2;
+  RunOptions options;
+  if (SolveresparsoKLU1->isChecked()) options.solver = Solver::sparse;
+  options.holdAtPoint = holdAtPoint;
+  rerunQueued = false;
+  if (!runs->startComparison(netlistName, request, options)) return;
+  setRunActive(true);
+}
+
+void TForm1::showComparison(const QStringList& listLines) {
+  if (!form3) return;
+  form3->plotInstead(QStringList({"* Nome do arquivo  Coluna X  Coluna Y"}) + listLines);
 }
 
 void TForm1::releaseRun() {

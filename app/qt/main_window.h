@@ -1,9 +1,9 @@
 // Form1, the main window: its client area is the message log Memo1, its status bar the progress
 // of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
-// solver or, checked in Opções, the sparse one), stops a run, shows the plotter and the
-// instructions, and ends the program. A dropped .net file is opened and analysed as Abrir would.
-// Runs go on a thread of their own, so that the windows stay responsive; what they log reaches
-// Memo1 as they log it.
+// solver or, checked in Opções, the sparse one), stops a run, compares the integration methods or
+// steps on it, shows the plotter and the instructions, and ends the program. A dropped .net file is
+// opened and analysed as Abrir would. Runs go on a thread of their own, so that the windows stay
+// responsive; what they log reaches Memo1 as they log it.
 #pragma once
 
 #include <QMainWindow>
@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/comparison.h"
 #include "app/qt/open_dialog.h"
 
 class QAction;
@@ -68,6 +69,8 @@ class TForm1 : public QMainWindow {
   void Grfico1Click();
   void Reanalisar1Click();
   void Interromper1Click();
+  void Compararmtodos1Click();
+  void Compararpassos1Click();
   void Instrues1Click();
 
  protected:
@@ -79,6 +82,11 @@ class TForm1 : public QMainWindow {
  private:
   // Analyses the current netlist on the run thread.
   void analyse();
+  // Runs the current netlist's comparison of kind on the run thread, following the table
+  // selection's Coluna Y.
+  void compare(ComparisonKind kind, const char* command, const char* duringTheWait);
+  // A comparison's runs overlaid: its list in place of the table selection's, plotted.
+  void showComparison(const QStringList& listLines);
   // True (after logging why) when a run is in progress and command must not start another;
   // duringTheWait names the command in the line of the wait for the analysis dialog.
   bool refuseDuringRun(const char* command, const char* duringTheWait);
@@ -111,6 +119,8 @@ class TForm1 : public QMainWindow {
   QAction* Grfico1;
   QAction* Reanalisar1;
   QAction* Interromper1;
+  QAction* Compararmtodos1;
+  QAction* Compararpassos1;
   QAction* SolveresparsoKLU1;    // checked: the runs solve their systems with KLU
   QAction* Reanalisaraosalvar1;  // checked: a save of the netlist by an editor runs Reanalisar
   QMenu* Ajuda1;

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
@@ -134,6 +136,19 @@ void TForm3::Button1Click() {
   const QStringList chosen = OpenDialog1->selectedFiles();
   if (chosen.isEmpty()) return;
   Memo1->appendPlainText(chosen.first() + ' ' + Ecolx->text() + ' ' + Ecoly->text());
+}
+
+QString TForm3::columnY() const {
+  return Ecoly->text();
+}
+
+void TForm3::plotInstead(const QStringList& lines) {
+  QTextCursor cursor(Memo1->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(lines.join('\n'));
+  cursor.endEditBlock();
+  Button2Click();
 }
 
 void TForm3::Button2Click() {

@@ -2,15 +2,15 @@
 // colours, labels, no clipping), the keys, the zoom drag with its exclusive-or outline, the
 // status-bar read-out and the size of the paint area.
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>

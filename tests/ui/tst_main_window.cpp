@@ -128,6 +128,8 @@ class TestMainWindow : public QObject {
     row("Opes1", "Opções", "Grfico1", "Gráfico", true, "Ctrl+G");
     row("Opes1", "Opções", "Reanalisar1", "Reanalisar", true, "F5");
     row("Opes1", "Opções", "Interromper1", "Interromper análise", false, "Esc");
+    row("Opes1", "Opções", "Compararmtodos1", "Comparar métodos", true, "");
+    row("Opes1", "Opções", "Compararpassos1", "Comparar passos", true, "");
     row("Opes1", "Opções", "SolveresparsoKLU1", "Solver esparso (KLU)", true, "");
     row("Opes1", "Opções", "Reanalisaraosalvar1", "Reanalisar ao salvar", true, "");
     row("Ajuda1", "Ajuda", "Instrues1", "Instruções", true, "F1");
@@ -160,9 +162,10 @@ class TestMainWindow : public QObject {
     QStringList items;
     for (QAction* action : windows->form1->findChild<QMenu*>("Opes1")->actions())
       items << action->objectName();
-    // The options stand apart from the commands, below a separator.
+    // The comparisons and the options stand apart from the commands, below separators.
     QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "Interromper1", "",
-                                 "SolveresparsoKLU1", "Reanalisaraosalvar1"}));
+                                 "Compararmtodos1", "Compararpassos1", "", "SolveresparsoKLU1",
+                                 "Reanalisaraosalvar1"}));
     items.clear();
     for (QAction* action : windows->form1->findChild<QMenu*>("Arquivo1")->actions())
       items << (action->menu() ? action->menu()->objectName() : action->objectName());

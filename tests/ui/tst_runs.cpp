@@ -4,6 +4,7 @@
 // netlists and options kept from one start to the next.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
+#include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -179,6 +181,32 @@ class TestRuns : public QObject {
     QTRY_COMPARE(textLines(form1.log()).last(),
                  QString::fromUtf8("A tabela 1, curto.tab, tem 11 linhas e 3 colunas"));
     QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).absolutePath());
+  }
+
+  // Comparar métodos puts one line per method in place of the list, in one edit that Ctrl+Z
+  // undoes, and plots them.
+  void comparisonReplacesTheListAndPlotsIt() {
+    TForm1& form1 = *windows->form1;
+    QFile::copy(TRANZEL_SOURCE_DIR "/examples/lc_tank.net", folder().filePath("lc.net"));
+    windows->form3->findChild<QLineEdit*>("Ecoly")->setText("3");
+    auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    const QString before = list->toPlainText();
+    form1.openNetlist(folder().filePath("lc.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QSignalSpy finished(&form1, &TForm1::runFinished);
+    item(form1, "Compararmtodos1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.at(0).at(0).toBool());
+    QCOMPARE(list->toPlainText(), QString("* Nome do arquivo  Coluna X  Coluna Y\n"
+                                          "lc_BE.tab 1 3\nlc_FE.tab 1 3\nlc_TRAP.tab 1 3\n"
+                                          "lc_GEAR.tab 1 3"));
+    QVERIFY(windows->form4->isVisible());
+    QTRY_VERIFY(
+        textLines(form1.log())
+            .contains(QString::fromUtf8("A tabela 4, lc_GEAR.tab, tem 201 linhas e 3 colunas")));
+    list->undo();
+    QCOMPARE(list->toPlainText(), before);
   }
 
   // Abrir recente lists the opened netlists, most recent first; one gone is dropped with a line.
