@@ -211,6 +211,15 @@ void TForm4::showGraph() {
   activateWindow();
 }
 
+ViewBeforeReplot TForm4::viewBeforeReplot() const {
+  return ::viewBeforeReplot(plot, graph);
+}
+
+void TForm4::showReplot(bool loaded, const ViewBeforeReplot& before) {
+  if (loaded) replotView(plot, graph, before);
+  invalidateGraph();
+}
+
 void TForm4::invalidateGraph() {
   dirty = true;
   PaintBox1->update();

@@ -49,6 +49,11 @@ class TForm4 : public QWidget, private GraphView {
   // After a Plotar that loaded curves: the view it chose becomes Home's, the history empties and
   // every curve shows; the graph repaints and the window comes forward.
   void showGraph();
+  // For a replot that keeps the view: what it compares, taken before Plotar runs again.
+  ViewBeforeReplot viewBeforeReplot() const;
+  // After that Plotar: with curves loaded, the view kept or not as replotView decides; the graph
+  // repaints where it stands, neither shown nor brought forward.
+  void showReplot(bool loaded, const ViewBeforeReplot& before);
   // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
   void invalidateGraph();
   // The picture PaintBox1 shows, painted up to date.

@@ -33,6 +33,11 @@ class TForm3 : public QWidget {
   const QString& tableFolder() const { return folder; }
   // Whether the graph window is shown with curves read from the table file path.
   bool showsTable(const std::string& path) const;
+  // Plotar again with the list as it stands, keeping the graph's view (the plotted window, its
+  // history and the hidden curves) unless the new curves lie wholly outside it; then the view
+  // that Plotar chooses. The graph window is repainted where it stands, neither shown nor brought
+  // forward. Returns whether curves were loaded.
+  bool replotKeepingView();
 
  private slots:
   void Button1Click();  // Procurar...
@@ -43,6 +48,9 @@ class TForm3 : public QWidget {
   QLabel* makeLabel(const char* name, const char* text, int left, int top);
   QCheckBox* makeCheckBox(const char* name, const char* text, int left, int top, int width);
   QLineEdit* makeEdit(const char* name, const char* text, int left, int top, int width);
+  // Plotar over the list and the scale edits, which get the bounds it writes. Returns whether it
+  // loaded curves.
+  bool runPlotar();
 
   PlotState& plot;
   Log& log;
