@@ -1,8 +1,8 @@
 # The README's commands. Each installs what is missing from Debian's packages, configures and
 # builds into build/, then does its job.
 
-PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev clang libclang-rt-14-dev xvfb \
-  libsuitesparse-dev
+PACKAGES := g++ cmake ninja-build libgtest-dev pkg-config qt6-base-dev qt6-svg-dev clang \
+  libclang-rt-14-dev xvfb libsuitesparse-dev
 # What make bench needs besides: the simulator it is compared with, Google Benchmark, the
 # interpreter of its scripts and GNU time.
 BENCH_PACKAGES := ngspice libbenchmark-dev python3 time

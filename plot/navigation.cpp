@@ -143,12 +143,34 @@ bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window) {
   return false;
 }
 
-bool replotView(PlotState& plot, GraphState& graph, const PlotWindow& previous, bool shown) {
+ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph) {
+  ViewBeforeReplot before{};
+  before.window = plot.plotWindow;
+  before.shown = plot.graphReady;
+  before.curveCount = plot.curveCount;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    before.fileNames[k] = c.fileName;
+    before.xColumns[k] = c.xColumn;
+    before.yColumns[k] = c.yColumn;
+    before.hidden[k] = graph.hidden[k];
+  }
+  return before;
+}
+
+bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& before) {
   graph.homeSet = true;
   graph.homeWindow = plot.plotWindow;
   graph.wheelRun = false;
-  if (shown && curvesMeetWindow(plot, previous)) {
-    plot.plotWindow = previous;
+  graph.hidden.fill(false);
+  for (int k = 1; k <= plot.curveCount && k <= before.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    if (before.fileNames[k] == c.fileName && before.xColumns[k] == c.xColumn &&
+        before.yColumns[k] == c.yColumn)
+      graph.hidden[k] = before.hidden[k];
+  }
+  if (before.shown && curvesMeetWindow(plot, before.window)) {
+    plot.plotWindow = before.window;
     return true;
   }
   graph.history.clear();

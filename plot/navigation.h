@@ -6,10 +6,12 @@
 // handler returns.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "plot/graph_state.h"
+
 class Canvas;
-struct GraphState;
-struct PlotState;
-struct PlotWindow;
 
 // What the handlers need of the graph window.
 class GraphView {
@@ -39,12 +41,25 @@ void startPlotarView(const PlotState& plot, GraphState& graph);
 // it, ends included.
 bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window);
 
-// After Plotar ran again for a replot that keeps the view: previous is the window the graph
-// showed before, shown whether it showed curves then. When it did and the new curves meet that
-// window, the window is kept, and with it the history; Home returns to the window this Plotar
-// chose. Otherwise the new Plotar's view stands, as after startPlotarView. Returns whether the
-// previous window was kept. Either way the hidden curves stay hidden.
-bool replotView(PlotState& plot, GraphState& graph, const PlotWindow& previous, bool shown);
+// What a replot that keeps the view compares: the window shown before Plotar ran again, whether
+// it showed curves, and each curve's request and whether it was hidden.
+struct ViewBeforeReplot {
+  PlotWindow window;
+  bool shown;
+  int curveCount;
+  std::array<std::string, maxCurves + 1> fileNames;
+  std::array<int, maxCurves + 1> xColumns, yColumns;
+  std::array<bool, maxCurves + 1> hidden;
+};
+ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph);
+
+// After Plotar ran again (and loaded curves) for a replot that keeps the view. When the graph
+// showed curves before and the new curves meet the window it showed, that window stays, and with
+// it the history; otherwise the new Plotar's view stands and the history is emptied, as after
+// startPlotarView. Either way Home now returns to the window this Plotar chose, and a curve whose
+// request (file name and columns) is the one it had before stays hidden if it was. Returns whether
+// the window was kept.
+bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& before);
 
 // A typed character: a r + - < > u d change the view (Part 5.3's table); 1 and 2 place cursor
 // A or B at the mouse's x (the middle of the window when the mouse is not over the graph), 0

@@ -1,14 +1,19 @@
-// tranzel-plot: runs Plotar over a table list and renders the graph into a PNG file, with no
-// display.
+// tranzel-plot: runs Plotar over a table list and writes the graph into a PNG or SVG file, or the
+// visible curves into a CSV file, with no display.
 //
-//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] LIST OUT.png
+//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] [--teclas TEXTO]
+//                [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LIST OUT
 //   tranzel-plot --help | --version
 //
 // LIST holds the lines of the table list; its relative table names are read from LIST's folder.
-// --escalas checks "Usar estas escalas" with the four
-// texts as the scale edits; --auto checks "Escalar cada curva separadamente". Prints Plotar's log
-// and the scale edits; exit status 0 when something was plotted (a curve with at least one point),
-// 1 otherwise, 2 for a usage error.
+// --escalas checks "Usar estas escalas" with the four texts as the scale edits; --auto checks
+// "Escalar cada curva separadamente". --teclas types its characters into the graph, as keys of
+// the graph window, --cursores places cursors A and B at the two X values and --ocultar hides
+// curve K, as a click on its legend line would. OUT's extension chooses the file: .png or .svg,
+// the picture painted by the graph painter, or .csv, the table of the visible curves, with commas
+// and a decimal point or, with --ponto-e-virgula, semicolons and a decimal comma. Prints Plotar's
+// log and the scale edits; exit status 0 when something was plotted (a curve with at least one
+// point), 1 otherwise, 2 for a usage error.
 #include <QGuiApplication>
 #include <QImage>
 #include <clocale>
@@ -20,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/information_options.h"
 #include "app/program.h"
@@ -27,16 +33,48 @@
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/navigation.h"
+#include "plot/qt/graph_export.h"
 #include "plot/qt/qimage_canvas.h"
 #include "tools/command_line.h"
 
 namespace {
 
 const char usage[] =
-    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] LISTA SAIDA.png\n"
+    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] [--teclas TEXTO]\n"
+    "                  [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LISTA SAIDA\n"
     "     tranzel-plot --help | --version\n"
-    "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas) e desenha\n"
-    "o gráfico em SAIDA.png (688x427 por padrão).\n";
+    "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas; os nomes\n"
+    "relativos, na pasta de LISTA) e grava SAIDA conforme a extensão: .png ou .svg, o gráfico\n"
+    "(688x427 por padrão); .csv, as curvas visíveis (com --ponto-e-virgula: ponto e vírgula e\n"
+    "vírgula decimal). --teclas digita as teclas no gráfico, --cursores põe os cursores A e B,\n"
+    "--ocultar esconde a curva K.\n";
+
+// The graph without a window: keys repaint into an image of the output's size.
+class HeadlessView : public GraphView {
+ public:
+  HeadlessView(Program& program, bool autoScale, int width, int height)
+      : program(program),
+        autoScale(autoScale),
+        image(width, height, QImage::Format_RGB32),
+        surface(image) {}
+  Canvas& canvas() override { return surface; }
+  void repaintNow() override { PaintBox1Paint(program.plot, program.graph, surface, autoScale); }
+  void setStatusText(const char*) override {}
+  bool cbAuto() const override { return autoScale; }
+
+ private:
+  Program& program;
+  bool autoScale;
+  QImage image;
+  QImageCanvas surface;
+};
+
+// A number for --cursores, written as the scale edits are.
+bool parseNumber(const char* text, double* value) {
+  char* end;
+  *value = strtod(text, &end);
+  return end != text && *end == '\0';
+}
 
 int usageError(const char* message, const char* argument) {
   return ::usageError("tranzel-plot", usage, message, argument);
@@ -61,7 +99,10 @@ bool parseSize(const char* text, int* width, int* height) {
 int main(int argc, char** argv) {
   if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-plot", usage))
     return *status;
-  bool autoScale = false, givenScales = false;
+  bool autoScale = false, givenScales = false, semicolons = false, cursors = false;
+  double cursorValues[2] = {0, 0};
+  std::vector<int> hidden;
+  const char* keys = "";
   ScaleTexts scales;
   int width = 688, height = 427;
   const char* listName = nullptr;
@@ -75,6 +116,24 @@ int main(int argc, char** argv) {
       givenScales = true;
       scales = {argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
       i += 4;
+    } else if (strcmp(option, "--ponto-e-virgula") == 0) {
+      semicolons = true;
+    } else if (strcmp(option, "--teclas") == 0) {
+      if (i + 1 >= argc) return usageError("falta o valor de ", option);
+      keys = argv[++i];
+    } else if (strcmp(option, "--cursores") == 0) {
+      if (i + 2 >= argc) return usageError("faltam os dois valores de ", option);
+      if (!parseNumber(argv[i + 1], &cursorValues[0]) ||
+          !parseNumber(argv[i + 2], &cursorValues[1]))
+        return usageError("cursores inválidos: ", argv[i + 1]);
+      cursors = true;
+      i += 2;
+    } else if (strcmp(option, "--ocultar") == 0) {
+      if (i + 1 >= argc) return usageError("falta o valor de ", option);
+      char* end;
+      const long k = strtol(argv[++i], &end, 10);
+      if (*end != '\0' || k < 1 || k > maxCurves) return usageError("curva inválida: ", argv[i]);
+      hidden.push_back(static_cast<int>(k));
     } else if (strcmp(option, "--size") == 0) {
       if (i + 1 >= argc) return usageError("falta o valor de ", option);
       if (!parseSize(argv[++i], &width, &height)) return usageError("tamanho inválido: ", argv[i]);
@@ -88,7 +147,10 @@ int main(int argc, char** argv) {
       return usageError("argumento a mais: ", option);
     }
   }
-  if (!outputName) return usageError("faltam LISTA e SAIDA.png", "");
+  if (!outputName) return usageError("faltam LISTA e SAIDA", "");
+  GraphFileFormat format;
+  if (!graphFileFormatOf(QString::fromLocal8Bit(outputName), &format))
+    return usageError("SAIDA deve terminar em .png, .svg ou .csv: ", outputName);
 
   std::ifstream listFile(listName, std::ios::binary);
   if (!listFile) return usageError("não foi possível ler a lista ", listName);
@@ -113,10 +175,21 @@ int main(int argc, char** argv) {
          scales.yMax.c_str());
   fflush(stdout);
 
-  QImage image(width, height, QImage::Format_RGB32);
-  QImageCanvas canvas(image);
-  PaintBox1Paint(program->plot, program->graph, canvas, autoScale);
-  if (!image.save(QString::fromLocal8Bit(outputName), "PNG")) {
+  GraphState& graph = program->graph;
+  for (int k : hidden) graph.hidden[k] = true;
+  if (cursors || *keys) {
+    // A first paint gives the keys and the cursors the graph's transforms.
+    HeadlessView view(*program, autoScale, width, height);
+    view.repaintNow();
+    if (cursors && !autoScale && program->plot.graphReady) {
+      graph.cursorSet = {true, true};
+      graph.cursorX = {cursorValues[0], cursorValues[1]};
+    }
+    for (const char* key = keys; *key; ++key) FormKeyPress(program->plot, graph, view, *key);
+  }
+  if (!writeGraphFile(QString::fromLocal8Bit(outputName), format, program->plot, graph, autoScale,
+                      width, height,
+                      semicolons ? CsvDialect::decimalComma : CsvDialect::decimalPoint)) {
     fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);
     return 1;
   }

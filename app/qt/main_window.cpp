@@ -440,10 +440,14 @@ void TForm1::showAnalysisDialog() {
   showWindow(form2);
 }
 
-void TForm1::runEnded(bool success, bool, const QString&) {
+void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   memoLog->flush();
   waitingForDialog = false;
   setRunActive(false);
+  // The graph follows the table it shows: the same list plotted again, the view kept.
+  if (success && form3 && form3->showsTable(QFile::encodeName(tablePath).toStdString()))
+    form3->replotKeepingView();
+  memoLog->flush();
   emit runFinished(success);
   if (rerunQueued) analyse();
 }

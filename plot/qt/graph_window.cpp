@@ -3,6 +3,9 @@
 // mouse handlers, and a paint event only shows the image.
 #include "plot/qt/graph_window.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +15,7 @@
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
+#include "plot/qt/graph_export.h"
 #include "plot/graph_painter.h"
 #include "plot/qt/measurements_window.h"
 #include "plot/qt/table_selection_window.h"
@@ -19,6 +23,12 @@
 namespace {
 
 constexpr int statusBarHeight = 19;
+
+const QString imagePngFilter = QString::fromUtf8("Imagem PNG (*.png)");
+const QString imageSvgFilter = QString::fromUtf8("Imagem SVG (*.svg)");
+const QString csvPointFilter = QString::fromUtf8("CSV: vírgulas e ponto decimal (*.csv)");
+const QString csvCommaFilter =
+    QString::fromUtf8("CSV: ponto e vírgula e vírgula decimal, para planilhas em português (*.csv)");
 
 }  // namespace
 
@@ -93,7 +103,33 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
     return b;
   };
   BotaoMedidas = button("BotaoMedidas", "Medidas");
+  BotaoSalvarImagem = button("BotaoSalvarImagem", "Salvar imagem...");
+  BotaoExportarDados = button("BotaoExportarDados", "Exportar dados...");
   connect(BotaoMedidas, &QToolButton::clicked, this, [this] { openMeasurements(); });
+  connect(BotaoSalvarImagem, &QToolButton::clicked, this, &TForm4::saveImage);
+  connect(BotaoExportarDados, &QToolButton::clicked, this, &TForm4::exportData);
+
+  auto saveDialog = [this](const char* name, const char* caption, const QStringList& filters,
+                           const char* suffix) {
+    auto* dialog = new QFileDialog(this, QString::fromUtf8(caption));
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);  // the same on every desktop
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(suffix);
+    return dialog;
+  };
+  SaveDialog1 = saveDialog("SaveDialog1", "Salvar imagem",
+                           {imagePngFilter, imageSvgFilter}, "png");
+  SaveDialog1->selectFile("grafico.png");
+  SaveDialog2 = saveDialog("SaveDialog2", "Exportar dados", {csvPointFilter, csvCommaFilter},
+                           "csv");
+  SaveDialog2->selectFile("curvas.csv");
+  // The suffix a name without one gets follows the filter chosen.
+  connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+    SaveDialog1->setDefaultSuffix(filter == imageSvgFilter ? "svg" : "png");
+  });
   measurements = std::make_unique<MeasurementsWindow>(plot, graph);
 
   // A 696 × 480 window: its paint area, 688 × 427 at first, fills the client area above the
@@ -113,6 +149,49 @@ void TForm4::openMeasurements() {
   measurements->raise();
 }
 
+void TForm4::saveImage() {
+  if (SaveDialog1->exec() != QDialog::Accepted) return;
+  const QStringList chosen = SaveDialog1->selectedFiles();
+  if (chosen.isEmpty()) return;
+  QString name = chosen.first();
+  GraphFileFormat format;
+  if (!graphFileFormatOf(name, &format) || format == GraphFileFormat::csv) {
+    const bool svg = SaveDialog1->selectedNameFilter() == imageSvgFilter;
+    name += svg ? ".svg" : ".png";
+    format = svg ? GraphFileFormat::svg : GraphFileFormat::png;
+  }
+  const QImage& picture = graphImage();
+  const bool saved = format == GraphFileFormat::png
+                         ? picture.save(name, "PNG")
+                         : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(),
+                                          picture.height());
+  setStatusText(QString::fromUtf8(saved ? "Imagem salva em %1" : "Não foi possível gravar %1")
+                    .arg(name)
+                    .toUtf8()
+                    .constData());
+}
+
+void TForm4::exportData() {
+  if (SaveDialog2->exec() != QDialog::Accepted) return;
+  const QStringList chosen = SaveDialog2->selectedFiles();
+  if (chosen.isEmpty()) return;
+  const QString name = chosen.first();
+  const CsvDialect dialect = SaveDialog2->selectedNameFilter() == csvCommaFilter
+                                 ? CsvDialect::decimalComma
+                                 : CsvDialect::decimalPoint;
+  const bool saved = writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0,
+                                    dialect);
+  setStatusText(QString::fromUtf8(saved ? "Dados exportados em %1" : "Não foi possível gravar %1")
+                    .arg(name)
+                    .toUtf8()
+                    .constData());
+}
+
+void TForm4::copyImage() {
+  QApplication::clipboard()->setImage(graphImage());
+  setStatusText("Imagem copiada");
+}
+
 void TForm4::refreshMeasurements() {
   if (measurements->isVisible()) measurements->refresh();
 }
@@ -130,6 +209,15 @@ void TForm4::showGraph() {
   show();
   raise();
   activateWindow();
+}
+
+ViewBeforeReplot TForm4::viewBeforeReplot() const {
+  return ::viewBeforeReplot(plot, graph);
+}
+
+void TForm4::showReplot(bool loaded, const ViewBeforeReplot& before) {
+  if (loaded) replotView(plot, graph, before);
+  invalidateGraph();
 }
 
 void TForm4::invalidateGraph() {
@@ -180,6 +268,10 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
   // and A stay apart.
   const int key = event->key();
   const bool control = event->modifiers() & Qt::ControlModifier;
+  if (event->matches(QKeySequence::Copy)) {
+    copyImage();
+    return;
+  }
   if (key == Qt::Key_Home) {
     ::FormKeyDown(plot, graph, *this, GraphKey::home);
     return;

@@ -17,6 +17,7 @@ class TForm3;
 class TForm4;
 class QStatusBar;
 class QToolButton;
+class QFileDialog;
 class MeasurementsWindow;
 
 // The paint area: blits the backing image and hands its mouse events to the window.
@@ -48,10 +49,22 @@ class TForm4 : public QWidget, private GraphView {
   // After a Plotar that loaded curves: the view it chose becomes Home's, the history empties and
   // every curve shows; the graph repaints and the window comes forward.
   void showGraph();
+  // For a replot that keeps the view: what it compares, taken before Plotar runs again.
+  ViewBeforeReplot viewBeforeReplot() const;
+  // After that Plotar: with curves loaded, the view kept or not as replotView decides; the graph
+  // repaints where it stands, neither shown nor brought forward.
+  void showReplot(bool loaded, const ViewBeforeReplot& before);
   // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
   void invalidateGraph();
   // The picture PaintBox1 shows, painted up to date.
   const QImage& graphImage();
+  // Salvar imagem...: the graph as a PNG picture of the window's pixels, or as SVG, painted by
+  // the same painter at the same size; the file dialog's choice or the name's extension decides.
+  void saveImage();
+  // Exportar dados...: the visible curves as CSV, in the dialect the dialog's filter chooses.
+  void exportData();
+  // Ctrl+C: the graph's picture on the clipboard.
+  void copyImage();
   // The Medidas window, created hidden with this one.
   MeasurementsWindow& measurementsWindow() { return *measurements; }
   // Whether the window is shown with curves (hidden ones included) read from the table file
@@ -86,6 +99,10 @@ class TForm4 : public QWidget, private GraphView {
   PaintBox* PaintBox1;
   QStatusBar* StatusBar1;
   QToolButton* BotaoMedidas;
+  QToolButton* BotaoSalvarImagem;
+  QToolButton* BotaoExportarDados;
+  QFileDialog* SaveDialog1;  // Salvar imagem...
+  QFileDialog* SaveDialog2;  // Exportar dados...
   std::unique_ptr<MeasurementsWindow> measurements;
   QImage image;
   QImageCanvas imageCanvas{image};

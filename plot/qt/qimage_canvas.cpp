@@ -1,5 +1,4 @@
-// The graph's canvas over a QImage: one short-lived painter per operation, so the image may be
-// shown, resized or replaced between any two calls while the pen keeps its state here.
+// The graph's canvas over a Qt painter, on an image or an SVG file.
 #include "plot/qt/qimage_canvas.h"
 
 #include <QFontMetrics>
@@ -16,9 +15,9 @@ QColor colorOf(unsigned rgb) {
 
 }  // namespace
 
-QImageCanvas::QImageCanvas(QImage& image) : image(image), font(graphFont()) {}
+PainterCanvas::PainterCanvas() : font(graphFont()) {}
 
-QFont QImageCanvas::graphFont() {
+QFont PainterCanvas::graphFont() {
   QFont font;
   // Faces of the widths the windows' places were made for come first; any sans face will do.
   font.setFamilies({"Arial", "Liberation Sans", "Nimbus Sans", "Helvetica", "Sans Serif"});
@@ -27,13 +26,14 @@ QFont QImageCanvas::graphFont() {
   return font;
 }
 
-void QImageCanvas::fillRect(int left, int top, int right, int bottom) {
+void PainterCanvas::fillRect(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
-  QPainter painter(&image);
-  painter.fillRect(left, top, right - left, bottom - top, colorOf(fillColor));
+  paintWith([&](QPainter& painter) {
+    painter.fillRect(left, top, right - left, bottom - top, colorOf(fillColor));
+  });
 }
 
-void QImageCanvas::beginLines(QPainter& painter) {
+void PainterCanvas::beginLines(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   QPen pen(colorOf(penColor));
   pen.setWidth(0);  // cosmetic: one pixel wide whatever the transform
@@ -47,40 +47,54 @@ void QImageCanvas::beginLines(QPainter& painter) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
 }
 
-void QImageCanvas::moveTo(int x, int y) {
+void PainterCanvas::moveTo(int x, int y) {
   penX = x;
   penY = y;
 }
 
-void QImageCanvas::lineTo(int x, int y) {
-  {
-    QPainter painter(&image);
+void PainterCanvas::lineTo(int x, int y) {
+  paintWith([&](QPainter& painter) {
     beginLines(painter);
     painter.drawLine(penX, penY, x, y);
-  }
+  });
   penX = x;
   penY = y;
 }
 
-void QImageCanvas::polyline(const PixelPoint* points, int count) {
+void PainterCanvas::polyline(const PixelPoint* points, int count) {
   if (count < 2) return;
-  QPolygon polygon(count);
-  for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
-  QPainter painter(&image);
-  beginLines(painter);
-  painter.drawPolyline(polygon);
+  // The buffer only grows, so that a repaint of the same curves allocates nothing.
+  if (polygon.size() < count) polygon.resize(count);
+  QPoint* out = polygon.data();
+  for (int i = 0; i < count; ++i) out[i] = QPoint(points[i].x, points[i].y);
+  paintWith([&](QPainter& painter) {
+    beginLines(painter);
+    painter.drawPolyline(out, count);
+  });
 }
 
-void QImageCanvas::textOut(int x, int y, const char* text) {
-  QPainter painter(&image);
-  painter.setFont(font);
-  painter.setPen(colorOf(fontColor));
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(colorOf(fillColor));
-  QFontMetrics metrics(font);
-  painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text));
+void PainterCanvas::textOut(int x, int y, const char* text) {
+  paintWith([&](QPainter& painter) {
+    painter.setFont(font);
+    painter.setPen(colorOf(fontColor));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(colorOf(fillColor));
+    QFontMetrics metrics(font);
+    painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text));
+  });
 }
 
-int QImageCanvas::textWidth(const char* text) {
+int PainterCanvas::textWidth(const char* text) {
   return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text));
+}
+
+void QImageCanvas::paintWith(const std::function<void(QPainter&)>& draw) {
+  QPainter painter(&image);
+  draw(painter);
+}
+
+void SvgCanvas::paintWith(const std::function<void(QPainter&)>& draw) {
+  painter.save();
+  draw(painter);
+  painter.restore();
 }

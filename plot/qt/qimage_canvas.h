@@ -1,23 +1,23 @@
-// The graph's canvas over a QImage backing store, shared by the graph window and the headless
-// renderer. Lines are drawn without antialiasing, so each of their pixels has exactly the pen
-// colour, and the exclusive-or mode is a true raster exclusive-or on the image.
+// The graph's canvas over a Qt painter: PainterCanvas draws every operation with a painter that
+// its subclass provides, QImageCanvas on a QImage backing store (shared by the graph window and
+// the headless renderer), SvgCanvas on one painter that writes an SVG file. Lines are drawn
+// without antialiasing, so each of their pixels has exactly the pen colour, and the exclusive-or
+// mode is a true raster exclusive-or on the image.
 #pragma once
 
 #include <QFont>
 #include <QImage>
+#include <QPolygon>
+#include <functional>
 
 #include "plot/canvas.h"
 
 class QPainter;
 
-class QImageCanvas : public Canvas {
+class PainterCanvas : public Canvas {
  public:
-  // Draws into image, which the caller keeps (and may replace) for the canvas's lifetime; it
-  // should be of Format_RGB32.
-  explicit QImageCanvas(QImage& image);
+  PainterCanvas();
 
-  int width() const override { return image.width(); }
-  int height() const override { return image.height(); }
   void setPenColor(unsigned color) override { penColor = color; }
   void setPenStyle(PenStyle style) override { penStyle = style; }
   void setPenMode(PenMode mode) override { penMode = mode; }
@@ -33,14 +33,51 @@ class QImageCanvas : public Canvas {
   // The font of the graph's texts and of the plotter's windows, 11 pixels high.
   static QFont graphFont();
 
+ protected:
+  // Runs draw with a painter on the surface, in its initial state.
+  virtual void paintWith(const std::function<void(QPainter&)>& draw) = 0;
+
  private:
-  // Prepares a painter on the image with the current pen for lines.
+  // Prepares a painter for lines with the current pen.
   void beginLines(QPainter& painter);
 
-  QImage& image;
   QFont font;
+  QPolygon polygon;
   unsigned penColor = 0xFFFFFF, fillColor = 0x000000, fontColor = 0x000000;
   PenStyle penStyle = PenStyle::solid;
   PenMode penMode = PenMode::copy;
   int penX = 0, penY = 0;
+};
+
+class QImageCanvas : public PainterCanvas {
+ public:
+  // Draws into image, which the caller keeps (and may replace) for the canvas's lifetime; it
+  // should be of Format_RGB32. One short-lived painter per operation, so the image may be shown,
+  // resized or replaced between any two calls while the pen keeps its state here.
+  explicit QImageCanvas(QImage& image) : image(image) {}
+  int width() const override { return image.width(); }
+  int height() const override { return image.height(); }
+
+ protected:
+  void paintWith(const std::function<void(QPainter&)>& draw) override;
+
+ private:
+  QImage& image;
+};
+
+class SvgCanvas : public PainterCanvas {
+ public:
+  // Draws through painter, active on an SVG generator of width × height pixels for the canvas's
+  // lifetime. The exclusive-or mode is not available there: lines draw in copy mode.
+  SvgCanvas(QPainter& painter, int width, int height)
+      : painter(painter), w(width), h(height) {}
+  int width() const override { return w; }
+  int height() const override { return h; }
+
+ protected:
+  void paintWith(const std::function<void(QPainter&)>& draw) override;
+
+ private:
+  QPainter& painter;
+  int w, h;
 };

@@ -16,6 +16,7 @@
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
+#include "plot/navigation.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/qimage_canvas.h"
 
@@ -152,6 +153,23 @@ void TForm3::plotInstead(const QStringList& lines) {
 }
 
 void TForm3::Button2Click() {
+  const bool show = runPlotar();
+  if (!graphWindow) return;
+  if (show)
+    graphWindow->showGraph();
+  else
+    graphWindow->invalidateGraph();  // a stopped Plotar leaves the area black
+}
+
+bool TForm3::replotKeepingView() {
+  if (!graphWindow) return runPlotar();
+  const ViewBeforeReplot before = graphWindow->viewBeforeReplot();
+  const bool loaded = runPlotar();
+  graphWindow->showReplot(loaded, before);
+  return loaded;
+}
+
+bool TForm3::runPlotar() {
   QLineEdit* edits[4] = {Exmin, Exmax, Eymin, Eymax};
   ScaleTexts scales{edits[0]->text().toStdString(), edits[1]->text().toStdString(),
                     edits[2]->text().toStdString(), edits[3]->text().toStdString()};
@@ -163,11 +181,7 @@ void TForm3::Button2Click() {
     QString value = QString::fromStdString(*texts[i]);
     if (edits[i]->text() != value) edits[i]->setText(value);
   }
-  if (!graphWindow) return;
-  if (show)
-    graphWindow->showGraph();
-  else
-    graphWindow->invalidateGraph();  // a stopped Plotar leaves the area black
+  return show;
 }
 
 void TForm3::Button3Click() {

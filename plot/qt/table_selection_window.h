@@ -39,6 +39,11 @@ class TForm3 : public QWidget {
   // Puts lines in place of the whole list, as one edit that Ctrl+Z undoes, and plots them as
   // Plotar does.
   void plotInstead(const QStringList& lines);
+  // Plotar again with the list as it stands, keeping the graph's view (the plotted window, its
+  // history and the hidden curves) unless the new curves lie wholly outside it; then the view
+  // that Plotar chooses. The graph window is repainted where it stands, neither shown nor brought
+  // forward. Returns whether curves were loaded.
+  bool replotKeepingView();
 
  private slots:
   void Button1Click();  // Procurar...
@@ -49,6 +54,9 @@ class TForm3 : public QWidget {
   QLabel* makeLabel(const char* name, const char* text, int left, int top);
   QCheckBox* makeCheckBox(const char* name, const char* text, int left, int top, int width);
   QLineEdit* makeEdit(const char* name, const char* text, int left, int top, int width);
+  // Plotar over the list and the scale edits, which get the bounds it writes. Returns whether it
+  // loaded curves.
+  bool runPlotar();
 
   PlotState& plot;
   Log& log;

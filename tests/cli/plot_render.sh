@@ -59,7 +59,8 @@ grep -qx 'Arquivo 1 não encontrado: nada.tab' <<<"$out" || fail "tabela ausente
 [ -s missing.png ] || fail "tabela ausente: sem PNG"
 
 for arguments in "" "rc.lst" "--size 0x10 rc.lst a.png" "--size 10 rc.lst a.png" \
-  "--escalas 1 2 3" "--cor rc.lst a.png" "rc.lst a.png b.png" "semlista.lst a.png"; do
+  "--escalas 1 2 3" "--cor rc.lst a.png" "rc.lst a.png b.png" "semlista.lst a.png" \
+  "rc.lst a.txt" "--ocultar 21 rc.lst a.png" "--cursores 1 x rc.lst a.png"; do
   status=0
   # shellcheck disable=SC2086
   "$plot" $arguments >/dev/null 2>&1 || status=$?

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -439,6 +443,64 @@ class TestGraphWindow : public QObject {
     QTest::mouseClick(form.findChild<QToolButton*>("BotaoMedidas"), Qt::LeftButton);
     QVERIFY(medidas.isVisible());
     medidas.close();
+  }
+
+  void saveImageExportDataAndCopy() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    strcpy(program->plot.curves[2].yName, "w");
+    program->plot.curves[2].y[2] = 0.5;
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Answers the save dialog that the button opens with a name and a filter.
+    auto save = [&](const char* button, const QString& name, int filter) {
+      bool answered = false;
+      whenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        // As the user chooses it, from the list of file types.
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(types);
+        types->setCurrentIndex(filter);
+        emit types->activated(filter);
+        emit types->textActivated(types->currentText());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        answered = true;
+      });
+      QTest::mouseClick(form.findChild<QToolButton*>(button), Qt::LeftButton);
+      QVERIFY(answered);
+    };
+
+    // PNG: the window's pixels.
+    save("BotaoSalvarImagem", folder.filePath("grafico.png"), 0);
+    QImage saved(folder.filePath("grafico.png"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), form.graphImage());
+    QVERIFY(form.findChild<QStatusBar*>("StatusBar1")->currentMessage().startsWith("Imagem salva"));
+    // SVG by its filter, the suffix added: an SVG document with both curves' lines.
+    save("BotaoSalvarImagem", folder.filePath("grafico"), 1);
+    QFile svg(folder.filePath("grafico.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString svgText = QString::fromUtf8(svg.readAll());
+    QVERIFY(svgText.contains("<svg"));
+    QVERIFY(svgText.contains("stroke=\"#ffff00\""));
+    QVERIFY(svgText.contains("points=\"75,409 678,10 \""));
+
+    // CSV in both dialects, the second with semicolons and decimal commas.
+    save("BotaoExportarDados", folder.filePath("a.csv"), 0);
+    save("BotaoExportarDados", folder.filePath("b.csv"), 1);
+    QFile a(folder.filePath("a.csv")), b(folder.filePath("b.csv"));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), QByteArray("1: t,1: v,2: t,2: w\r\n0,0,0,0\r\n1,1,1,0.5\r\n"));
+    QCOMPARE(b.readAll(), QByteArray("1: t;1: v;2: t;2: w\r\n0;0;0;0\r\n1;1;1;0,5\r\n"));
+
+    // Ctrl+C: the picture on the clipboard.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             form.graphImage());
   }
 };
 

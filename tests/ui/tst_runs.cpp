@@ -183,6 +183,38 @@ class TestRuns : public QObject {
     QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).absolutePath());
   }
 
+  // A run that ends with success while the graph shows its table plots it again, the zoomed view
+  // kept; the graph of another table is left alone.
+  void successfulRunReplotsKeepingTheView() {
+    TForm1& form1 = *windows->form1;
+    const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
+    form1.openNetlist(netlist);
+    QVERIFY(waitForRunEnd(form1));
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(textLines(form1.log()).last().startsWith(QString::fromUtf8("A tabela 1")));
+    QVERIFY(windows->form4->isVisible());
+    QTest::keyClicks(windows->form4.get(), "a");  // half the X range
+    const PlotWindow zoomed = program->plot.plotWindow;
+    QCOMPARE(program->plot.curves[1].pointCount, 1001);
+    const double before = program->plot.curves[1].y[3];
+
+    // Half the resistance: the capacitor charges twice as fast.
+    writeFile(netlist, QByteArray(longNetlist).replace("R1 1 2 1000", "R1 1 2 500"));
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    const QStringList lines = textLines(form1.log());
+    QVERIFY(lines.last().startsWith(QString::fromUtf8("A tabela 1, carga.tab, tem 1001 linhas")));
+    QVERIFY(program->plot.curves[1].y[3] > before);
+    QCOMPARE(program->plot.plotWindow.xMin, zoomed.xMin);
+    QCOMPARE(program->plot.plotWindow.xMax, zoomed.xMax);
+
+    writeFile(folder().filePath("outro.net"), shortNetlist);
+    form1.openNetlist(folder().filePath("outro.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QVERIFY(textLines(form1.log()).last().startsWith("Terminado com sucesso."));
+  }
+
   // Comparar métodos puts one line per method in place of the list, in one edit that Ctrl+Z
   // undoes, and plots them.
   void comparisonReplacesTheListAndPlotsIt() {

@@ -265,6 +265,46 @@ class TestTableSelection : public QObject {
     QVERIFY(!program->plot.graphReady);
     QCOMPARE(log.lines.back(), utf8("Arquivo 1 não encontrado: so_ali.tab").toStdString());
   }
+
+  void replotKeepingTheView() {
+    writeFile(folder.filePath("corrida.tab"), "t v\n0 0\n1 1\n");
+    memo()->setPlainText("corrida.tab 1 2");
+    plotar();
+    QVERIFY(form4->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(form4.get()));
+    form4->graphImage();
+    QTest::keyClick(form4.get(), 'a');
+    const PlotWindow& w = program->plot.plotWindow;
+    QCOMPARE(w.xMax, 0.5);
+
+    // The run went on: more rows, and the zoomed window stays; Home shows them all.
+    writeFile(folder.filePath("corrida.tab"), "t v\n0 0\n1 1\n2 0\n");
+    QVERIFY(form3->replotKeepingView());
+    QCOMPARE(program->plot.curves[1].pointCount, 3);
+    QCOMPARE(w.xMin, 0.0);
+    QCOMPARE(w.xMax, 0.5);
+    QCOMPARE(edit("Exmax"), QString("2"));
+    QTest::keyClick(form4.get(), Qt::Key_Home);
+    QCOMPARE(w.xMax, 2.0);
+    // Home pushes nothing: Backspace returns to the view before the last change, the one the
+    // first Plotar chose.
+    QTest::keyClick(form4.get(), Qt::Key_Backspace);
+    QCOMPARE(w.xMax, 1.0);
+
+    // New data wholly outside the window: Plotar's view.
+    writeFile(folder.filePath("corrida.tab"), "t v\n5 0\n6 1\n");
+    QVERIFY(form3->replotKeepingView());
+    QCOMPARE(w.xMin, 5.0);
+    QCOMPARE(w.xMax, 6.0);
+
+    // A closed graph window stays closed; a Plotar that stops turns the graph black.
+    form4->close();
+    QVERIFY(form3->replotKeepingView());
+    QVERIFY(!form4->isVisible());
+    memo()->setPlainText("nada.tab 1 2");
+    QVERIFY(!form3->replotKeepingView());
+    QVERIFY(!program->plot.graphReady);
+  }
 };
 
 TRANZEL_UI_TEST_MAIN(TestTableSelection)

@@ -459,34 +459,44 @@ TEST(PlotReplot, KeepsTheViewUnlessTheDataLeftIt) {
   FakeView view(*program);
   PlotState& plot = program->plot;
   GraphState& graph = program->graph;
+  strcpy(plot.curves[1].fileName, "rc.tab");
+  plot.curves[1].xColumn = 1, plot.curves[1].yColumn = 2;
   startPlotarView(plot, graph);
   view.repaintNow();
   FormKeyPress(plot, graph, view, 'a');
   graph.hidden[1] = true;
   const PlotWindow zoomed = plot.plotWindow;  // 0..0.5 on X
+  const ViewBeforeReplot before = viewBeforeReplot(plot, graph);
 
   // Plotar again computed 0..2 (a longer run): the zoomed window stays, with its history, and
-  // Home goes to the new full view.
+  // Home goes to the new full view; the same request stays hidden.
   Curve& c = plot.curves[1];
   c.x[2] = 2;
   plot.plotWindow = {0, 2, 0, 1};
-  EXPECT_TRUE(replotView(plot, graph, zoomed, true));
+  EXPECT_TRUE(replotView(plot, graph, before));
   expectWindow(plot.plotWindow, zoomed);
   EXPECT_EQ(graph.history.size(), 1u);
   expectWindow(graph.homeWindow, {0, 2, 0, 1});
   EXPECT_TRUE(graph.hidden[1]);
+  FormKeyDown(plot, graph, view, GraphKey::home);
+  expectWindow(plot.plotWindow, {0, 2, 0, 1});
 
-  // Data wholly outside the window: Plotar's view, the history gone.
+  // Data wholly outside the window: Plotar's view, the history gone. Another request in the
+  // curve's place is shown.
   c.x[1] = 5, c.x[2] = 6;
+  c.yColumn = 3;
   plot.plotWindow = {5, 6, 0, 1};
-  EXPECT_FALSE(replotView(plot, graph, zoomed, true));
+  EXPECT_FALSE(replotView(plot, graph, before));
   expectWindow(plot.plotWindow, {5, 6, 0, 1});
   EXPECT_TRUE(graph.history.empty());
+  EXPECT_FALSE(graph.hidden[1]);
 
   // Nothing shown before: Plotar's view.
+  ViewBeforeReplot nothing = before;
+  nothing.shown = false;
   c.x[1] = 0, c.x[2] = 1;
   plot.plotWindow = {0, 1, 0, 1};
-  EXPECT_FALSE(replotView(plot, graph, zoomed, false));
+  EXPECT_FALSE(replotView(plot, graph, nothing));
   expectWindow(plot.plotWindow, {0, 1, 0, 1});
 }
 
