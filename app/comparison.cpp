@@ -76,6 +76,12 @@ class RowRecorder : public RunObserver {
     if (course == RunCourse::stop) stopRequested = true;
     return course;
   }
+  RunCourse tableFlushed(const RunProgress& progress) override {
+    const RunCourse course =
+        outer->tableFlushed({pointsBefore + progress.point, lastPoint, progress.time});
+    if (course == RunCourse::stop) stopRequested = true;
+    return course;
+  }
 
   bool stopRequested = false;
 

@@ -136,9 +136,15 @@ RunCourse RunWorker::pointDone(const RunProgress& progress) {
     lastProgress = now;
     listener.progress(progress, now - started);
   }
-  std::unique_lock<std::mutex> guard(lock);
-  if (progress.point == holdAtPoint) changed.wait(guard, [this] { return released || stopWanted; });
+  std::lock_guard<std::mutex> guard(lock);
   if (stopWanted) return RunCourse::stop;
   // With each report the rows so far reach the file, for a plot of the table while it grows.
   return report ? RunCourse::flushTable : RunCourse::goOn;
+}
+
+RunCourse RunWorker::tableFlushed(const RunProgress& progress) {
+  std::unique_lock<std::mutex> guard(lock);
+  // Held with the rows up to the point in the file, so that they can be plotted meanwhile.
+  if (progress.point == holdAtPoint) changed.wait(guard, [this] { return released || stopWanted; });
+  return stopWanted ? RunCourse::stop : RunCourse::goOn;
 }

@@ -85,6 +85,7 @@ class RunWorker : private LogSink, private ParameterSource, private RunObserver 
   DialogOutcome processPendingEvents() override;
   AnalysisDialogTexts readAnalysisDialog() override;
   RunCourse pointDone(const RunProgress& progress) override;
+  RunCourse tableFlushed(const RunProgress& progress) override;
 
   Program& program;
   RunListener& listener;

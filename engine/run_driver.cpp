@@ -226,15 +226,13 @@ LoopEnd runTimeLoop(const TransientRun& t) {
     ++computed;
     run.computedPoints = computed;
     if (!observer) continue;
-    switch (observer->pointDone({run.stepIndex, run.totalSteps, run.currentTime})) {
-      case RunCourse::goOn:
-        break;
-      case RunCourse::flushTable:
-        flushResultTable(run.table);
-        break;
-      case RunCourse::stop:
-        return LoopEnd::interrupted;
+    const RunProgress progress{run.stepIndex, run.totalSteps, run.currentTime};
+    RunCourse course = observer->pointDone(progress);
+    if (course == RunCourse::flushTable) {
+      flushResultTable(run.table);
+      course = observer->tableFlushed(progress);
     }
+    if (course == RunCourse::stop) return LoopEnd::interrupted;
   }
   return LoopEnd::finished;
 }

@@ -20,4 +20,6 @@ class RunObserver {
  public:
   virtual ~RunObserver() = default;
   virtual RunCourse pointDone(const RunProgress& progress) = 0;
+  // After flushTable, with the rows up to the point in the file: goOn or stop.
+  virtual RunCourse tableFlushed(const RunProgress&) { return RunCourse::goOn; }
 };

@@ -68,7 +68,8 @@ class TestRuns : public QObject {
   }
 
   // Held at point 500: the log already shows the run's first lines, the status bar its progress,
-  // and Abrir is refused; Esc ends the run at the next point with the table's rows so far, whole.
+  // Abrir is refused and Plotar reads the rows so far; Esc ends the run at the next point with the
+  // table's rows so far, whole.
   void heldRunShowsItsProgressAndInterromperEndsIt() {
     TForm1& form1 = *windows->form1;
     form1.show();
@@ -89,6 +90,11 @@ class TestRuns : public QObject {
     QCOMPARE(textLines(form1.log()).last(),
              QString::fromUtf8("Comando Abrir ignorado: uma análise está em andamento."));
     QCOMPARE(openDialog->shown, 0);
+    // The plotter works meanwhile, and reads the rows written so far.
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTRY_COMPARE(textLines(form1.log()).last(),
+                 QString::fromUtf8("A tabela 1, carga.tab, tem 501 linhas e 4 colunas"));
 
     QSignalSpy finished(&form1, &TForm1::runFinished);
     QTest::keyClick(&form1, Qt::Key_Escape);
