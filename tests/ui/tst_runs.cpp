@@ -97,6 +97,8 @@ class TestRuns : public QObject {
                  QString::fromUtf8("A tabela 1, carga.tab, tem 501 linhas e 4 colunas"));
 
     QSignalSpy finished(&form1, &TForm1::runFinished);
+    form1.activateWindow();  // back from the graph
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     QTest::keyClick(&form1, Qt::Key_Escape);
     QVERIFY(waitForRunEnd(form1));
     QCOMPARE(finished.size(), 1);
