@@ -6,8 +6,15 @@
 #include <QPen>
 #include <QPolygon>
 #include <QString>
+#include <algorithm>
 
 namespace {
+
+// The image's pixels for writing: bits() detaches a shared image, so that drawing into it never
+// changes a copy that shares its data.
+uchar* bitsOf(QImage& image) {
+  return image.bits();
+}
 
 QColor colorOf(unsigned rgb) {
   return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb));
@@ -86,6 +93,75 @@ void PainterCanvas::textOut(int x, int y, const char* text) {
 
 int PainterCanvas::textWidth(const char* text) {
   return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text));
+}
+
+void QImageCanvas::polyline(const PixelPoint* points, int count) {
+  const QImage::Format format = image.format();
+  const bool directPixels = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                            format == QImage::Format_ARGB32_Premultiplied;
+  if (penStyle != PenStyle::solid || penMode != PenMode::copy || !directPixels) {
+    PainterCanvas::polyline(points, count);
+    return;
+  }
+  if (count < 2 || image.isNull()) return;
+  const QRgb color = 0xFF000000u | penColor;
+  const Pixels pixels{bitsOf(image), image.bytesPerLine(), image.width(), image.height()};
+  for (int i = 0; i + 1 < count; ++i) drawSegment(pixels, points[i], points[i + 1], color);
+}
+
+void QImageCanvas::drawSegment(const Pixels& pixels, PixelPoint from, PixelPoint to,
+                               QRgb color) {
+  const int w = pixels.width, h = pixels.height;
+  // The segment steps one pixel at a time along its major axis; the minor coordinate at step i
+  // is the start's plus floor((2·i·minor + major) / (2·major)), the nearest pixel to the line.
+  const long long dx = static_cast<long long>(to.x) - from.x;
+  const long long dy = static_cast<long long>(to.y) - from.y;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const long long major = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  const long long minor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const long long majorStart = xMajor ? from.x : from.y, minorStart = xMajor ? from.y : from.x;
+  const long long majorSize = xMajor ? w : h, minorSize = xMajor ? h : w;
+
+  // The steps whose major coordinate lies inside the image.
+  long long first = 0, last = major;
+  if (majorStep > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorSize - 1 - majorStart);
+  } else {
+    first = std::max(first, majorStart - (majorSize - 1));
+    last = std::min(last, majorStart);
+  }
+  if (first > last) return;
+
+  // The minor offset at the first step, and the remainder that carries it on.
+  const long long twiceMajor = 2 * major;
+  long long offset = 0, remainder = major;
+  if (major > 0 && first > 0) {
+    const long long numerator = 2 * first * minor + major;
+    offset = numerator / twiceMajor;
+    remainder = numerator % twiceMajor;
+  }
+  uchar* const bits = pixels.bits;
+  const qsizetype stride = pixels.stride;
+  bool entered = false;
+  for (long long i = first; i <= last; ++i) {
+    const long long m = majorStart + majorStep * i;
+    const long long n = minorStart + minorStep * offset;
+    if (n >= 0 && n < minorSize) {
+      entered = true;
+      const long long x = xMajor ? m : n, y = xMajor ? n : m;
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = color;
+    } else if (entered) {
+      break;  // the minor coordinate only moves one way: the line has left the image for good
+    }
+    remainder += 2 * minor;
+    if (remainder >= twiceMajor) {
+      remainder -= twiceMajor;
+      ++offset;
+    }
+  }
 }
 
 void QImageCanvas::paintWith(const std::function<void(QPainter&)>& draw) {

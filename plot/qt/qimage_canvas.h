@@ -37,15 +37,16 @@ class PainterCanvas : public Canvas {
   // Runs draw with a painter on the surface, in its initial state.
   virtual void paintWith(const std::function<void(QPainter&)>& draw) = 0;
 
+  unsigned penColor = 0xFFFFFF, fillColor = 0x000000, fontColor = 0x000000;
+  PenStyle penStyle = PenStyle::solid;
+  PenMode penMode = PenMode::copy;
+
  private:
   // Prepares a painter for lines with the current pen.
   void beginLines(QPainter& painter);
 
   QFont font;
   QPolygon polygon;
-  unsigned penColor = 0xFFFFFF, fillColor = 0x000000, fontColor = 0x000000;
-  PenStyle penStyle = PenStyle::solid;
-  PenMode penMode = PenMode::copy;
   int penX = 0, penY = 0;
 };
 
@@ -57,11 +58,25 @@ class QImageCanvas : public PainterCanvas {
   explicit QImageCanvas(QImage& image) : image(image) {}
   int width() const override { return image.width(); }
   int height() const override { return image.height(); }
+  // The curves' polylines, solid and in copy mode, are drawn straight into the image's pixels:
+  // every segment, both its ends included, each pixel the nearest to the line along its longer
+  // axis (halves rounded up), the parts outside the image left out. Any other polyline is drawn by
+  // Qt's painter.
+  void polyline(const PixelPoint* points, int count) override;
 
  protected:
   void paintWith(const std::function<void(QPainter&)>& draw) override;
 
  private:
+  // The image's pixels, as a polyline writes them.
+  struct Pixels {
+    uchar* bits;
+    qsizetype stride;
+    int width, height;
+  };
+  // One segment of a solid polyline into the pixels, in colour.
+  static void drawSegment(const Pixels& pixels, PixelPoint from, PixelPoint to, QRgb color);
+
   QImage& image;
 };
 

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "app/program.h"
 #include "plot/graph_painter.h"
@@ -501,6 +503,61 @@ class TestGraphWindow : public QObject {
     QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
              form.graphImage());
+  }
+
+  void curvePolylinesDrawEverySegmentIntoThePixels() {
+    // Every segment of a solid polyline, both ends included, each step along its longer axis the
+    // nearest pixel (halves rounded up), clipped to the image: against a plain rendering of that
+    // rule, for segments inside, crossing and far outside the image, the clamp's included.
+    auto reference = [](const std::vector<PixelPoint>& points, QImage& image, QRgb color) {
+      for (size_t s = 0; s + 1 < points.size(); ++s) {
+        const long long x0 = points[s].x, y0 = points[s].y;
+        const long long dx = points[s + 1].x - x0, dy = points[s + 1].y - y0;
+        const long long adx = std::llabs(dx), ady = std::llabs(dy);
+        const long long major = std::max(adx, ady), minor = std::min(adx, ady);
+        for (long long i = 0; i <= major; ++i) {
+          const long long offset = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+          long long x, y;
+          if (adx >= ady) {
+            x = x0 + (dx < 0 ? -i : i), y = y0 + (dy < 0 ? -offset : offset);
+          } else {
+            y = y0 + (dy < 0 ? -i : i), x = x0 + (dx < 0 ? -offset : offset);
+          }
+          if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+            image.setPixel(static_cast<int>(x), static_cast<int>(y), color);
+        }
+      }
+    };
+    std::mt19937 random(11);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int trial = 0; trial < 200; ++trial) {
+      std::vector<PixelPoint> points;
+      const int count = uniform(2, 200);
+      for (int i = 0; i < count; ++i) {
+        const int far = uniform(0, 9);
+        const int x = far == 0 ? (uniform(0, 1) ? 32000 : -32000) : uniform(-300, 1000);
+        const int y = far == 1 ? (uniform(0, 1) ? 32000 : -32000) : uniform(-300, 700);
+        points.push_back({x, y});
+      }
+      QImage drawn(688, 427, QImage::Format_RGB32), expected(688, 427, QImage::Format_RGB32);
+      drawn.fill(Qt::black);
+      expected.fill(Qt::black);
+      QImageCanvas canvas(drawn);
+      canvas.setPenColor(0x00FF00);
+      canvas.polyline(points.data(), count);
+      reference(points, expected, rgb(0x00FF00));
+      if (drawn != expected) QFAIL(qPrintable(QString("trial %1").arg(trial)));
+    }
+    // A shared image is not changed through the canvas of a copy.
+    QImage original(10, 10, QImage::Format_RGB32);
+    original.fill(Qt::black);
+    QImage copy = original;
+    QImageCanvas canvas(copy);
+    canvas.setPenColor(0xFFFFFF);
+    const PixelPoint line[2] = {{0, 0}, {9, 9}};
+    canvas.polyline(line, 2);
+    QCOMPARE(countColour(copy, copy.rect(), 0xFFFFFF), 10);
+    QCOMPARE(countColour(original, original.rect(), 0xFFFFFF), 0);
   }
 };
 
