@@ -17,7 +17,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run check test sanitize tsan fuzz clean bench package
+.PHONY: all deps build run check test sanitize tsan fuzz clean bench package plot-bench
 
 all: build
 
@@ -93,6 +93,11 @@ package: deps
 	rm -f $(BUILD)/package/tranzel_*.deb tranzel_*.deb
 	cd $(BUILD)/package && cpack
 	mv $(BUILD)/package/tranzel_*.deb .
+
+# The graph's repaint of 20 curves of 100 001 points in the program's own build (build/), each
+# view against its target of 100 ms (bench/plot_paint_bench.cpp).
+plot-bench: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/plot_paint_bench
 
 clean:
 	rm -rf $(BUILD) tranzel_*.deb
