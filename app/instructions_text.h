@@ -1,10 +1,11 @@
 // The text of the instructions window: which element lines and command line a netlist may hold,
 // the defaults of the device models, the source types, what the plotter does, and then how
 // numbers are written, the start from rest, the table's columns, the limits and the two
-// comparisons. Plain data, so that it can be checked without any window.
+// comparisons, and last the graph's further keys, its cursors, measurements and export. Plain
+// data, so that it can be checked without any window.
 #pragma once
 
-constexpr int instructionLineCount = 71;
+constexpr int instructionLineCount = 82;
 
-// The lines in order, each without a line end; lines 25, 50 and 57 are empty.
+// The lines in order, each without a line end; lines 25, 50, 57 and 72 are empty.
 extern const char* const instructionLines[instructionLineCount];

@@ -1,5 +1,6 @@
-// The instructions window Form5: its place, its read-only text of 57 lines and the notes after
-// them in a fixed-width font, and the data the text comes from.
+// The instructions window Form5: its place, its read-only text of 57 lines, the notes after them
+// and the graph's further keys and buttons in a fixed-width font, and the data the text comes
+// from.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -104,7 +105,7 @@ class TestInstructions : public QObject {
   }
 
   // The 57 lines, then those on numbers, the start from rest, the table, the limits and the
-  // comparisons.
+  // comparisons, then the graph's keys, cursors, measurements and export.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -137,12 +138,29 @@ class TestInstructions : public QObject {
             "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas "
             "contra t."),
     };
+    // The graph's keys and buttons beyond Part 1.4's.
+    QStringList graph;
+    for (const char* line : {
+             "",
+             "No gráfico, além das teclas acima: a roda do mouse amplia ou reduz em torno do",
+             "ponteiro (com Shift só X, com Ctrl só Y); Backspace ou Ctrl+Z volta à vista anterior,",
+             "e Home à vista que o Plotar escolheu. As teclas 1 e 2 põem os cursores A e B na",
+             "posição do mouse, e 0 os retira; o botão esquerdo arrasta um cursor. A tecla m (ou o",
+             "botão Medidas) mostra de cada curva os valores em A e B, as diferenças, e entre os",
+             "cursores (ou na janela visível) a média, o RMS, o mínimo, o máximo, o pico a pico, o",
+             "ciclo de trabalho e a frequência. Um clique numa linha da legenda esconde ou mostra",
+             "a curva. Salvar imagem... grava o gráfico em PNG ou SVG, Ctrl+C o copia, e Exportar",
+             "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
+             "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
+         })
+      graph << QString::fromUtf8(line);
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);
     QCOMPARE(data.mid(0, 57), expected());
-    QCOMPARE(data.mid(57), notes);
+    QCOMPARE(data.mid(57, notes.size()), notes);
+    QCOMPARE(data.mid(57 + notes.size()), graph);
     TForm5 form5;
-    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected() + notes);
+    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected() + notes + graph);
   }
 
   void textCannotBeChangedButScrollsAndCopies() {
