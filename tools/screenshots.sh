@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ from the real windows of the desktop program, under a virtual X
 # server: the main window after a run of examples/teste.net, a long run in progress with its
-# status bar, the analysis dialog asked for by a netlist without a command line, the instructions, and, once the plotter draws, the table
-# selection and the graph of teste.tab.
+# status bar, the analysis dialog asked for by a netlist without a command line, the instructions,
+# and, once the plotter draws, the table selection, the graph of teste.tab, and that graph with two
+# curves, both cursors and the Medidas window.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
 #
@@ -71,6 +72,25 @@ keys() {
   xdotool mousemove --window "$id" 10 10 windowfocus "$id"
   sleep 0.2
   xdotool key --delay 50 "$@"
+}
+
+# Types the keys into the window with the pointer left where it is.
+keys_here() {
+  local id=$1
+  shift
+  xdotool windowfocus "$id"
+  sleep 0.2
+  xdotool key --delay 50 "$@"
+}
+
+# One picture of two windows, the second below the first, each taken alone.
+both() {
+  sleep 0.5
+  import -window "$1" "$work/first.png"
+  import -window "$2" "$work/second.png"
+  convert "$work/first.png" "$work/second.png" -background '#808080' -gravity West -append \
+    +repage "$3"
+  case $3 in "$docs"/*) echo "docs/${3#"$docs"/}" ;; esac
 }
 
 click() {
@@ -145,6 +165,22 @@ if graph=$(window '^Gr.*fico$'); then
   cp "$work/table-selection.png" "$docs/table-selection.png"
   echo "docs/table-selection.png"
   capture "$graph" "$docs/graph.png"
+
+  # The collector's voltage too, both cursors a period of the input pulse apart (columns 90 and
+  # 527 are t = 0.5 µs and 15 µs of 0..20 µs), and the Medidas window below the graph.
+  xdotool windowraise "$tables"  # the graph may stand over it
+  click "$tables" 200 200
+  keys_here "$tables" ctrl+End Return
+  xdotool type --delay 10 "teste.tab 1 5"
+  click "$tables" 524 332  # Plotar
+  sleep 0.5
+  xdotool mousemove --window "$graph" 90 200
+  keys_here "$graph" 1
+  xdotool mousemove --window "$graph" 527 200
+  keys_here "$graph" 2 m
+  medidas=$(window '^Medidas$')
+  sleep 0.5
+  both "$graph" "$medidas" "$docs/graph-cursors-measurements.png"
 else
   echo "screenshots.sh: o gráfico não apareceu; sem docs/table-selection.png e docs/graph.png"
 fi

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -145,6 +146,15 @@ TForm4::~TForm4() = default;
 void TForm4::openMeasurements() {
   ensurePainted();
   measurements->refresh();
+  if (!measurementsPlaced) {
+    // The first time, as large as its table and just below the graph, when the screen has room
+    // for it there.
+    measurementsPlaced = true;
+    measurements->fitToTable();
+    const QRect below(frameGeometry().bottomLeft() + QPoint(0, 1), measurements->frameSize());
+    const QScreen* display = screen();
+    if (display && display->availableGeometry().contains(below)) measurements->move(below.topLeft());
+  }
   measurements->show();
   measurements->raise();
 }

@@ -104,6 +104,7 @@ class TForm4 : public QWidget, private GraphView {
   QFileDialog* SaveDialog1;  // Salvar imagem...
   QFileDialog* SaveDialog2;  // Exportar dados...
   std::unique_ptr<MeasurementsWindow> measurements;
+  bool measurementsPlaced = false;  // the Medidas window was put below the graph once
   QImage image;
   QImageCanvas imageCanvas{image};
   bool dirty = true;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "plot/measurements.h"
 #include "plot/qt/qimage_canvas.h"
@@ -36,7 +37,6 @@ MeasurementsWindow::MeasurementsWindow(const PlotState& plot, const GraphState& 
   buttons->addWidget(Copiar);
   layout->addLayout(buttons);
   connect(Copiar, &QPushButton::clicked, this, &MeasurementsWindow::copyTable);
-  resize(900, 260);
   refresh();
 }
 
@@ -63,6 +63,22 @@ void MeasurementsWindow::refresh() {
     }
   }
   Tabela->resizeColumnsToContents();
+}
+
+void MeasurementsWindow::fitToTable() {
+  const int frame = 2 * Tabela->frameWidth();
+  const int rows = std::max(Tabela->rowCount(), 2);
+  const int tableWidth = Tabela->horizontalHeader()->length() + frame;
+  const int tableHeight = Tabela->horizontalHeader()->sizeHint().height() +
+                          rows * Tabela->verticalHeader()->defaultSectionSize() + frame;
+  // The layout's margins and spacing, the heading and the button around the table.
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = 2 * layout()->spacing();
+  const int width = std::max(tableWidth, Intervalo->sizeHint().width()) + margins.left() +
+                    margins.right();
+  const int height = Intervalo->sizeHint().height() + tableHeight + Copiar->sizeHint().height() +
+                     spacing + margins.top() + margins.bottom();
+  resize(std::min(width, 1200), std::min(height, 600));
 }
 
 QString MeasurementsWindow::tableText() const {

@@ -20,6 +20,8 @@ class MeasurementsWindow : public QWidget {
   void refresh();
   // The table as the copy button puts it on the clipboard.
   QString tableText() const;
+  // A size that shows the whole table (within the screen), for the window's first showing.
+  void fitToTable();
 
  private slots:
   void copyTable();
