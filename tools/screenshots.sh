@@ -153,7 +153,14 @@ click "$dialog" 245 180  # Aplicar
 keys "$main" F1
 capture "$(window '^Instru')" "$docs/instructions.png"
 
-# The plotter: teste.tab, written by the first run, column 2 against column 1.
+# The plotter: teste.tab, column 2 against column 1. The table selection reads relative names in
+# the last netlist's folder, so teste.net is opened again first.
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$source_dir/examples/teste.net"
+xdotool key Return
+sleep 1
 keys "$main" ctrl+g
 tables=$(window 'tabelas')
 click "$tables" 200 200
