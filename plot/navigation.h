@@ -61,7 +61,7 @@ ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph
 // the window was kept.
 bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& before);
 
-// A typed character: a r + - < > u d change the view (Part 5.3's table); 1 and 2 place cursor
+// A typed character: a r + - < > u d change the view (the graph's keys); 1 and 2 place cursor
 // A or B at the mouse's x (the middle of the window when the mouse is not over the graph), 0
 // removes both; m opens the Medidas window. Every other character is ignored.
 void FormKeyPress(PlotState& plot, GraphState& graph, GraphView& view, char key);

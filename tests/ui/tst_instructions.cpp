@@ -138,7 +138,7 @@ class TestInstructions : public QObject {
             "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas "
             "contra t."),
     };
-    // The graph's keys and buttons beyond Part 1.4's.
+    // The graph's keys and buttons beyond the netlist language's lines.
     QStringList graph;
     for (const char* line : {
              "",
