@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ from the real windows of the desktop program, under a virtual X
 # server: the main window after a run of examples/teste.net, a long run in progress with its
-# status bar, the analysis dialog asked for by a netlist without a command line, the instructions,
+# status bar, the analysis dialog asked for by a netlist without a command line, the overlay of
+# Comparar métodos on the LC tank, the instructions,
 # and, once the plotter draws, the table selection, the graph of teste.tab, and that graph with two
 # curves, both cursors and the Medidas window.
 #
@@ -190,6 +191,26 @@ if graph=$(window '^Gr.*fico$'); then
   both "$graph" "$medidas" "$docs/graph-cursors-measurements.png"
 else
   echo "screenshots.sh: o gráfico não apareceu; sem docs/table-selection.png e docs/graph.png"
+fi
+
+# Comparar métodos on the LC tank (a copy, so that its tables stay out of examples/): the four
+# methods' v(a) overlaid, TRAP holding the amplitude and BE damping it.
+cp "$source_dir/examples/lc_tank.net" "$work/lc_tank.net"
+[ -n "${graph:-}" ] && keys_here "$graph" 0  # the cursors of the picture before go
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/lc_tank.net"
+xdotool key Return
+sleep 1
+xdotool windowraise "$main"  # the graph stands over its menu bar
+sleep 0.3
+click "$main" 90 8  # Opções
+sleep 0.3
+xdotool key --delay 100 Down Down Down Return  # Gráfico, Reanalisar, Comparar métodos
+sleep 3
+if graph=$(window '^Gr.*fico$'); then
+  capture "$graph" "$docs/comparison-lc.png"
 fi
 
 keys "$main" ctrl+q
