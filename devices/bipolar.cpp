@@ -6,6 +6,7 @@
 #include "devices/bipolar.h"
 
 #include "devices/diode.h"
+#include "engine/companion.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 
@@ -42,4 +43,15 @@ void stampBipolar(const StampContext& stamp, int element) {
     stampCurrent(m, base, emitter, alfar * reverse.diodeCurrent);
   }
   stampTransconductance(m, emitter, base, base, collector, alfar * reverse.diodeConductance);
+  if (stamp.recorder) [[unlikely]] {
+    const double forwardVoltage = npn ? junctionVoltage(stamp, base, emitter, e.p4)
+                                      : junctionVoltage(stamp, emitter, base, e.p4);
+    const double reverseVoltage = npn ? junctionVoltage(stamp, base, collector, e.p6)
+                                      : junctionVoltage(stamp, collector, base, e.p6);
+    recordCompanion(*stamp.recorder, element, CompanionForm::bipolar,
+                    {forwardVoltage, forward.diodeConductance, forward.diodeCurrent,
+                     alfa * forward.diodeCurrent, alfa * forward.diodeConductance, reverseVoltage,
+                     reverse.diodeConductance, reverse.diodeCurrent, alfar * reverse.diodeCurrent,
+                     alfar * reverse.diodeConductance});
+  }
 }

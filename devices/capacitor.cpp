@@ -6,6 +6,7 @@
 // concerns only the inductors: the capacitors use backward Euler under it.
 #include "devices/capacitor.h"
 
+#include "engine/companion.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -46,16 +47,24 @@ void stampCapacitor(const StampContext& stamp, int element) {
     case Companion::backwardEuler: {
       const double g = capacitance / h;
       const double past = run.stepIndex == 0 ? e.p2 : previous[e.a] - previous[e.b];
+      const double source = g * past;
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, g * past);
+      stampCurrent(m, e.b, e.a, source);
+      if (stamp.recorder) [[unlikely]]
+        recordCompanion(*stamp.recorder, element, CompanionForm::capacitorBackwardEuler,
+                        {g, source, past});
       break;
     }
     case Companion::gear: {
       const double g = 1.5 * capacitance / h;
       const double previousVoltage = previous[e.a] - previous[e.b];
       const double olderVoltage = older[e.a] - older[e.b];
+      const double source = (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage);
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage));
+      stampCurrent(m, e.b, e.a, source);
+      if (stamp.recorder) [[unlikely]]
+        recordCompanion(*stamp.recorder, element, CompanionForm::capacitorGear,
+                        {g, source, previousVoltage, olderVoltage});
       break;
     }
     case Companion::trapezoidal: {
@@ -74,8 +83,12 @@ void stampCapacitor(const StampContext& stamp, int element) {
           e.p3 = previousVoltage + previousCurrent / g;
         }
       }
+      const double source = g * e.p3;
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, g * e.p3);
+      stampCurrent(m, e.b, e.a, source);
+      if (stamp.recorder) [[unlikely]]
+        recordCompanion(*stamp.recorder, element, CompanionForm::capacitorTrapezoidal,
+                        {g, source, e.p3});
       break;
     }
   }
@@ -145,5 +158,22 @@ void stampControlledCapacitor(const StampContext& stamp, int element) {
     e.p3 = g1;
     e.p4 = g2;
     e.p5 = i0;
+  }
+  if (stamp.recorder) [[unlikely]] {
+    switch (companion) {
+      case Companion::backwardEuler:
+        recordCompanion(*stamp.recorder, element, CompanionForm::controlledCapacitorBackwardEuler,
+                        {g1, g2, i0, vab, vcd, pastCharge});
+        break;
+      case Companion::trapezoidal:
+        recordCompanion(*stamp.recorder, element, CompanionForm::controlledCapacitorTrapezoidal,
+                        {g1, g2, i0, vab, vcd, pastCharge, previousCurrent});
+        break;
+      case Companion::gear:
+        recordCompanion(*stamp.recorder, element, CompanionForm::controlledCapacitorGear,
+                        {g1, g2, i0, vab, vcd, pastCharge,
+                         k * (older[e.a] - older[e.b]) * (older[e.c] - older[e.d])});
+        break;
+    }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/companion.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -14,20 +15,20 @@
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
-DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
+double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  // No solved iterate yet (start of the run, or a restart of point 0 from random values): a
+  // forward junction is a better place to start than wherever the variables happen to be.
+  if (run.stepIndex == 0 && run.newtonIteration == 0) return 0.6;
   const auto& v = stamp.system.solution;
-  double vd = 0;
-  if (run.stepIndex == 0 && run.newtonIteration == 0) {
-    // No solved iterate yet (start of the run, or a restart of point 0 from random values):
-    // a forward junction is a better place to start than wherever the variables happen to be.
-    vd = 0.6;
-  } else {
-    vd = v[a] - v[b];
-    // Beyond 36·Vt the exponential would overflow the next iterate; reverse voltages are safe.
-    if (vd / Vt > 36) vd = 36 * Vt;
-  }
+  const double vd = v[a] - v[b];
+  // Beyond 36·Vt the exponential would overflow the next iterate; reverse voltages are safe.
+  return vd / Vt > 36 ? 36 * Vt : vd;
+}
+
+DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
+  SystemMatrix& m = stamp.system.systemMatrix;
+  const double vd = junctionVoltage(stamp, a, b, Vt);
   const double w = exp(vd / Vt);
   const double g = (Is / Vt) * w;
   stampTransconductance(m, a, b, a, b, g);
@@ -38,5 +39,9 @@ DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, doub
 
 void stampDiodeElement(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  stampDiode(stamp, e.a, e.b, e.p1, e.p2);
+  const DiodeResults tangent = stampDiode(stamp, e.a, e.b, e.p1, e.p2);
+  if (stamp.recorder) [[unlikely]]
+    recordCompanion(
+        *stamp.recorder, element, CompanionForm::diode,
+        {junctionVoltage(stamp, e.a, e.b, e.p2), tangent.diodeConductance, tangent.diodeCurrent});
 }

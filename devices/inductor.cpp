@@ -6,6 +6,7 @@
 // current from point to point in p3. K adds the mutual terms to the rows of its two L.
 #include "devices/inductor.h"
 
+#include "engine/companion.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -49,21 +50,35 @@ void stampInductor(const StampContext& stamp, int element) {
     m.entry(x, e.b) += 1;
   }
 
-  if (method == FE) {
-    m.entry(x, x) += inductance / h;
-    rightHandSide(m, x) += (inductance / h) * pastCurrent;
-    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
-  } else if (method == TRAP) {
-    m.entry(x, x) += 2 * inductance / h;
-    rightHandSide(m, x) += (2 * inductance / h) * pastCurrent;
+  if (method == FE || method == TRAP) {
+    const double c = method == FE ? inductance / h : 2 * inductance / h;
+    const double source = c * pastCurrent;
     // At point 0 the past voltage is unknown: the step starts from the initial current alone.
-    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
+    const double previousVoltage = run.stepIndex > 0 ? previous[e.a] - previous[e.b] : 0.0;
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if (run.stepIndex > 0) rightHandSide(m, x) += previousVoltage;
+    if (stamp.recorder) [[unlikely]]
+      recordCompanion(
+          *stamp.recorder, element,
+          method == FE ? CompanionForm::inductorForwardEuler : CompanionForm::inductorTrapezoidal,
+          {c, source, previousVoltage, pastCurrent});
   } else if (gearFromPointTwo(stamp)) {
-    m.entry(x, x) += 1.5 * inductance / h;
-    rightHandSide(m, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    const double c = 1.5 * inductance / h;
+    const double source = (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if (stamp.recorder) [[unlikely]]
+      recordCompanion(*stamp.recorder, element, CompanionForm::inductorGear,
+                      {c, source, previous[x], older[x]});
   } else {  // BE, and GEAR at points 0 and 1
-    m.entry(x, x) += inductance / h;
-    rightHandSide(m, x) += (inductance / h) * pastCurrent;
+    const double c = inductance / h;
+    const double source = c * pastCurrent;
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if (stamp.recorder) [[unlikely]]
+      recordCompanion(*stamp.recorder, element, CompanionForm::inductorBackwardEuler,
+                      {c, source, pastCurrent});
   }
 }
 
@@ -99,12 +114,25 @@ void stampNodalInductor(const StampContext& stamp, int element) {
     }
   }
 
+  double g = 0;
   if (method == TRAP || method == GEAR) {
-    stampTransconductance(m, e.a, e.b, e.a, e.b, (h / inductance) * 0.5);
+    g = (h / inductance) * 0.5;
+    stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   } else if (method != FE) {
-    stampTransconductance(m, e.a, e.b, e.a, e.b, h / inductance);
+    g = h / inductance;
+    stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   }
   stampCurrent(m, e.a, e.b, e.p3);
+  if (stamp.recorder) [[unlikely]] {
+    if (method == FE) {
+      recordCompanion(*stamp.recorder, element, CompanionForm::nodalInductorForwardEuler, {e.p3});
+    } else {
+      recordCompanion(*stamp.recorder, element,
+                      method == BE ? CompanionForm::nodalInductorBackwardEuler
+                                   : CompanionForm::nodalInductorTrapezoidal,
+                      {g, e.p3});
+    }
+  }
 }
 
 // The mutual terms between the currents x (of L1) and y (of L2), g the coefficient that the
@@ -130,13 +158,22 @@ void stampCoupling(const StampContext& stamp, int element) {
   m.entry(x, y) += g;
   m.entry(y, x) += g;
 
+  double sourceX, sourceY;
   if (gearFromPointTwo(stamp)) {
-    rightHandSide(m, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
-    rightHandSide(m, y) += (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
+    sourceX = (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
+    sourceY = (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
   } else {
     const double current2 = run.stepIndex == 0 ? stamp.elements[e.b].p2 : previous[y];
     const double current1 = run.stepIndex == 0 ? stamp.elements[e.a].p2 : previous[x];
-    rightHandSide(m, x) += g * current2;
-    rightHandSide(m, y) += g * current1;
+    sourceX = g * current2;
+    sourceY = g * current1;
+  }
+  rightHandSide(m, x) += sourceX;
+  rightHandSide(m, y) += sourceY;
+  if (stamp.recorder) [[unlikely]] {
+    CompanionForm form = CompanionForm::couplingBackwardEuler;
+    if (stamp.method == TRAP) form = CompanionForm::couplingTrapezoidal;
+    if (gearFromPointTwo(stamp)) form = CompanionForm::couplingGear;
+    recordCompanion(*stamp.recorder, element, form, {g, sourceX, sourceY});
   }
 }

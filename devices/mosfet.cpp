@@ -7,6 +7,7 @@
 // with every sign reversed. The gate capacitors are separate C elements.
 #include "devices/mosfet.h"
 
+#include "engine/companion.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -40,7 +41,12 @@ void stampMosfet(const StampContext& stamp, int element) {
   double vgs = 2.0;
   if (!noIterateYet) vgs = nmos ? v[gate] - v[source] : v[source] - v[gate];
   // A PMOS is never cut off on that first assembly, even with a threshold of 2 V or more.
-  if (vgs <= threshold && (nmos || !noIterateYet)) return;
+  if (vgs <= threshold && (nmos || !noIterateYet)) {
+    if (stamp.recorder) [[unlikely]]
+      recordCompanion(*stamp.recorder, element, CompanionForm::mosfetCutoff,
+                      {vgs, static_cast<double>(drain), static_cast<double>(source)});
+    return;
+  }
 
   const double vds = nmos ? v[drain] - v[source] : v[source] - v[drain];
   const double beta = k * width / length;
@@ -62,4 +68,9 @@ void stampMosfet(const StampContext& stamp, int element) {
   stampTransconductance(m, drain, source, gate, source, gm);
   stampTransconductance(m, drain, source, drain, source, gds);
   stampCurrent(m, drain, source, i0);
+  if (stamp.recorder) [[unlikely]]
+    recordCompanion(
+        *stamp.recorder, element,
+        vds <= u ? CompanionForm::mosfetLinear : CompanionForm::mosfetSaturation,
+        {vgs, static_cast<double>(drain), static_cast<double>(source), vds, id, gm, gds, i0});
 }

@@ -4,6 +4,7 @@
 // (siemens), p3 vref (volts). The switch keeps no state: each assembly decides it at the iterate.
 #include "devices/switch.h"
 
+#include "engine/companion.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 
@@ -14,4 +15,8 @@ void stampSwitch(const StampContext& stamp, int element) {
   const double control = v[e.c] - v[e.d];
   const double g = control > e.p3 ? e.p1 : e.p2;
   stampTransconductance(stamp.system.systemMatrix, e.a, e.b, e.a, e.b, g);
+  if (stamp.recorder) [[unlikely]]
+    recordCompanion(*stamp.recorder, element,
+                    control > e.p3 ? CompanionForm::switchOn : CompanionForm::switchOff,
+                    {control, g});
 }

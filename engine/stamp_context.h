@@ -1,11 +1,13 @@
 // What the stamps work on at one assembly: the system they add themselves to, the state of the
 // run, which they only read, and the element table, where C, B and X keep the state they carry
 // from point to point and K finds its inductors. A stamp is called with the context and the
-// number of its element.
+// number of its element. While a system is being recorded the context carries the recorder, to
+// which the stamps of the reactive and nonlinear elements describe their companion models.
 #pragma once
 
 #include "circuit/circuit_tables.h"
 
+class SystemRecorder;
 struct RunState;
 struct SystemState;
 
@@ -14,6 +16,7 @@ struct StampContext {
   const RunState& run;
   int method;  // the run's integration method, a Method code
   ElementTable& elements;
+  SystemRecorder* recorder = nullptr;  // set only for the assembly of a recorded system
 };
 
 // Adds element number element to the system. The number travels apart from the context, in a
