@@ -2,25 +2,28 @@
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
-//                 [--semente N] [--estatisticas] NETLIST
+//                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]] NETLIST
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
 // has no command line. --solver referencia solves every system with the plain elimination, to
 // check a result against it, and --solver esparso with KLU (fast and reference are the older
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
 // the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
-// the systems solved. SIGINT and SIGTERM stop the run at its next time point, the rows so far kept
-// in the table. Exit status 0 after a successful run, 1 when the run stopped at an error or at a
-// signal, 2 for a usage error.
+// the systems solved; --sistema prints, after the log, the system of equations of one time point
+// and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop the run at
+// its next time point, the rows so far kept in the table. Exit status 0 after a successful run, 1
+// when the run stopped at an error or at a signal, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/analysis.h"
 #include "app/program.h"
+#include "app/system_report.h"
 #include "engine/parameter_source.h"
 #include "tools/command_line.h"
 #include "tools/stop_signals.h"
@@ -31,7 +34,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
-    "                   NETLIST\n"
+    "                   [--sistema PONTO[:ITERACAO]] NETLIST\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
     "--passo 1e-7, --internos 1, --metodo BE) e só valem para netlists sem a linha .TRAN.\n"
@@ -42,7 +45,11 @@ const char usage[] =
     "--estatisticas acrescenta ao fim uma linha com os pontos calculados e as iterações\n"
     "de Newton (e outra com o trabalho do solver exato ou do esparso).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
-    "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n";
+    "relatório deu \"Semente dos reinícios: N\"; sem ela a semente vem do relógio.\n"
+    "--sistema PONTO[:ITERACAO] escreve depois do relatório o sistema de equações do ponto\n"
+    "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
+    "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
+    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -96,12 +103,34 @@ int usageError(const char* message, const char* argument) {
   return ::usageError("tranzel-batch", usage, message, argument);
 }
 
+// The system --sistema asked for, after the run's log. A point past the run's end, or an
+// iteration the point did not have, is a usage error; a run that stopped before the point is
+// the run's failure.
+int printRecordedSystem(const CircuitTables& circuit, const SystemRecording& recording,
+                        const SystemRequest& request, int status) {
+  const RecordingProblem problem = recordingProblem(recording, request);
+  if (problem == RecordingProblem::none) {
+    putchar('\n');
+    for (const std::string& line :
+         systemReport(circuit, recording, *recording.iteration(request.iteration)))
+      puts(line.c_str());
+    return status;
+  }
+  fflush(stdout);
+  const std::string message = problemMessage(recording, request, problem);
+  if (problem == RecordingProblem::pastEnd || problem == RecordingProblem::noSuchIteration)
+    return usageError(message.c_str(), "");
+  fprintf(stderr, "tranzel-batch: %s\n", message.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AnalysisDialogTexts texts;
   RunOptions options;
   bool statistics = false;
+  std::optional<SystemRequest> system;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
@@ -111,7 +140,8 @@ int main(int argc, char** argv) {
     }
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
-                      strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0;
+                      strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
+                      strcmp(option, "--sistema") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
     } else if (takesValue) {
@@ -127,6 +157,9 @@ int main(int argc, char** argv) {
         unsigned seed;
         if (!seedNamed(value, seed)) return usageError("semente inválida: ", value);
         options.restartSeed = seed;
+      } else if (strcmp(option, "--sistema") == 0) {
+        if (!readSystemRequest(value, system.emplace()))
+          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
@@ -152,6 +185,8 @@ int main(int argc, char** argv) {
   program->parameterSource = &parameters;
   SignalStop stop;
   options.observer = &stop;
+  std::optional<SystemRecorder> recorder;
+  if (system) options.recorder = &recorder.emplace(system->point);
   const bool success = runAnalysis(*program, netlist, options);
   if (statistics && !SignalStop::requested()) {
     printf("Estatísticas: %d pontos calculados, %lld iterações de Newton\n",
@@ -169,6 +204,9 @@ int main(int argc, char** argv) {
           solved.referenceSolves);
     }
   }
+  int status = success ? 0 : 1;
+  if (system && !SignalStop::requested())
+    status = printRecordedSystem(program->circuit, recorder->recording(), *system, status);
   fflush(stdout);
-  return success ? 0 : 1;
+  return status;
 }
