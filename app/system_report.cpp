@@ -238,6 +238,22 @@ std::string contributionLine(const CircuitTables& circuit, const RecordedSystem&
   return line;
 }
 
+std::vector<std::string> contributionTerms(const CircuitTables& circuit,
+                                           const SystemRecording& recording,
+                                           const RecordedSystem& system, int row, int column) {
+  const bool rightHandSide = column == system.variableCount() + 1;
+  std::vector<std::string> lines;
+  for (const Contribution& c : contributionsTo(system, row, column)) {
+    std::string line = elementLabel(circuit, c.element) + ": " + number(c.value);
+    const Term term = termOf(circuit, recording, system, c, rightHandSide);
+    // A term that is only the number again says nothing more.
+    if (term.text != number(c.value < 0 ? -c.value : c.value))
+      line += " = " + std::string(term.negative ? "−" : "") + term.text;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 RowEquation rowEquation(const CircuitTables& circuit, const SystemRecording& recording,
                         const RecordedSystem& system, int row) {
   const int n = system.variableCount();

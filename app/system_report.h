@@ -53,6 +53,12 @@ std::vector<Contribution> contributionsTo(const RecordedSystem& system, int row,
 std::string contributionLine(const CircuitTables& circuit, const RecordedSystem& system, int row,
                              int column);
 
+// The contributions to entry (row, column), one line each with the symbol that names the value
+// when there is one: "R1: 0.001 = 1/R1", "R1: -0.001 = −1/R1".
+std::vector<std::string> contributionTerms(const CircuitTables& circuit,
+                                           const SystemRecording& recording,
+                                           const RecordedSystem& system, int row, int column);
+
 // Row r's equation, the diagonal's term first: in symbols
 // ("nó b: (1/R1 + C1/h)·v(b) − (1/R1)·v(a) = J(C1)") and in numbers
 // ("nó b: 0.011·v(b) − 0.001·v(a) = 0.005").
