@@ -74,4 +74,9 @@ const char* const instructionLines[instructionLineCount] = {
     "os indutores com 0 A, a menos que se dê IC=.",
     "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1.",
     "Limites: 100000 passos, 100 variáveis e 2000 elementos.",
+    "Opções → Mostrar sistema... (depois de uma análise) mostra o sistema de equações num",
+    "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das",
+    "variáveis, a solução, o que cada elemento somou a cada posição, a equação de cada",
+    "linha e os modelos equivalentes dos elementos (a análise é refeita até aquele ponto).",
+    "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR.",
 };

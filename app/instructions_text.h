@@ -1,10 +1,10 @@
 // The text of the instructions window: which element lines and command line a netlist may hold,
 // the defaults of the device models, the source types, what the plotter does, and then how
-// numbers are written, the start from rest, the table's columns and the limits. Plain data, so
-// that it can be checked without any window.
+// numbers are written, the start from rest, the table's columns, the limits and the system of
+// equations a run can show. Plain data, so that it can be checked without any window.
 #pragma once
 
-constexpr int instructionLineCount = 66;
+constexpr int instructionLineCount = 71;
 
 // The lines in order, each without a line end; lines 25, 50 and 57 are empty.
 extern const char* const instructionLines[instructionLineCount];

@@ -100,7 +100,8 @@ class TestInstructions : public QObject {
     QCOMPARE(form5.findChild<QPlainTextEdit*>("Memo1")->geometry(), form5.rect());
   }
 
-  // The 57 lines, then those on numbers, the start from rest, the table and the limits.
+  // The 57 lines, then those on numbers, the start from rest, the table, the limits and the
+  // system of equations.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -119,6 +120,16 @@ class TestInstructions : public QObject {
         QString::fromUtf8(
             "Na tabela de resultados a coluna 1 é t, e a variável k da lista é a coluna k+1."),
         QString::fromUtf8("Limites: 100000 passos, 100 variáveis e 2000 elementos."),
+        QString::fromUtf8(
+            "Opções → Mostrar sistema... (depois de uma análise) mostra o sistema de equações num"),
+        QString::fromUtf8(
+            "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das"),
+        QString::fromUtf8(
+            "variáveis, a solução, o que cada elemento somou a cada posição, a equação de cada"),
+        QString::fromUtf8("linha e os modelos equivalentes dos elementos (a análise é refeita até "
+                          "aquele ponto)."),
+        QString::fromUtf8(
+            "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR."),
     };
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);
