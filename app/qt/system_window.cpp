@@ -4,6 +4,7 @@
 #include "app/qt/system_window.h"
 
 #include <QBrush>
+#include <QCloseEvent>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -206,6 +207,11 @@ void SystemWindow::showPoint(int point) {
     return;
   }
   startRerun();
+}
+
+void SystemWindow::closeEvent(QCloseEvent* event) {
+  if (rerunning()) worker->interrupt();
+  event->accept();
 }
 
 void SystemWindow::startRerun() {

@@ -48,6 +48,10 @@ class SystemWindow : public QWidget {
   // A re-run has ended and the window shows its system, or says why there is none.
   void systemShown();
 
+ protected:
+  // Closing the window stops a re-run in progress: nobody is looking any more.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   class Listener;
 

@@ -184,6 +184,19 @@ class TestSystemWindow : public QObject {
                 .startsWith(utf8("Sistema de equações do ponto 3 ")));
   }
 
+  void closingTheWindowStopsAReRun() {
+    open(QString::fromUtf8(TRANZEL_SOURCE_DIR "/bench/circuits/rc_ladder_trap.net"));
+    QSignalSpy shown(window.get(), &SystemWindow::systemShown);
+    window->showPoint(90000);
+    QVERIFY(window->rerunning());
+    window->close();
+    QVERIFY(shown.wait(20000));
+    QVERIFY(!window->rerunning());
+    QVERIFY(control<QLabel>("headingLabel")
+                ->text()
+                .startsWith(utf8("Análise interrompida pelo usuário em t=")));
+  }
+
   void aNetlistThatCannotBeReadSaysWhy() {
     open(folder.filePath("nenhum.net"));
     QVERIFY(control<QLabel>("headingLabel")->text().startsWith(utf8("Arquivo ")));
