@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr double timeSlack = 1e-3;  // of an internal step, as the recorder allows
-constexpr int numberWidth = 12;     // the widest "%g": -1.23457e-05
+constexpr int numberWidth = 12;  // the widest "%g": -1.23457e-05
 
 const char* methodCode(int method) {
   const char* codes[] = {"?", "BE", "FE", "TRAP", "GEAR"};
@@ -60,7 +59,7 @@ bool readCount(const std::string& text, int& count) {
 bool pastEnd(const SystemRecording& recording, const SystemRequest& request) {
   if (!request.point.byTime) return request.point.index > recording.lastPoint;
   return recording.lastPoint * recording.internalStep <
-         request.point.time - timeSlack * recording.internalStep;
+         request.point.time - pointTimeSlack * recording.internalStep;
 }
 
 // A signed term of a sum: a symbol or a number.

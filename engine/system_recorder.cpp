@@ -7,13 +7,6 @@
 #include "engine/run_state.h"
 #include "engine/system.h"
 
-namespace {
-
-// Repeated sums of the step fall a little short of its multiples.
-constexpr double timeSlack = 1e-3;  // of an internal step
-
-}  // namespace
-
 const RecordedSystem* SystemRecording::iteration(int number) const {
   if (systems.empty()) return nullptr;
   if (number == 0) return &systems.back();
@@ -34,8 +27,9 @@ void SystemRecorder::runStarts(const RunState& run, int method) {
 
 bool SystemRecorder::pointStarts(const RunState& run) {
   if (state != State::waiting) return false;
-  const bool wanted = point.byTime ? run.currentTime >= point.time - timeSlack * run.internalStep
-                                   : run.stepIndex == point.index;
+  const bool wanted = point.byTime
+                          ? run.currentTime >= point.time - pointTimeSlack * run.internalStep
+                          : run.stepIndex == point.index;
   if (!wanted) return false;
   state = State::recording;
   data.recorded = true;

@@ -29,6 +29,9 @@ struct SystemPoint {
   double time = 0;
 };
 
+// How far below a time, in internal steps, a point still counts as at it.
+constexpr double pointTimeSlack = 1e-3;
+
 // One addition to an entry of the system; a subtraction of v is recorded as an addition of −v,
 // so that adding an entry's contributions in order from +0 gives the entry bit for bit.
 struct Contribution {
