@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/companion.h"
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -26,8 +26,9 @@ double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
   return vd / Vt > 36 ? 36 * Vt : vd;
 }
 
+template <bool recorded>
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const double vd = junctionVoltage(stamp, a, b, Vt);
   const double w = exp(vd / Vt);
   const double g = (Is / Vt) * w;
@@ -37,11 +38,17 @@ DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, doub
   return {g, i0};
 }
 
+template <bool recorded>
 void stampDiodeElement(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  const DiodeResults tangent = stampDiode(stamp, e.a, e.b, e.p1, e.p2);
-  if (stamp.recorder) [[unlikely]]
-    recordCompanion(
-        *stamp.recorder, element, CompanionForm::diode,
+  const DiodeResults tangent = stampDiode<recorded>(stamp, e.a, e.b, e.p1, e.p2);
+  if constexpr (recorded)
+    stamp.recorder->companion(
+        element, CompanionForm::diode,
         {junctionVoltage(stamp, e.a, e.b, e.p2), tangent.diodeConductance, tangent.diodeCurrent});
 }
+template DiodeResults stampDiode<false>(const StampContext&, int, int, double, double);
+template DiodeResults stampDiode<true>(const StampContext&, int, int, double, double);
+
+template void stampDiodeElement<false>(const StampContext&, int);
+template void stampDiodeElement<true>(const StampContext&, int);

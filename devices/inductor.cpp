@@ -6,7 +6,7 @@
 // current from point to point in p3. K adds the mutual terms to the rows of its two L.
 #include "devices/inductor.h"
 
-#include "engine/companion.h"
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -14,7 +14,8 @@
 namespace {
 
 // The right-hand side of row r.
-SystemMatrix::Entry rightHandSide(SystemMatrix& m, int row) {
+template <class Matrix>
+auto rightHandSide(Matrix& m, int row) {
   return m.entry(row, m.rightHandSideColumn());
 }
 
@@ -31,10 +32,11 @@ bool gearFromPointTwo(const StampContext& stamp) {
 //     b [            −1 ]
 //     x [ −1   +1    c  ]  [ past ]
 // Under FE row x has no voltage terms: the equation is explicit in the accepted point.
+template <bool recorded>
 void stampInductor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const int method = stamp.method;
@@ -58,9 +60,9 @@ void stampInductor(const StampContext& stamp, int element) {
     m.entry(x, x) += c;
     rightHandSide(m, x) += source;
     if (run.stepIndex > 0) rightHandSide(m, x) += previousVoltage;
-    if (stamp.recorder) [[unlikely]]
-      recordCompanion(
-          *stamp.recorder, element,
+    if constexpr (recorded)
+      stamp.recorder->companion(
+          element,
           method == FE ? CompanionForm::inductorForwardEuler : CompanionForm::inductorTrapezoidal,
           {c, source, previousVoltage, pastCurrent});
   } else if (gearFromPointTwo(stamp)) {
@@ -68,17 +70,17 @@ void stampInductor(const StampContext& stamp, int element) {
     const double source = (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
     m.entry(x, x) += c;
     rightHandSide(m, x) += source;
-    if (stamp.recorder) [[unlikely]]
-      recordCompanion(*stamp.recorder, element, CompanionForm::inductorGear,
-                      {c, source, previous[x], older[x]});
+    if constexpr (recorded)
+      stamp.recorder->companion(element, CompanionForm::inductorGear,
+                                {c, source, previous[x], older[x]});
   } else {  // BE, and GEAR at points 0 and 1
     const double c = inductance / h;
     const double source = c * pastCurrent;
     m.entry(x, x) += c;
     rightHandSide(m, x) += source;
-    if (stamp.recorder) [[unlikely]]
-      recordCompanion(*stamp.recorder, element, CompanionForm::inductorBackwardEuler,
-                      {c, source, pastCurrent});
+    if constexpr (recorded)
+      stamp.recorder->companion(element, CompanionForm::inductorBackwardEuler,
+                                {c, source, pastCurrent});
   }
 }
 
@@ -88,10 +90,11 @@ void stampInductor(const StampContext& stamp, int element) {
 //     b [ −G   +G ]  [ +p3 ]
 // GEAR uses the trapezoidal companion at every point: the element has no past current to start
 // a second-order formula from.
+template <bool recorded>
 void stampNodalInductor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const int method = stamp.method;
   const double inductance = e.p1;
@@ -123,14 +126,14 @@ void stampNodalInductor(const StampContext& stamp, int element) {
     stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   }
   stampCurrent(m, e.a, e.b, e.p3);
-  if (stamp.recorder) [[unlikely]] {
+  if constexpr (recorded) {
     if (method == FE) {
-      recordCompanion(*stamp.recorder, element, CompanionForm::nodalInductorForwardEuler, {e.p3});
+      stamp.recorder->companion(element, CompanionForm::nodalInductorForwardEuler, {e.p3});
     } else {
-      recordCompanion(*stamp.recorder, element,
-                      method == BE ? CompanionForm::nodalInductorBackwardEuler
-                                   : CompanionForm::nodalInductorTrapezoidal,
-                      {g, e.p3});
+      stamp.recorder->companion(element,
+                                method == BE ? CompanionForm::nodalInductorBackwardEuler
+                                             : CompanionForm::nodalInductorTrapezoidal,
+                                {g, e.p3});
     }
   }
 }
@@ -140,10 +143,11 @@ void stampNodalInductor(const StampContext& stamp, int element) {
 //          x    y      RHS
 //     x [       +g ]  [ past of y ]
 //     y [ +g       ]  [ past of x ]
+template <bool recorded>
 void stampCoupling(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const double mutual = e.p2;
@@ -170,10 +174,17 @@ void stampCoupling(const StampContext& stamp, int element) {
   }
   rightHandSide(m, x) += sourceX;
   rightHandSide(m, y) += sourceY;
-  if (stamp.recorder) [[unlikely]] {
+  if constexpr (recorded) {
     CompanionForm form = CompanionForm::couplingBackwardEuler;
     if (stamp.method == TRAP) form = CompanionForm::couplingTrapezoidal;
     if (gearFromPointTwo(stamp)) form = CompanionForm::couplingGear;
-    recordCompanion(*stamp.recorder, element, form, {g, sourceX, sourceY});
+    stamp.recorder->companion(element, form, {g, sourceX, sourceY});
   }
 }
+
+template void stampInductor<false>(const StampContext&, int);
+template void stampInductor<true>(const StampContext&, int);
+template void stampNodalInductor<false>(const StampContext&, int);
+template void stampNodalInductor<true>(const StampContext&, int);
+template void stampCoupling<false>(const StampContext&, int);
+template void stampCoupling<true>(const StampContext&, int);

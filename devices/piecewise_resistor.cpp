@@ -5,7 +5,7 @@
 // state: each assembly stamps the piece that holds the iterate.
 #include "devices/piecewise_resistor.h"
 
-#include "engine/companion.h"
+#include "engine/recording_matrix.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 
@@ -14,9 +14,10 @@
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
+template <bool recorded>
 void stampPiecewiseResistor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& v = stamp.system.solution;
   const double voltage = v[e.a] - v[e.b];
   // The end points (vA, jA) and (vB, jB) of the segment, in the order of the points.
@@ -36,7 +37,10 @@ void stampPiecewiseResistor(const StampContext& stamp, int element) {
   const double i0 = s.jA - g * s.vA;
   stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   stampCurrent(m, e.a, e.b, i0);
-  if (stamp.recorder) [[unlikely]]
-    recordCompanion(*stamp.recorder, element, CompanionForm::piecewiseResistor,
-                    {voltage, g, i0, static_cast<double>(segment)});
+  if constexpr (recorded)
+    stamp.recorder->companion(element, CompanionForm::piecewiseResistor,
+                              {voltage, g, i0, static_cast<double>(segment)});
 }
+
+template void stampPiecewiseResistor<false>(const StampContext&, int);
+template void stampPiecewiseResistor<true>(const StampContext&, int);

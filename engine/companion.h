@@ -1,12 +1,7 @@
 // The companion models as the stamps describe them while a system is being recorded: which
 // form an element took at one assembly and the values it stamped, with the operating point
-// they came from. Stamps report only when their context carries a recorder, so that an
-// ordinary assembly does no more than test for it.
+// they came from. Only the recording copy of a stamp reports them.
 #pragma once
-
-#include <initializer_list>
-
-class SystemRecorder;
 
 // The forms, each with its values in the order given. "from x to y" is the direction of a
 // current source; u, v′, v″ are voltages, j0, j′, j″ currents; node and segment numbers are
@@ -49,7 +44,3 @@ enum class CompanionForm : unsigned char {
 };
 
 constexpr int maxCompanionValues = 10;
-
-// Records the form and values of element's companion at the assembly being recorded.
-void recordCompanion(SystemRecorder& recorder, int element, CompanionForm form,
-                     std::initializer_list<double> values);

@@ -76,10 +76,16 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
     StampFunction stamp = letter < overrides.size() ? overrides[letter] : nullptr;
-    if (!stamp) stamp = stampForLetter(letter);
+    // A test's own stamp stands for both copies: its additions are not told to a recorder.
+    StampFunction recorded = stamp;
+    if (!stamp) {
+      stamp = stampForLetter(letter);
+      recorded = recordedStampForLetter(letter);
+    }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
       run.elementStamps[run.stampedCount] = stamp;
+      run.recordedStamps[run.stampedCount] = recorded;
       ++run.stampedCount;
     }
   }
@@ -274,18 +280,15 @@ void assembleSystem(SystemState& system, const RunState& run, CircuitTables& cir
 
 void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
                             SystemRecorder& recorder) {
-  SystemMatrix& matrix = system.systemMatrix;
-  matrix.clear(circuit.variableCount);
+  system.systemMatrix.clear(circuit.variableCount);
   recorder.assemblyStarts(run, system);
-  matrix.attach(&recorder);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
                            &recorder};
   for (int j = 0; j < run.stampedCount; ++j) {
     recorder.elementStarts(run.stampedElements[j]);
-    run.elementStamps[j](stamp, run.stampedElements[j]);
+    run.recordedStamps[j](stamp, run.stampedElements[j]);
   }
-  matrix.attach(nullptr);
-  recorder.assembled(matrix);
+  recorder.assembled(system.systemMatrix);
 }
 
 bool runTransient(const TransientRun& t) {

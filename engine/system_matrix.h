@@ -8,9 +8,6 @@
 // only those entries, and the fast solver knows every other entry to be +0. Stamps only add to
 // entries, which start at +0 after a clear, and adding to +0 never gives −0: an assembled
 // system holds no −0.
-//
-// While a recorder is attached, every addition through an entry is also told to it, with its
-// place and value; the entries' values are the same either way.
 #pragma once
 
 #include <array>
@@ -20,11 +17,6 @@
 
 static_assert(maxVariables + 2 <= IndexSet::capacity);
 
-class SystemRecorder;
-
-// Tells recorder that value was added to the entry at (row, column).
-void recordAddition(SystemRecorder& recorder, int row, int column, double value);
-
 class SystemMatrix {
  public:
   using Row = double[maxVariables + 2];
@@ -32,25 +24,13 @@ class SystemMatrix {
   // An entry that a stamp adds to, and nothing else.
   class Entry {
    public:
-    void operator+=(double v) {
-      value += v;
-      if (recorder) [[unlikely]]
-        recordAddition(*recorder, row, column, v);
-    }
-    void operator-=(double v) {
-      value -= v;
-      // x − v and x + (−v) are the same number: the record adds up to the entry exactly.
-      if (recorder) [[unlikely]]
-        recordAddition(*recorder, row, column, -v);
-    }
+    void operator+=(double v) { value += v; }
+    void operator-=(double v) { value -= v; }
 
    private:
     friend class SystemMatrix;
-    Entry(double& value, SystemRecorder* recorder, int row, int column)
-        : value(value), recorder(recorder), row(row), column(column) {}
+    explicit Entry(double& value) : value(value) {}
     double& value;
-    SystemRecorder* recorder;
-    int row, column;
   };
 
   // Sets every entry written since the last clear to +0 and starts the assembly of a system of
@@ -62,11 +42,8 @@ class SystemMatrix {
   // The entry at (row, column), marked as written, for a stamp to add to.
   Entry entry(int row, int column) {
     marks[row].insert(column);
-    return Entry(values[row][column], recorder, row, column);
+    return Entry(values[row][column]);
   }
-
-  // Tells every later addition through an entry to recorder as well (nullptr: to nobody).
-  void attach(SystemRecorder* r) { recorder = r; }
 
   const Row& operator[](int row) const { return values[row]; }
   const Row* rows() const { return values; }
@@ -86,5 +63,4 @@ class SystemMatrix {
   Row values[maxVariables + 1];
   std::array<IndexSet, maxVariables + 1> marks;
   int n;
-  SystemRecorder* recorder = nullptr;
 };

@@ -90,12 +90,3 @@ void SystemRecorder::pointEnds(const RunState& run, bool accepted) {
   data.accepted = accepted;
   current = nullptr;
 }
-
-void recordCompanion(SystemRecorder& recorder, int element, CompanionForm form,
-                     std::initializer_list<double> values) {
-  recorder.companion(element, form, values);
-}
-
-void recordAddition(SystemRecorder& recorder, int row, int column, double value) {
-  recorder.added(row, column, value);
-}

@@ -2,15 +2,16 @@
 // iteration the matrix and right-hand side just before the solve, every addition a stamp made
 // to them (which element, what value, in order), the companion model each element took, the
 // iterate the stamps linearised on and the solution. The recorder rides along in the run
-// options; the run driver tells it of each point and assembly, the matrix writers of each
-// addition and the stamps of their companions. Recording only reads: a run computes the same
-// bits with a recorder as without one.
+// options; the run driver tells it of each point and assembly, and the recording copies of the
+// stamps (engine/recording_matrix.h) of each addition and companion. Recording only reads: a run
+// computes the same bits with a recorder as without one.
 //
 // Rows and columns are variable numbers (0 is ground); column n+1 is the right-hand side.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/companion.h"
@@ -109,7 +110,7 @@ class SystemRecorder {
   void assemblyStarts(const RunState& run, const SystemState& system);
   // The element whose stamp runs next.
   void elementStarts(int element) { stamping = element; }
-  // From the matrix writers and the stamps while attached.
+  // From the recording copies of the stamps.
   void added(int row, int column, double value) {
     current->contributions.push_back({row, column, stamping, value});
   }
