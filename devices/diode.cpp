@@ -11,10 +11,6 @@
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 
-// The tangent of i = Is·(exp(v/Vt) − 1) at vd:
-//          a    b     RHS
-//     a [ +G   −G ]  [ −I0 ]
-//     b [ −G   +G ]  [ +I0 ]
 double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
   const RunState& run = stamp.run;
   // No solved iterate yet (start of the run, or a restart of point 0 from random values): a
@@ -26,6 +22,10 @@ double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
   return vd / Vt > 36 ? 36 * Vt : vd;
 }
 
+// The tangent of i = Is·(exp(v/Vt) − 1) at vd:
+//          a    b     RHS
+//     a [ +G   −G ]  [ −I0 ]
+//     b [ −G   +G ]  [ +I0 ]
 template <bool recorded>
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
   decltype(auto) m = matrixFor<recorded>(stamp);
@@ -47,6 +47,7 @@ void stampDiodeElement(const StampContext& stamp, int element) {
         element, CompanionForm::diode,
         {junctionVoltage(stamp, e.a, e.b, e.p2), tangent.diodeConductance, tangent.diodeCurrent});
 }
+
 template DiodeResults stampDiode<false>(const StampContext&, int, int, double, double);
 template DiodeResults stampDiode<true>(const StampContext&, int, int, double, double);
 
