@@ -60,7 +60,7 @@ tsan: deps
 	@[ -f $(BUILD)/tsan/build.ninja ] || cmake --preset tsan -B $(BUILD)/tsan
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target core_tests
 	cd $(BUILD)/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ./core_tests --gtest_filter='RunWorker.*:EngineRun.*:EngineBatch.*'
+	  ./core_tests --gtest_filter='RunWorker.*:EngineRun.*:EngineBatch.*:SystemInspection.*'
 
 # Each fuzz target for FUZZ_SECONDS from its committed seed corpus (tests/fuzz/corpus/).
 fuzz: deps

@@ -90,4 +90,10 @@ const char* const instructionLines[instructionLineCount] = {
     "a curva. Salvar imagem... grava o gráfico em PNG ou SVG, Ctrl+C o copia, e Exportar",
     "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
     "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
+    "",
+    "Opções > Mostrar sistema... (depois de uma análise) mostra o sistema de equações num",
+    "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das",
+    "variáveis, a solução, o que cada elemento somou a cada posição, a equação de cada",
+    "linha e os modelos equivalentes dos elementos (a análise é refeita até aquele ponto).",
+    "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR.",
 };

@@ -14,7 +14,12 @@ byte the same with the reference solver (tranzel-batch --solver reference, run a
 timings, several at a time, beside the fill counts).
 
     python3 bench/run_bench.py [--repeat N] [--only TEXT]... [--no-build] [--no-reference]
-                               [--no-fill] [--no-micro] [--build FOLDER]
+                               [--no-fill] [--no-micro] [--build FOLDER] [--baseline FOLDER]
+
+With --baseline, the tranzel-batch of another build (of an earlier commit, say) runs in every
+round too, in a folder of its own, and a second table sets our seconds against its seconds and
+checks that the two wrote the same table: a change that must not slow the runs down shows it
+there.
 
 Standard library only; the runs happen in a temporary folder, so nothing is written beside the
 netlists.
@@ -120,9 +125,10 @@ def batch_options(batch):
     return "--estatisticas" in usage, "--solver" in usage, "esparso" in usage
 
 
-def run_case(case, batch, work, repeat, statistics_option, sparse):
-    """Times the case, our runs (and our sparse runs, in a folder of their own, so that each
-    writes its own table) interleaved with ngspice's; repeat None chooses 5 or 3 rounds."""
+def run_case(case, batch, work, repeat, statistics_option, sparse, baseline=None):
+    """Times the case, our runs (and our sparse runs, and the baseline build's runs, each in a
+    folder of its own, so that each writes its own table) interleaved with ngspice's; repeat
+    None chooses 5 or 3 rounds."""
     stem = case
     ours_cmd = [batch] + (["--estatisticas"] if statistics_option else []) + [stem + ".net"]
     twin_cmd = ["ngspice", "-b", stem + ".cir"]
@@ -133,6 +139,12 @@ def run_case(case, batch, work, repeat, statistics_option, sparse):
         shutil.copy(os.path.join(work, stem + ".net"), sparse_work)
     log = os.path.join(work, stem + ".log")
     sparse_log = os.path.join(sparse_work, stem + ".log")
+    baseline_work = os.path.join(work, "baseline")
+    if baseline:
+        os.makedirs(baseline_work, exist_ok=True)
+        shutil.copy(os.path.join(work, stem + ".net"), baseline_work)
+    baseline_cmd = [baseline] + ours_cmd[1:] if baseline else None
+    baseline_times = []
     ours, theirs, rss, sparse_times, sparse_rss = [], [], [], [], []
     info, twin_points, twin_ok, sparse_ok = None, None, True, True
     rounds = repeat or REPEATS
@@ -149,6 +161,11 @@ def run_case(case, batch, work, repeat, statistics_option, sparse):
             sparse_rss.append(memory)
             sparse_ok = sparse_ok and status == 0 and parse_log(sparse_log)["ok"]
             round_seconds += seconds
+        if baseline:
+            seconds, _, _ = timed(baseline_cmd, baseline_work,
+                                  os.path.join(baseline_work, stem + ".log"))
+            baseline_times.append(seconds)
+            round_seconds += seconds
         seconds, status, _ = timed(twin_cmd, work)
         theirs.append(seconds)
         round_seconds += seconds
@@ -162,7 +179,9 @@ def run_case(case, batch, work, repeat, statistics_option, sparse):
             rounds = SLOW_REPEATS
     table = os.path.join(work, stem + ".tab")
     info["table"] = digest(table) if os.path.exists(table) else None
-    for path in (table, os.path.join(sparse_work, stem + ".tab")):
+    baseline_table = os.path.join(baseline_work, stem + ".tab")
+    baseline_digest = digest(baseline_table) if os.path.exists(baseline_table) else None
+    for path in (table, os.path.join(sparse_work, stem + ".tab"), baseline_table):
         if os.path.exists(path):
             os.remove(path)
     return {
@@ -176,6 +195,8 @@ def run_case(case, batch, work, repeat, statistics_option, sparse):
         "sparse_ok": sparse_ok,
         "twin_points": twin_points,
         "twin_ok": twin_ok,
+        "baseline": statistics.median(baseline_times) if baseline else None,
+        "baseline_table": baseline_digest,
         **info,
     }
 
@@ -296,6 +317,26 @@ def print_rows(rows, reference_checked, sparse):
         print("| " + " | ".join(str(c) for c in cells) + " |")
 
 
+def print_baseline(rows, baseline):
+    """Our seconds against the baseline build's, round by round medians of the same rounds."""
+    print()
+    print(f"Against the baseline build {baseline}:")
+    print()
+    print("| circuit | method | Tranzel s | baseline s | ratio | same table as baseline |")
+    print("|---|---|---:|---:|---:|---|")
+    ratios = []
+    for r in rows:
+        name, method = r["case"].rsplit("_", 1)
+        ratios.append(r["ours"] / r["baseline"])
+        same = "yes" if r["table"] and r["table"] == r["baseline_table"] else "NO"
+        print(f"| {name} | {method.upper()} | {r['ours']:.3f} | {r['baseline']:.3f} "
+              f"| {ratios[-1]:.3f} | {same} |")
+    if ratios:
+        print()
+        print(f"Median ratio {statistics.median(ratios):.3f}, from {min(ratios):.3f} to "
+              f"{max(ratios):.3f}.")
+
+
 def print_notes(rows, sparse):
     strides = sorted({r["fill"]["stride"] for r in rows if r.get("fill")})
     counts = {}
@@ -371,12 +412,15 @@ def main():
     parser.add_argument("--no-fill", action="store_true",
                         help="skip the count of the plain elimination's nonzero updates")
     parser.add_argument("--no-micro", action="store_true", help="skip the microbenchmarks")
+    parser.add_argument("--baseline", metavar="FOLDER",
+                        help="time the tranzel-batch of this other build too, beside ours")
     args = parser.parse_args()
 
     if not args.no_build:
         build(args.build)
     batch = os.path.join(args.build, "tranzel-batch")
     statistics_option, solver_option, sparse = batch_options(batch)
+    baseline = os.path.join(args.baseline, "tranzel-batch") if args.baseline else None
     counter = os.path.join(args.build, "fill_count")
     count_fill = not args.no_fill and os.path.exists(counter)
 
@@ -397,7 +441,8 @@ def main():
         rows = []
         for case in cases:
             print(f"  {case} ...", file=sys.stderr, flush=True)
-            rows.append(run_case(case, batch, work, args.repeat, statistics_option, sparse))
+            rows.append(run_case(case, batch, work, args.repeat, statistics_option, sparse,
+                                 baseline))
         reference_checked = solver_option and not args.no_reference
         if reference_checked or count_fill:
             print("  full runs with the reference solver and fill counts ...", file=sys.stderr,
@@ -422,6 +467,8 @@ def main():
         print()
         print_rows(rows, reference_checked, sparse)
         print_notes(rows, sparse)
+        if baseline:
+            print_baseline(rows, args.baseline)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

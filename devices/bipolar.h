@@ -3,4 +3,5 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampBipolar(const StampContext& stamp, int element);

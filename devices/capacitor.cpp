@@ -6,6 +6,7 @@
 // concerns only the inductors: the capacitors use backward Euler under it.
 #include "devices/capacitor.h"
 
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -33,10 +34,11 @@ Companion companionOf(const StampContext& stamp) {
 //     a [ +G   −G ]  [ +G·u ]
 //     b [ −G   +G ]  [ −G·u ]
 // with u the voltage "behind" the conductance (backward Euler: the past voltage).
+template <bool recorded>
 void stampCapacitor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const double capacitance = e.p1;
@@ -46,16 +48,24 @@ void stampCapacitor(const StampContext& stamp, int element) {
     case Companion::backwardEuler: {
       const double g = capacitance / h;
       const double past = run.stepIndex == 0 ? e.p2 : previous[e.a] - previous[e.b];
+      const double source = g * past;
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, g * past);
+      stampCurrent(m, e.b, e.a, source);
+      if constexpr (recorded)
+        stamp.recorder->companion(element, CompanionForm::capacitorBackwardEuler,
+                                  {g, source, past});
       break;
     }
     case Companion::gear: {
       const double g = 1.5 * capacitance / h;
       const double previousVoltage = previous[e.a] - previous[e.b];
       const double olderVoltage = older[e.a] - older[e.b];
+      const double source = (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage);
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage));
+      stampCurrent(m, e.b, e.a, source);
+      if constexpr (recorded)
+        stamp.recorder->companion(element, CompanionForm::capacitorGear,
+                                  {g, source, previousVoltage, olderVoltage});
       break;
     }
     case Companion::trapezoidal: {
@@ -74,8 +84,11 @@ void stampCapacitor(const StampContext& stamp, int element) {
           e.p3 = previousVoltage + previousCurrent / g;
         }
       }
+      const double source = g * e.p3;
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
-      stampCurrent(m, e.b, e.a, g * e.p3);
+      stampCurrent(m, e.b, e.a, source);
+      if constexpr (recorded)
+        stamp.recorder->companion(element, CompanionForm::capacitorTrapezoidal, {g, source, e.p3});
       break;
     }
   }
@@ -86,10 +99,11 @@ void stampCapacitor(const StampContext& stamp, int element) {
 //     a [ +G1  −G1   +G2   −G2 ]  [ −I0 ]
 //     b [ −G1  +G1   −G2   +G2 ]  [ +I0 ]
 // G1 = (α·k/h)·v_cd, G2 = (α·k/h)·v_ab, α the method's factor of the present charge.
+template <bool recorded>
 void stampControlledCapacitor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& v = stamp.system.solution;
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
@@ -146,4 +160,26 @@ void stampControlledCapacitor(const StampContext& stamp, int element) {
     e.p4 = g2;
     e.p5 = i0;
   }
+  if constexpr (recorded) {
+    switch (companion) {
+      case Companion::backwardEuler:
+        stamp.recorder->companion(element, CompanionForm::controlledCapacitorBackwardEuler,
+                                  {g1, g2, i0, vab, vcd, pastCharge});
+        break;
+      case Companion::trapezoidal:
+        stamp.recorder->companion(element, CompanionForm::controlledCapacitorTrapezoidal,
+                                  {g1, g2, i0, vab, vcd, pastCharge, previousCurrent});
+        break;
+      case Companion::gear:
+        stamp.recorder->companion(element, CompanionForm::controlledCapacitorGear,
+                                  {g1, g2, i0, vab, vcd, pastCharge,
+                                   k * (older[e.a] - older[e.b]) * (older[e.c] - older[e.d])});
+        break;
+    }
+  }
 }
+
+template void stampCapacitor<false>(const StampContext&, int);
+template void stampCapacitor<true>(const StampContext&, int);
+template void stampControlledCapacitor<false>(const StampContext&, int);
+template void stampControlledCapacitor<true>(const StampContext&, int);

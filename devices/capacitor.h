@@ -6,5 +6,7 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampCapacitor(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampControlledCapacitor(const StampContext& stamp, int element);

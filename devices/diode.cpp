@@ -6,28 +6,30 @@
 
 #include <cmath>
 
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
+
+double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
+  const RunState& run = stamp.run;
+  // No solved iterate yet (start of the run, or a restart of point 0 from random values): a
+  // forward junction is a better place to start than wherever the variables happen to be.
+  if (run.stepIndex == 0 && run.newtonIteration == 0) return 0.6;
+  const auto& v = stamp.system.solution;
+  const double vd = v[a] - v[b];
+  // Beyond 36·Vt the exponential would overflow the next iterate; reverse voltages are safe.
+  return vd / Vt > 36 ? 36 * Vt : vd;
+}
 
 // The tangent of i = Is·(exp(v/Vt) − 1) at vd:
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
+template <bool recorded>
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
-  const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
-  const auto& v = stamp.system.solution;
-  double vd = 0;
-  if (run.stepIndex == 0 && run.newtonIteration == 0) {
-    // No solved iterate yet (start of the run, or a restart of point 0 from random values):
-    // a forward junction is a better place to start than wherever the variables happen to be.
-    vd = 0.6;
-  } else {
-    vd = v[a] - v[b];
-    // Beyond 36·Vt the exponential would overflow the next iterate; reverse voltages are safe.
-    if (vd / Vt > 36) vd = 36 * Vt;
-  }
+  decltype(auto) m = matrixFor<recorded>(stamp);
+  const double vd = junctionVoltage(stamp, a, b, Vt);
   const double w = exp(vd / Vt);
   const double g = (Is / Vt) * w;
   stampTransconductance(m, a, b, a, b, g);
@@ -36,7 +38,18 @@ DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, doub
   return {g, i0};
 }
 
+template <bool recorded>
 void stampDiodeElement(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  stampDiode(stamp, e.a, e.b, e.p1, e.p2);
+  const DiodeResults tangent = stampDiode<recorded>(stamp, e.a, e.b, e.p1, e.p2);
+  if constexpr (recorded)
+    stamp.recorder->companion(
+        element, CompanionForm::diode,
+        {junctionVoltage(stamp, e.a, e.b, e.p2), tangent.diodeConductance, tangent.diodeCurrent});
 }
+
+template DiodeResults stampDiode<false>(const StampContext&, int, int, double, double);
+template DiodeResults stampDiode<true>(const StampContext&, int, int, double, double);
+
+template void stampDiodeElement<false>(const StampContext&, int);
+template void stampDiodeElement<true>(const StampContext&, int);

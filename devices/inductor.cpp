@@ -6,6 +6,7 @@
 // current from point to point in p3. K adds the mutual terms to the rows of its two L.
 #include "devices/inductor.h"
 
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -13,7 +14,8 @@
 namespace {
 
 // The right-hand side of row r.
-SystemMatrix::Entry rightHandSide(SystemMatrix& m, int row) {
+template <class Matrix>
+auto rightHandSide(Matrix& m, int row) {
   return m.entry(row, m.rightHandSideColumn());
 }
 
@@ -30,10 +32,11 @@ bool gearFromPointTwo(const StampContext& stamp) {
 //     b [            −1 ]
 //     x [ −1   +1    c  ]  [ past ]
 // Under FE row x has no voltage terms: the equation is explicit in the accepted point.
+template <bool recorded>
 void stampInductor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const int method = stamp.method;
@@ -49,21 +52,35 @@ void stampInductor(const StampContext& stamp, int element) {
     m.entry(x, e.b) += 1;
   }
 
-  if (method == FE) {
-    m.entry(x, x) += inductance / h;
-    rightHandSide(m, x) += (inductance / h) * pastCurrent;
-    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
-  } else if (method == TRAP) {
-    m.entry(x, x) += 2 * inductance / h;
-    rightHandSide(m, x) += (2 * inductance / h) * pastCurrent;
+  if (method == FE || method == TRAP) {
+    const double c = method == FE ? inductance / h : 2 * inductance / h;
+    const double source = c * pastCurrent;
     // At point 0 the past voltage is unknown: the step starts from the initial current alone.
-    if (run.stepIndex > 0) rightHandSide(m, x) += previous[e.a] - previous[e.b];
+    const double previousVoltage = run.stepIndex > 0 ? previous[e.a] - previous[e.b] : 0.0;
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if (run.stepIndex > 0) rightHandSide(m, x) += previousVoltage;
+    if constexpr (recorded)
+      stamp.recorder->companion(
+          element,
+          method == FE ? CompanionForm::inductorForwardEuler : CompanionForm::inductorTrapezoidal,
+          {c, source, previousVoltage, pastCurrent});
   } else if (gearFromPointTwo(stamp)) {
-    m.entry(x, x) += 1.5 * inductance / h;
-    rightHandSide(m, x) += (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    const double c = 1.5 * inductance / h;
+    const double source = (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if constexpr (recorded)
+      stamp.recorder->companion(element, CompanionForm::inductorGear,
+                                {c, source, previous[x], older[x]});
   } else {  // BE, and GEAR at points 0 and 1
-    m.entry(x, x) += inductance / h;
-    rightHandSide(m, x) += (inductance / h) * pastCurrent;
+    const double c = inductance / h;
+    const double source = c * pastCurrent;
+    m.entry(x, x) += c;
+    rightHandSide(m, x) += source;
+    if constexpr (recorded)
+      stamp.recorder->companion(element, CompanionForm::inductorBackwardEuler,
+                                {c, source, pastCurrent});
   }
 }
 
@@ -73,10 +90,11 @@ void stampInductor(const StampContext& stamp, int element) {
 //     b [ −G   +G ]  [ +p3 ]
 // GEAR uses the trapezoidal companion at every point: the element has no past current to start
 // a second-order formula from.
+template <bool recorded>
 void stampNodalInductor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const int method = stamp.method;
   const double inductance = e.p1;
@@ -99,12 +117,25 @@ void stampNodalInductor(const StampContext& stamp, int element) {
     }
   }
 
+  double g = 0;
   if (method == TRAP || method == GEAR) {
-    stampTransconductance(m, e.a, e.b, e.a, e.b, (h / inductance) * 0.5);
+    g = (h / inductance) * 0.5;
+    stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   } else if (method != FE) {
-    stampTransconductance(m, e.a, e.b, e.a, e.b, h / inductance);
+    g = h / inductance;
+    stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   }
   stampCurrent(m, e.a, e.b, e.p3);
+  if constexpr (recorded) {
+    if (method == FE) {
+      stamp.recorder->companion(element, CompanionForm::nodalInductorForwardEuler, {e.p3});
+    } else {
+      stamp.recorder->companion(element,
+                                method == BE ? CompanionForm::nodalInductorBackwardEuler
+                                             : CompanionForm::nodalInductorTrapezoidal,
+                                {g, e.p3});
+    }
+  }
 }
 
 // The mutual terms between the currents x (of L1) and y (of L2), g the coefficient that the
@@ -112,10 +143,11 @@ void stampNodalInductor(const StampContext& stamp, int element) {
 //          x    y      RHS
 //     x [       +g ]  [ past of y ]
 //     y [ +g       ]  [ past of x ]
+template <bool recorded>
 void stampCoupling(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const double mutual = e.p2;
@@ -130,13 +162,29 @@ void stampCoupling(const StampContext& stamp, int element) {
   m.entry(x, y) += g;
   m.entry(y, x) += g;
 
+  double sourceX, sourceY;
   if (gearFromPointTwo(stamp)) {
-    rightHandSide(m, x) += (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
-    rightHandSide(m, y) += (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
+    sourceX = (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
+    sourceY = (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
   } else {
     const double current2 = run.stepIndex == 0 ? stamp.elements[e.b].p2 : previous[y];
     const double current1 = run.stepIndex == 0 ? stamp.elements[e.a].p2 : previous[x];
-    rightHandSide(m, x) += g * current2;
-    rightHandSide(m, y) += g * current1;
+    sourceX = g * current2;
+    sourceY = g * current1;
+  }
+  rightHandSide(m, x) += sourceX;
+  rightHandSide(m, y) += sourceY;
+  if constexpr (recorded) {
+    CompanionForm form = CompanionForm::couplingBackwardEuler;
+    if (stamp.method == TRAP) form = CompanionForm::couplingTrapezoidal;
+    if (gearFromPointTwo(stamp)) form = CompanionForm::couplingGear;
+    stamp.recorder->companion(element, form, {g, sourceX, sourceY});
   }
 }
+
+template void stampInductor<false>(const StampContext&, int);
+template void stampInductor<true>(const StampContext&, int);
+template void stampNodalInductor<false>(const StampContext&, int);
+template void stampNodalInductor<true>(const StampContext&, int);
+template void stampCoupling<false>(const StampContext&, int);
+template void stampCoupling<true>(const StampContext&, int);

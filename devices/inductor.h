@@ -4,6 +4,9 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampInductor(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampNodalInductor(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampCoupling(const StampContext& stamp, int element);

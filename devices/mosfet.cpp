@@ -7,6 +7,7 @@
 // with every sign reversed. The gate capacitors are separate C elements.
 #include "devices/mosfet.h"
 
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
@@ -16,10 +17,11 @@
 //     D [ +gds   −gds−gm    +gm ]  [ −I0 ]
 //     S [ −gds   +gds+gm    −gm ]  [ +I0 ]
 // nothing at all in cut-off.
+template <bool recorded>
 void stampMosfet(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& v = stamp.system.solution;
   const bool nmos = e.y == 'N';
   const bool noIterateYet = run.stepIndex == 0 && run.newtonIteration == 0;
@@ -40,7 +42,12 @@ void stampMosfet(const StampContext& stamp, int element) {
   double vgs = 2.0;
   if (!noIterateYet) vgs = nmos ? v[gate] - v[source] : v[source] - v[gate];
   // A PMOS is never cut off on that first assembly, even with a threshold of 2 V or more.
-  if (vgs <= threshold && (nmos || !noIterateYet)) return;
+  if (vgs <= threshold && (nmos || !noIterateYet)) {
+    if constexpr (recorded)
+      stamp.recorder->companion(element, CompanionForm::mosfetCutoff,
+                                {vgs, static_cast<double>(drain), static_cast<double>(source)});
+    return;
+  }
 
   const double vds = nmos ? v[drain] - v[source] : v[source] - v[drain];
   const double beta = k * width / length;
@@ -62,4 +69,11 @@ void stampMosfet(const StampContext& stamp, int element) {
   stampTransconductance(m, drain, source, gate, source, gm);
   stampTransconductance(m, drain, source, drain, source, gds);
   stampCurrent(m, drain, source, i0);
+  if constexpr (recorded)
+    stamp.recorder->companion(
+        element, vds <= u ? CompanionForm::mosfetLinear : CompanionForm::mosfetSaturation,
+        {vgs, static_cast<double>(drain), static_cast<double>(source), vds, id, gm, gds, i0});
 }
+
+template void stampMosfet<false>(const StampContext&, int);
+template void stampMosfet<true>(const StampContext&, int);

@@ -4,4 +4,5 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampMosfet(const StampContext& stamp, int element);

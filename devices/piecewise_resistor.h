@@ -3,4 +3,5 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampPiecewiseResistor(const StampContext& stamp, int element);

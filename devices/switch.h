@@ -3,4 +3,5 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampSwitch(const StampContext& stamp, int element);

@@ -2,6 +2,7 @@
 // right-hand side column (variableCount + 1); entries are changed in the order listed.
 #include "engine/linear_stamps.h"
 
+#include "engine/recording_matrix.h"
 #include "engine/run_state.h"
 #include "engine/sources.h"
 #include "engine/stamp_context.h"
@@ -13,7 +14,8 @@ namespace {
 //          x              a    b
 //     a [ +1 ]       x [ +1   −1 ]
 //     b [ −1 ]
-void stampVoltageBranch(SystemMatrix& m, const Element& e) {
+template <class Matrix>
+void stampVoltageBranch(Matrix& m, const Element& e) {
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
   m.entry(e.x, e.a) += 1;
@@ -23,30 +25,34 @@ void stampVoltageBranch(SystemMatrix& m, const Element& e) {
 }  // namespace
 
 // A conductance 1/p1 between a and b.
+template <bool recorded>
 void stampResistor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   stampTransconductance(m, e.a, e.b, e.a, e.b, 1 / e.p1);
 }
 
 // G: a current p1·(v_c − v_d) from a to b.
+template <bool recorded>
 void stampVoltageControlledCurrent(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   stampTransconductance(m, e.a, e.b, e.c, e.d, e.p1);
 }
 
 // I: the waveform's current from a through the source to b.
+template <bool recorded>
 void stampCurrentSource(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   stampCurrent(m, e.a, e.b, sourceValue(e, stamp.run.currentTime, stamp.run.internalStep));
 }
 
 // V: v_a − v_b = the waveform's value; the branch as above, then RHS of row x += value.
+template <bool recorded>
 void stampVoltageSource(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   stampVoltageBranch(m, e);
   m.entry(e.x, m.rightHandSideColumn()) +=
       sourceValue(e, stamp.run.currentTime, stamp.run.internalStep);
@@ -55,9 +61,10 @@ void stampVoltageSource(const StampContext& stamp, int element) {
 // E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
 //          c     d
 //     x [ −p1   +p1 ]
+template <bool recorded>
 void stampVoltageControlledVoltage(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   stampVoltageBranch(m, e);
   m.entry(e.x, e.c) -= e.p1;
   m.entry(e.x, e.d) += e.p1;
@@ -67,9 +74,10 @@ void stampVoltageControlledVoltage(const StampContext& stamp, int element) {
 //           x                    c    d
 //     a [ +p1 ]   c [ +1 ]   x [ +1   −1 ]
 //     b [ −p1 ]   d [ −1 ]
+template <bool recorded>
 void stampCurrentControlledCurrent(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   m.entry(e.a, e.x) += e.p1;
   m.entry(e.b, e.x) -= e.p1;
   m.entry(e.c, e.x) += 1;
@@ -85,9 +93,10 @@ void stampCurrentControlledCurrent(const StampContext& stamp, int element) {
 //     c [      +1 ]
 //     d [      −1 ]
 // in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
+template <bool recorded>
 void stampCurrentControlledVoltage(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
   m.entry(e.c, e.y) += 1;
@@ -104,11 +113,29 @@ void stampCurrentControlledVoltage(const StampContext& stamp, int element) {
 //          x               c    d
 //     a [ +1 ]        x [ +1   −1 ]
 //     b [ −1 ]
+template <bool recorded>
 void stampOperationalAmplifier(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  SystemMatrix& m = stamp.system.systemMatrix;
+  decltype(auto) m = matrixFor<recorded>(stamp);
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
   m.entry(e.x, e.c) += 1;
   m.entry(e.x, e.d) -= 1;
 }
+
+template void stampResistor<false>(const StampContext&, int);
+template void stampResistor<true>(const StampContext&, int);
+template void stampVoltageControlledCurrent<false>(const StampContext&, int);
+template void stampVoltageControlledCurrent<true>(const StampContext&, int);
+template void stampCurrentSource<false>(const StampContext&, int);
+template void stampCurrentSource<true>(const StampContext&, int);
+template void stampVoltageSource<false>(const StampContext&, int);
+template void stampVoltageSource<true>(const StampContext&, int);
+template void stampVoltageControlledVoltage<false>(const StampContext&, int);
+template void stampVoltageControlledVoltage<true>(const StampContext&, int);
+template void stampCurrentControlledCurrent<false>(const StampContext&, int);
+template void stampCurrentControlledCurrent<true>(const StampContext&, int);
+template void stampCurrentControlledVoltage<false>(const StampContext&, int);
+template void stampCurrentControlledVoltage<true>(const StampContext&, int);
+template void stampOperationalAmplifier<false>(const StampContext&, int);
+template void stampOperationalAmplifier<true>(const StampContext&, int);

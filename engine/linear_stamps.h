@@ -8,11 +8,19 @@
 
 struct StampContext;
 
+template <bool recorded = false>
 void stampResistor(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampVoltageControlledCurrent(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampCurrentSource(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampVoltageSource(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampVoltageControlledVoltage(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampCurrentControlledCurrent(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampCurrentControlledVoltage(const StampContext& stamp, int element);
+template <bool recorded = false>
 void stampOperationalAmplifier(const StampContext& stamp, int element);

@@ -22,6 +22,7 @@
 #include "engine/sparse_solver.h"
 #include "engine/stamp_table.h"
 #include "engine/system.h"
+#include "engine/system_recorder.h"
 
 namespace {
 
@@ -75,10 +76,16 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
     StampFunction stamp = letter < overrides.size() ? overrides[letter] : nullptr;
-    if (!stamp) stamp = stampForLetter(letter);
+    // A test's own stamp stands for both copies: its additions are not told to a recorder.
+    StampFunction recorded = stamp;
+    if (!stamp) {
+      stamp = stampForLetter(letter);
+      recorded = recordedStampForLetter(letter);
+    }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
       run.elementStamps[run.stampedCount] = stamp;
+      run.recordedStamps[run.stampedCount] = recorded;
       ++run.stampedCount;
     }
   }
@@ -129,21 +136,31 @@ void restartFromRandomValues(const TransientRun& t) {
 }
 
 // Solves the point at currentTime. Returns false when the run must stop (already logged): a
-// singular system, a value that is not finite, or no convergence after the last restart.
-bool solvePoint(const TransientRun& t) {
+// singular system, a value that is not finite, or no convergence after the last restart. The
+// recorded point is iterated by its own copy of the loop, so that every other point pays
+// nothing for the recording.
+template <bool recorded>
+bool iteratePoint(const TransientRun& t) {
   RunState& run = t.run;
+  SystemRecorder* recorder = t.options.recorder;
   run.newtonIteration = 0;
   run.restartCount = 0;
   run.firstIteration = 1;
   do {
-    assembleSystem(t.system, run, t.circuit);
+    if constexpr (recorded) {
+      assembleRecordedSystem(t.system, run, t.circuit, *recorder);
+    } else {
+      assembleSystem(t.system, run, t.circuit);
+    }
     ++run.solveCount;
     SingularPivot singular;
     if (solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
                     singular) != 0) {
+      if constexpr (recorded) recorder->singular(singular);
       logSingularSystem(t, singular);
       return false;
     }
+    if constexpr (recorded) recorder->solved(t.system.systemMatrix);
     if (!solvedValuesFinite(t)) return false;
     ++run.newtonIteration;
     takeIterate(t);
@@ -161,6 +178,16 @@ bool solvePoint(const TransientRun& t) {
   return true;
 }
 
+bool solvePoint(const TransientRun& t) {
+  SystemRecorder* recorder = t.options.recorder;
+  if (recorder && recorder->pointStarts(t.run)) [[unlikely]] {
+    const bool solved = iteratePoint<true>(t);
+    recorder->pointEnds(t.run, solved);
+    return solved;
+  }
+  return iteratePoint<false>(t);
+}
+
 void acceptPoint(const TransientRun& t) {
   RunState& run = t.run;
   SystemState& system = t.system;
@@ -176,7 +203,7 @@ void acceptPoint(const TransientRun& t) {
   }
   std::copy(system.solution.begin() + 1, system.solution.begin() + n + 1,
             system.previousSolution.begin() + 1);
-  if (run.stepIndex % t.circuit.analysisParameters.internalSteps == 0) {
+  if (t.options.writeTable && run.stepIndex % t.circuit.analysisParameters.internalSteps == 0) {
     writeResultRow(run.table, run.currentTime, system.previousSolution, n);
     run.lastRowTime = run.currentTime;
   }
@@ -209,9 +236,11 @@ void startRun(const TransientRun& t) {
   run.restartSeed =
       t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr));
   seedRestarts(run, run.restartSeed);
+  if (t.options.recorder) t.options.recorder->runStarts(run, t.circuit.analysisParameters.method);
 }
 
-enum class LoopEnd { finished, failed, interrupted };
+// recorded: the system wanted is recorded and the run was only made for it.
+enum class LoopEnd { finished, failed, interrupted, recorded };
 
 // Computes every time point, or stops at the first that fails or where the observer asks.
 LoopEnd runTimeLoop(const TransientRun& t) {
@@ -225,14 +254,16 @@ LoopEnd runTimeLoop(const TransientRun& t) {
     acceptPoint(t);
     ++computed;
     run.computedPoints = computed;
-    if (!observer) continue;
-    const RunProgress progress{run.stepIndex, run.totalSteps, run.currentTime};
-    RunCourse course = observer->pointDone(progress);
-    if (course == RunCourse::flushTable) {
-      flushResultTable(run.table);
-      course = observer->tableFlushed(progress);
+    if (observer) {
+      const RunProgress progress{run.stepIndex, run.totalSteps, run.currentTime};
+      RunCourse course = observer->pointDone(progress);
+      if (course == RunCourse::flushTable) {
+        flushResultTable(run.table);
+        course = observer->tableFlushed(progress);
+      }
+      if (course == RunCourse::stop) return LoopEnd::interrupted;
     }
-    if (course == RunCourse::stop) return LoopEnd::interrupted;
+    if (t.options.recorder && t.options.recorder->endsRun()) return LoopEnd::recorded;
   }
   return LoopEnd::finished;
 }
@@ -245,6 +276,19 @@ void assembleSystem(SystemState& system, const RunState& run, CircuitTables& cir
   for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
 }
 
+void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
+                            SystemRecorder& recorder) {
+  system.systemMatrix.clear(circuit.variableCount);
+  recorder.assemblyStarts(run, system);
+  const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
+                           &recorder};
+  for (int j = 0; j < run.stampedCount; ++j) {
+    recorder.elementStarts(run.stampedElements[j]);
+    run.recordedStamps[j](stamp, run.stampedElements[j]);
+  }
+  recorder.assembled(system.systemMatrix);
+}
+
 bool runTransient(const TransientRun& t) {
   RunState& run = t.run;
   std::optional<AnalysisDialogTexts> dialog;
@@ -255,11 +299,19 @@ bool runTransient(const TransientRun& t) {
   if (!formTimeGrid(t.circuit.analysisParameters, run, t.log, dialog)) return false;
   logLine(t.log, "Calculando...");
   startRun(t);
-  if (!createResultTable(run.table, t.tablePath, t.circuit)) {
+  if (!t.options.writeTable) {
+    run.table.file = nullptr;  // closing it is then harmless
+  } else if (!createResultTable(run.table, t.tablePath, t.circuit)) {
     logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
     return false;
   }
   const LoopEnd end = runTimeLoop(t);
+  if (end == LoopEnd::recorded) {
+    if (!closeResultTable(run.table)) logTableWriteFailure(t);
+    logLine(t.log, "Sistema de equações registrado no ponto %d (t=%g): a análise para aqui",
+            run.stepIndex, run.currentTime);
+    return false;
+  }
   if (end == LoopEnd::interrupted) {
     // The rows written so far stay in the file, whole, and the run ends there.
     if (!closeResultTable(run.table)) logTableWriteFailure(t);

@@ -6,6 +6,7 @@
 class FastSolver;
 class ParameterSource;
 class SparseSolver;
+class SystemRecorder;
 struct CircuitTables;
 struct Log;
 struct RunOptions;
@@ -34,3 +35,7 @@ bool runTransient(const TransientRun& transient);
 // Clears the system and lets every element stamp itself, in table order: the assembly of one
 // Newton iteration. The stamps are those looked up when the run last started.
 void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit);
+// The same with the recorded copies of the stamps, which tell recorder of every addition and
+// companion; the recorder keeps the system.
+void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
+                            SystemRecorder& recorder);

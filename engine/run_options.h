@@ -9,6 +9,7 @@
 #include "engine/stamp_table.h"
 
 class RunObserver;
+class SystemRecorder;
 
 struct RunOptions {
   Solver solver = Solver::fast;
@@ -27,4 +28,9 @@ struct RunOptions {
   // The desktop program's run waits after this time point until the test that set it lets it
   // go on (tests; -1: never).
   int holdAtPoint = -1;
+  // Keeps the systems of one time point as they are assembled and solved (none: nothing kept).
+  SystemRecorder* recorder = nullptr;
+  // Whether the run writes its result table; a re-run made only to record a system leaves the
+  // table of the run it repeats alone.
+  bool writeTable = true;
 };

@@ -36,11 +36,12 @@ struct RunState {
   unsigned randomState;  // the restart generator, seeded once per run
 
   // The stamps of the run's elements in table order, looked up once when the run starts:
-  // element stampedElements[j] is stamped by elementStamps[j]. Letters that stamp nothing are
-  // left out.
+  // element stampedElements[j] is stamped by elementStamps[j], and by recordedStamps[j] while
+  // its system is recorded. Letters that stamp nothing are left out.
   int stampedCount;
   int stampedElements[maxElements];
   StampFunction elementStamps[maxElements];
+  StampFunction recordedStamps[maxElements];
 
   ResultTable table;  // the run's result table, open from the start of the time loop to its end
 };

@@ -2,10 +2,16 @@
 // run, which they only read, and the element table, where C, B and X keep the state they carry
 // from point to point and K finds its inductors. A stamp is called with the context and the
 // number of its element.
+//
+// Every stamp is a template on `recorded`: the plain copy, the default, writes the matrix; the
+// recorded copy, called only while a system is being recorded, writes through a recording
+// writer (engine/recording_matrix.h) and describes its companion model to the recorder that the
+// context then carries.
 #pragma once
 
 #include "circuit/circuit_tables.h"
 
+class SystemRecorder;
 struct RunState;
 struct SystemState;
 
@@ -14,6 +20,7 @@ struct StampContext {
   const RunState& run;
   int method;  // the run's integration method, a Method code
   ElementTable& elements;
+  SystemRecorder* recorder = nullptr;  // for the recorded copies of the stamps only
 };
 
 // Adds element number element to the system. The number travels apart from the context, in a

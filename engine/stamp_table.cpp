@@ -13,33 +13,39 @@
 
 namespace {
 
+template <bool recorded>
 constexpr StampTable makeStampTable() {
   StampTable t{};  // any other letter: nullptr, stamps nothing
-  t['R'] = stampResistor;
-  t['G'] = stampVoltageControlledCurrent;
-  t['I'] = stampCurrentSource;
-  t['V'] = stampVoltageSource;
-  t['E'] = stampVoltageControlledVoltage;
-  t['F'] = stampCurrentControlledCurrent;
-  t['H'] = stampCurrentControlledVoltage;
-  t['O'] = stampOperationalAmplifier;
-  t['C'] = stampCapacitor;
-  t['B'] = stampControlledCapacitor;
-  t['L'] = stampInductor;
-  t['X'] = stampNodalInductor;
-  t['K'] = stampCoupling;
-  t['D'] = stampDiodeElement;  // stampDiode with the element's nodes, p1 and p2
-  t['S'] = stampSwitch;
-  t['N'] = stampPiecewiseResistor;
-  t['Q'] = stampBipolar;
-  t['M'] = stampMosfet;
+  t['R'] = stampResistor<recorded>;
+  t['G'] = stampVoltageControlledCurrent<recorded>;
+  t['I'] = stampCurrentSource<recorded>;
+  t['V'] = stampVoltageSource<recorded>;
+  t['E'] = stampVoltageControlledVoltage<recorded>;
+  t['F'] = stampCurrentControlledCurrent<recorded>;
+  t['H'] = stampCurrentControlledVoltage<recorded>;
+  t['O'] = stampOperationalAmplifier<recorded>;
+  t['C'] = stampCapacitor<recorded>;
+  t['B'] = stampControlledCapacitor<recorded>;
+  t['L'] = stampInductor<recorded>;
+  t['X'] = stampNodalInductor<recorded>;
+  t['K'] = stampCoupling<recorded>;
+  t['D'] = stampDiodeElement<recorded>;  // stampDiode with the element's nodes, p1 and p2
+  t['S'] = stampSwitch<recorded>;
+  t['N'] = stampPiecewiseResistor<recorded>;
+  t['Q'] = stampBipolar<recorded>;
+  t['M'] = stampMosfet<recorded>;
   return t;
 }
 
-constexpr StampTable builtInStamps = makeStampTable();
+constexpr StampTable builtInStamps = makeStampTable<false>();
+constexpr StampTable recordedStamps = makeStampTable<true>();
 
 }  // namespace
 
 StampFunction stampForLetter(unsigned char letter) {
   return letter < builtInStamps.size() ? builtInStamps[letter] : nullptr;
+}
+
+StampFunction recordedStampForLetter(unsigned char letter) {
+  return letter < recordedStamps.size() ? recordedStamps[letter] : nullptr;
 }

@@ -20,8 +20,9 @@ struct SystemState {
 //     a [ +g   −g ]
 //     b [ −g   +g ]
 // The four updates are made in the order [a][c], [b][d], [a][d], [b][c]. Inline, as every stamp
-// calls it at every assembly.
-inline void stampTransconductance(SystemMatrix& matrix, int a, int b, int c, int d, double g) {
+// calls it at every assembly; Matrix is the system's matrix or a recording writer over it.
+template <class Matrix>
+inline void stampTransconductance(Matrix& matrix, int a, int b, int c, int d, double g) {
   matrix.entry(a, c) += g;
   matrix.entry(b, d) += g;
   matrix.entry(a, d) -= g;
@@ -30,7 +31,8 @@ inline void stampTransconductance(SystemMatrix& matrix, int a, int b, int c, int
 
 // A current source driving i from node a through the source to node b:
 // right-hand side of row a −= i, of row b += i.
-inline void stampCurrent(SystemMatrix& matrix, int a, int b, double i) {
+template <class Matrix>
+inline void stampCurrent(Matrix& matrix, int a, int b, double i) {
   const int rhs = matrix.rightHandSideColumn();
   matrix.entry(a, rhs) -= i;
   matrix.entry(b, rhs) += i;

@@ -2,7 +2,7 @@
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
-//                 [--semente N] [--estatisticas]
+//                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
 //                 [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST
 //   tranzel-batch --help | --version
 //
@@ -11,12 +11,14 @@
 // check a result against it, and --solver esparso with KLU (fast and reference are the older
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
 // the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
-// the systems solved. SIGINT and SIGTERM stop the run at its next time point, the rows so far kept
-// in the table. --comparar-metodos runs the netlist under the four methods and a finer reference,
-// --comparar-passos at h, h/2 and h/4, each writing its table beside the netlist, then writes the
-// list that overlays column N (--coluna, default 2) of the runs as <nome>_comparacao.txt. Exit
-// status 0 after a successful run (or a comparison that got to its summary and its list), 1 when
-// the run stopped at an error or at a signal, 2 for a usage error.
+// the systems solved; --sistema prints, after the log, the system of equations of one time point
+// and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop the run at
+// its next time point, the rows so far kept in the table. --comparar-metodos runs the netlist
+// under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing
+// its table beside the netlist, then writes the list that overlays column N (--coluna, default 2)
+// of the runs as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that
+// got to its summary and its list), 1 when the run stopped at an error or at a signal, 2 for a
+// usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,9 +28,10 @@
 #include <string>
 
 #include "app/analysis.h"
-#include "app/information_options.h"
 #include "app/comparison.h"
+#include "app/information_options.h"
 #include "app/program.h"
+#include "app/system_report.h"
 #include "engine/parameter_source.h"
 #include "tools/command_line.h"
 #include "tools/stop_signals.h"
@@ -39,6 +42,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
+    "                   [--sistema PONTO[:ITERACAO]]\n"
     "                   [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
@@ -56,7 +60,11 @@ const char usage[] =
     "8 vezes os passos internos); --comparar-passos, com o método dado, com 1, 2 e 4 vezes\n"
     "os passos internos. As tabelas <nome>_BE.tab ... ou <nome>_h1.tab ... ficam ao lado do\n"
     "netlist, e <nome>_comparacao.txt é a lista para plotar a coluna N (--coluna, 2 por\n"
-    "padrão) de cada uma contra o tempo.\n";
+    "padrão) de cada uma contra o tempo.\n"
+    "--sistema PONTO[:ITERACAO] escreve depois do relatório o sistema de equações do ponto\n"
+    "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
+    "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
+    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -119,6 +127,27 @@ int usageError(const char* message, const char* argument) {
   return ::usageError("tranzel-batch", usage, message, argument);
 }
 
+// The system --sistema asked for, after the run's log. A point past the run's end, or an
+// iteration the point did not have, is a usage error; a run that stopped before the point is
+// the run's failure.
+int printRecordedSystem(const CircuitTables& circuit, const SystemRecording& recording,
+                        const SystemRequest& request, int status) {
+  const RecordingProblem problem = recordingProblem(recording, request);
+  if (problem == RecordingProblem::none) {
+    putchar('\n');
+    for (const std::string& line :
+         systemReport(circuit, recording, *recording.iteration(request.iteration)))
+      puts(line.c_str());
+    return status;
+  }
+  fflush(stdout);
+  const std::string message = problemMessage(recording, request, problem);
+  if (problem == RecordingProblem::pastEnd || problem == RecordingProblem::noSuchIteration)
+    return usageError(message.c_str(), "");
+  fprintf(stderr, "tranzel-batch: %s\n", message.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,13 +159,14 @@ int main(int argc, char** argv) {
   std::optional<ComparisonKind> comparison;
   ComparisonRequest request;
   bool columnGiven = false;
+  std::optional<SystemRequest> system;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
                       strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
-                      strcmp(option, "--coluna") == 0;
+                      strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0;
     const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
@@ -162,6 +192,9 @@ int main(int argc, char** argv) {
         request.column = columnNamed(value);
         if (request.column == 0) return usageError("coluna inválida: ", value);
         columnGiven = true;
+      } else if (strcmp(option, "--sistema") == 0) {
+        if (!readSystemRequest(value, system.emplace()))
+          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
@@ -179,6 +212,8 @@ int main(int argc, char** argv) {
   if (!netlist) return usageError("falta o netlist", "");
   if (columnGiven && !comparison)
     return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
+  if (system && comparison)
+    return usageError("--sistema não vale com --comparar-metodos ou --comparar-passos", "");
 
   static char outputBuffer[1 << 16];
   setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
@@ -190,11 +225,13 @@ int main(int argc, char** argv) {
   SignalStop stop;
   options.observer = &stop;
   bool success;
+  std::optional<SystemRecorder> recorder;
   if (comparison) {
     request.kind = *comparison;
     const ComparisonResult result = runComparison(*program, netlist, request, options);
     success = result.completed && writeComparisonList(result, program->log);
   } else {
+    if (system) options.recorder = &recorder.emplace(system->point);
     success = runAnalysis(*program, netlist, options);
   }
   if (statistics && !SignalStop::requested()) {
@@ -213,6 +250,9 @@ int main(int argc, char** argv) {
           solved.referenceSolves);
     }
   }
+  int status = success ? 0 : 1;
+  if (system && !SignalStop::requested())
+    status = printRecordedSystem(program->circuit, recorder->recording(), *system, status);
   fflush(stdout);
-  return success ? 0 : 1;
+  return status;
 }

@@ -4,7 +4,8 @@
 # status bar, the analysis dialog asked for by a netlist without a command line, the overlay of
 # Comparar métodos on the LC tank, the instructions,
 # and, once the plotter draws, the table selection, the graph of teste.tab, and that graph with two
-# curves, both cursors and the Medidas window.
+# curves, both cursors and the Medidas window; and the system window on an RC and a diode
+# circuit.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
 #
@@ -224,3 +225,10 @@ if [ "$status" -ne 0 ]; then
   cat "$work/tranzel.log" >&2
   exit 1
 fi
+
+# The system window, until the main window opens it: its own test drives it on this display, an
+# RC circuit at point 2 and a diode circuit at an iteration of point 30.
+QT_QPA_PLATFORM=xcb TRANZEL_SCREENSHOTS="$docs" "$build/tst_system_window" screenshots \
+  -platform xcb >"$work/system.log" 2>&1 || { cat "$work/system.log" >&2; exit 1; }
+echo "docs/system-rc.png"
+echo "docs/system-diode.png"

@@ -105,7 +105,8 @@ class TestInstructions : public QObject {
   }
 
   // The 57 lines, then those on numbers, the start from rest, the table, the limits and the
-  // comparisons, then the graph's keys, cursors, measurements and export.
+  // comparisons, then the graph's keys, cursors, measurements and export, and the system of
+  // equations.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -138,21 +139,28 @@ class TestInstructions : public QObject {
             "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas "
             "contra t."),
     };
-    // The graph's keys and buttons beyond the netlist language's lines.
+    // The graph's keys and buttons, and the system window, beyond the netlist language's lines.
     QStringList graph;
-    for (const char* line : {
-             "",
-             "No gráfico, além das teclas acima: a roda do mouse amplia ou reduz em torno do",
-             "ponteiro (com Shift só X, com Ctrl só Y); Backspace ou Ctrl+Z volta à vista anterior,",
-             "e Home à vista que o Plotar escolheu. As teclas 1 e 2 põem os cursores A e B na",
-             "posição do mouse, e 0 os retira; o botão esquerdo arrasta um cursor. A tecla m (ou o",
-             "botão Medidas) mostra de cada curva os valores em A e B, as diferenças, e entre os",
-             "cursores (ou na janela visível) a média, o RMS, o mínimo, o máximo, o pico a pico, o",
-             "ciclo de trabalho e a frequência. Um clique numa linha da legenda esconde ou mostra",
-             "a curva. Salvar imagem... grava o gráfico em PNG ou SVG, Ctrl+C o copia, e Exportar",
-             "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
-             "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
-         })
+    for (
+        const char* line : {
+            "",
+            "No gráfico, além das teclas acima: a roda do mouse amplia ou reduz em torno do",
+            "ponteiro (com Shift só X, com Ctrl só Y); Backspace ou Ctrl+Z volta à vista anterior,",
+            "e Home à vista que o Plotar escolheu. As teclas 1 e 2 põem os cursores A e B na",
+            "posição do mouse, e 0 os retira; o botão esquerdo arrasta um cursor. A tecla m (ou o",
+            "botão Medidas) mostra de cada curva os valores em A e B, as diferenças, e entre os",
+            "cursores (ou na janela visível) a média, o RMS, o mínimo, o máximo, o pico a pico, o",
+            "ciclo de trabalho e a frequência. Um clique numa linha da legenda esconde ou mostra",
+            "a curva. Salvar imagem... grava o gráfico em PNG ou SVG, Ctrl+C o copia, e Exportar",
+            "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
+            "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
+            "",
+            "Opções > Mostrar sistema... (depois de uma análise) mostra o sistema de equações num",
+            "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das",
+            "variáveis, a solução, o que cada elemento somou a cada posição, a equação de cada",
+            "linha e os modelos equivalentes dos elementos (a análise é refeita até aquele ponto).",
+            "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR.",
+        })
       graph << QString::fromUtf8(line);
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);
