@@ -60,6 +60,8 @@ bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& 
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
                  Log& log, ParameterSource* parameters) {
   RunActiveGuard active(program.app.runActive);
+  // Until the time loop starts, no point of this run has been computed.
+  program.run.computedPoints = 0;
   if (!readAnalysedNetlist(program, currentNetlistName, log)) return false;
   const TransientRun transient{program.circuit,    program.system,        program.run,
                                program.fastSolver, program.sparseSolver,  log,

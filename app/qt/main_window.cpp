@@ -32,6 +32,7 @@
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
 #include "app/qt/run_controller.h"
+#include "app/qt/system_window.h"
 #include "base/log.h"
 #include "base/qt/window_frame.h"
 #include "plot/qt/graph_window.h"
@@ -142,6 +143,8 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Opes1->addSeparator();
   Compararmtodos1 = makeItem(Opes1, "Compararmtodos1", "Comparar métodos", nullptr);
   Compararpassos1 = makeItem(Opes1, "Compararpassos1", "Comparar passos", nullptr);
+  Mostrarsistema1 = makeItem(Opes1, "Mostrarsistema1", "Mostrar sistema...", nullptr);
+  Mostrarsistema1->setEnabled(false);
   Opes1->addSeparator();
   // Read by each run as it starts.
   SolveresparsoKLU1 = makeItem(Opes1, "SolveresparsoKLU1", "Solver esparso (KLU)", nullptr);
@@ -159,6 +162,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
   connect(Compararmtodos1, &QAction::triggered, this, &TForm1::Compararmtodos1Click);
   connect(Compararpassos1, &QAction::triggered, this, &TForm1::Compararpassos1Click);
+  connect(Mostrarsistema1, &QAction::triggered, this, &TForm1::Mostrarsistema1Click);
 
   // Always there, so that the log does not jump when a run starts; empty between runs.
   progressBar = new QProgressBar(this);
@@ -172,6 +176,9 @@ TForm1::TForm1(Program& program, QWidget* parent)
   statusBar()->addWidget(progressBar);
   statusBar()->addWidget(progressText, 1);
 
+  // A window of its own (with its own tables and run thread), whatever its parent.
+  systemWindow = new SystemWindow(this);
+  systemWindow->setWindowFlag(Qt::Window);
   runs = new RunController(program, this);
   connect(runs, &RunController::linesLogged, this, &TForm1::takeRunLines);
   connect(runs, &RunController::progressed, this, &TForm1::showProgress);
@@ -225,7 +232,8 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
   connect(form2, &TForm2::parametersGiven, this, [this] {
     if (!waitingForDialog) return;
     waitingForDialog = false;
-    runs->giveParameters(form2->texts());
+    givenTexts = form2->texts();
+    runs->giveParameters(givenTexts);
   });
   connect(form2, &TForm2::dismissed, this, [this] {
     if (!waitingForDialog) return;
@@ -233,7 +241,7 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
     runs->refuseParameters();
   });
   QSettings settings = settingsStore();
-  for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5})
+  for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5, systemWindow})
     if (window)
       window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
 }
@@ -244,7 +252,8 @@ void TForm1::setOpenDialog(std::unique_ptr<OpenDialog> dialog) {
 
 void TForm1::saveSettings() {
   QSettings settings = settingsStore();
-  for (QWidget* window : std::initializer_list<QWidget*>{this, form2, form3, form4, form5})
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{this, form2, form3, form4, form5, systemWindow})
     if (window) settings.setValue("geometry/" + window->objectName(), window->saveGeometry());
   settings.setValue("lastFolder", lastFolder);
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
@@ -300,6 +309,11 @@ void TForm1::Compararmtodos1Click() {
 
 void TForm1::Compararpassos1Click() {
   compare(ComparisonKind::steps, "Comparar passos", "Comando Comparar passos");
+}
+
+void TForm1::Mostrarsistema1Click() {
+  systemWindow->showFor(lastRun);
+  showWindow(systemWindow);
 }
 
 void TForm1::Instrues1Click() {
@@ -372,6 +386,8 @@ void TForm1::analyse() {
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
+  runSolver = options.solver;
+  comparing = false;
   setRunActive(true);
   watchNetlist();
 }
@@ -387,6 +403,7 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   options.holdAtPoint = holdAtPoint;
   rerunQueued = false;
   if (!runs->startComparison(netlistName, request, options)) return;
+  comparing = true;
   setRunActive(true);
 }
 
@@ -444,6 +461,11 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   memoLog->flush();
   waitingForDialog = false;
   setRunActive(false);
+  // The tables are the windows' again: what the system window repeats of a run that computed.
+  if (!comparing && program.run.computedPoints > 0) {
+    lastRun = inspectedRunOf(program, runSolver, givenTexts);
+    Mostrarsistema1->setEnabled(true);
+  }
   // The graph follows the table it shows: the same list plotted again, the view kept.
   if (success && form3 && form3->showsTable(QFile::encodeName(tablePath).toStdString()))
     form3->replotKeepingView();

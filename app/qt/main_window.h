@@ -1,7 +1,8 @@
 // Form1, the main window: its client area is the message log Memo1, its status bar the progress
 // of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
 // solver or, checked in Opções, the sparse one), stops a run, compares the integration methods or
-// steps on it, shows the plotter and the instructions, and ends the program. A dropped .net file is
+// steps on it, shows the system of equations of the last run, the plotter and the instructions,
+// and ends the program. A dropped .net file is
 // opened and analysed as Abrir would. Runs go on a thread of their own, so that the windows stay
 // responsive; what they log reaches Memo1 as they log it.
 #pragma once
@@ -13,6 +14,7 @@
 
 #include "app/comparison.h"
 #include "app/qt/open_dialog.h"
+#include "app/system_inspection.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -24,6 +26,7 @@ class QProgressBar;
 class QTimer;
 class MemoLogSink;
 class RunController;
+class SystemWindow;
 struct Program;
 class TForm2;
 class TForm3;
@@ -71,6 +74,7 @@ class TForm1 : public QMainWindow {
   void Interromper1Click();
   void Compararmtodos1Click();
   void Compararpassos1Click();
+  void Mostrarsistema1Click();
   void Instrues1Click();
 
  protected:
@@ -121,6 +125,7 @@ class TForm1 : public QMainWindow {
   QAction* Interromper1;
   QAction* Compararmtodos1;
   QAction* Compararpassos1;
+  QAction* Mostrarsistema1;      // enabled once a run has computed points
   QAction* SolveresparsoKLU1;    // checked: the runs solve their systems with KLU
   QAction* Reanalisaraosalvar1;  // checked: a save of the netlist by an editor runs Reanalisar
   QMenu* Ajuda1;
@@ -134,6 +139,11 @@ class TForm1 : public QMainWindow {
 
   RunController* runs;
   bool runActive = false;
+  bool comparing = false;  // the run in progress is a comparison's
+  // What the system window needs to repeat the last run: its solver and the dialog's answer.
+  Solver runSolver = Solver::fast;
+  AnalysisDialogTexts givenTexts;
+  InspectedRun lastRun;
   bool waitingForDialog = false;
   int holdAtPoint = -1;
 
@@ -146,4 +156,5 @@ class TForm1 : public QMainWindow {
   TForm3* form3 = nullptr;
   TForm4* form4 = nullptr;
   TForm5* form5 = nullptr;
+  SystemWindow* systemWindow;
 };

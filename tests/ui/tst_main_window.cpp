@@ -130,6 +130,7 @@ class TestMainWindow : public QObject {
     row("Opes1", "Opções", "Interromper1", "Interromper análise", false, "Esc");
     row("Opes1", "Opções", "Compararmtodos1", "Comparar métodos", true, "");
     row("Opes1", "Opções", "Compararpassos1", "Comparar passos", true, "");
+    row("Opes1", "Opções", "Mostrarsistema1", "Mostrar sistema...", false, "");
     row("Opes1", "Opções", "SolveresparsoKLU1", "Solver esparso (KLU)", true, "");
     row("Opes1", "Opções", "Reanalisaraosalvar1", "Reanalisar ao salvar", true, "");
     row("Ajuda1", "Ajuda", "Instrues1", "Instruções", true, "F1");
@@ -164,8 +165,8 @@ class TestMainWindow : public QObject {
       items << action->objectName();
     // The comparisons and the options stand apart from the commands, below separators.
     QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "Interromper1", "",
-                                 "Compararmtodos1", "Compararpassos1", "", "SolveresparsoKLU1",
-                                 "Reanalisaraosalvar1"}));
+                                 "Compararmtodos1", "Compararpassos1", "Mostrarsistema1", "",
+                                 "SolveresparsoKLU1", "Reanalisaraosalvar1"}));
     items.clear();
     for (QAction* action : windows->form1->findChild<QMenu*>("Arquivo1")->actions())
       items << (action->menu() ? action->menu()->objectName() : action->objectName());

@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstring>
 
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
+#include "app/qt/system_window.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -247,6 +249,30 @@ class TestRuns : public QObject {
             .contains(QString::fromUtf8("A tabela 4, lc_GEAR.tab, tem 201 linhas e 3 colunas")));
     list->undo();
     QCOMPARE(list->toPlainText(), before);
+  }
+
+  // Mostrar sistema... waits for a run that computed points, then shows that run's system.
+  void mostrarSistemaShowsTheLastRunsSystem() {
+    TForm1& form1 = *windows->form1;
+    QAction* mostrar = item(form1, "Mostrarsistema1");
+    QVERIFY(!mostrar->isEnabled());
+    form1.openNetlist(folder().filePath("nada.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QVERIFY(!mostrar->isEnabled());
+    form1.openNetlist(writeFile(folder().filePath("carga.net"), longNetlist));
+    QVERIFY(waitForRunEnd(form1));
+    QVERIFY(mostrar->isEnabled());
+    auto* system = form1.findChild<SystemWindow*>("SystemWindow");
+    QVERIFY(system);
+    QSignalSpy shown(system, &SystemWindow::systemShown);
+    mostrar->trigger();
+    QVERIFY(system->isVisible());
+    QVERIFY(shown.wait(60000));
+    auto* matrix = system->findChild<QTableWidget*>("matrixTable");
+    QStringList names;
+    for (int row = 0; row < matrix->rowCount(); ++row)
+      names << matrix->verticalHeaderItem(row)->text();
+    QVERIFY2(names.size() >= 3, qPrintable(names.join(",")));
   }
 
   // Abrir recente lists the opened netlists, most recent first; one gone is dropped with a line.
