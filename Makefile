@@ -10,8 +10,11 @@ BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
+# make fuzz-campaign: seconds per target, and how many run at once (empty: all of them).
+CAMPAIGN_SECONDS ?= 900
+CAMPAIGN_JOBS ?=
 
-.PHONY: all deps build run check test sanitize tsan fuzz clean bench
+.PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign clean bench
 
 all: build
 
@@ -61,6 +64,15 @@ fuzz: deps
 	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	cd $(BUILD)/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for CAMPAIGN_SECONDS, CAMPAIGN_JOBS at a time, from the committed seeds; what
+# they find is merged into the seeds, and a table reports the inputs each ran
+# (tests/fuzz/campaign.sh).
+fuzz-campaign: deps
+	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	CAMPAIGN_SECONDS=$(CAMPAIGN_SECONDS) CAMPAIGN_JOBS=$(CAMPAIGN_JOBS) \
+	  bash tests/fuzz/campaign.sh $(BUILD)/fuzz
 
 # The desktop program in examples/; with no display, one line says so and the batch program
 # analyses examples/teste.net instead.
