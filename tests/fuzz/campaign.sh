@@ -61,7 +61,8 @@ for target in "${targets[@]}"; do
   # A run that ended on a find prints no final figures: its last progress line counts.
   [ -n "$runs" ] || runs=$(grep -o '^#[0-9]*' "$folder/run.log" | tail -n 1 | tr -d '#')
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$folder/run.log")
-  found=$(ls "$folder/artifacts" | wc -l)
+  # Slow inputs are noted there too; they are no finds.
+  found=$(ls "$folder/artifacts" | grep -v -c '^slow-unit-')
   status=$(cat "$folder/status")
   verdict="nenhum"
   if [ "$found" -gt 0 ] || [ "$status" != 0 ]; then
