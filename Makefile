@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 CAMPAIGN_SECONDS ?= 900
 CAMPAIGN_JOBS ?=
 
-.PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign clean bench
+.PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign soak clean bench
 
 all: build
 
@@ -73,6 +73,11 @@ fuzz-campaign: deps
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	CAMPAIGN_SECONDS=$(CAMPAIGN_SECONDS) CAMPAIGN_JOBS=$(CAMPAIGN_JOBS) \
 	  bash tests/fuzz/campaign.sh $(BUILD)/fuzz
+
+# The desktop program's run path soaked: 500 runs of the examples through its worker, half of them
+# interrupted, the tables compared with tranzel-batch's and the memory sampled every 50 runs.
+soak: build
+	$(BUILD)/tranzel-worker-soak examples/*.net
 
 # The desktop program in examples/; with no display, one line says so and the batch program
 # analyses examples/teste.net instead.
