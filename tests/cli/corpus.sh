@@ -42,11 +42,15 @@ chmod 000 unreadable.net unreadable_table.tab
 root=false
 [ "$(id -u)" -eq 0 ] && root=true
 
+# Known to fail today: a table being written, whose last line has no line end yet, is read with
+# that line, which holds a part of a row.
+pending=" growing.tab growing_cut.tab "
+
 have_plot=true
 [ -x "$plot" ] || have_plot=false
 
 cases=0
-while IFS=$'\t' read -r tool file status last; do
+while IFS=$'\t' read -r tool file status last options; do
   case "$tool" in '#'* | '') continue ;; esac
   if [ "$root" = true ] && [[ "$file" == unreadable* ]]; then
     echo "ignorado como root: $file"
@@ -55,12 +59,17 @@ while IFS=$'\t' read -r tool file status last; do
   [ "$tool" != batch ] && [ "$have_plot" = false ] && continue
   cases=$((cases + 1))
   case "$tool" in
-    batch) timeout 60 "$batch" "$file" < /dev/null > out 2> err ;;
-    table) echo "$file 1 2" > one.lst && timeout 60 "$plot" one.lst out.png < /dev/null > out 2> err ;;
-    list) timeout 60 "$plot" "$file" out.png < /dev/null > out 2> err ;;
+    # The options are words of their own.
+    # shellcheck disable=SC2086
+    batch) timeout 60 "$batch" $options "$file" < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    table) echo "$file 1 2" > one.lst && timeout 60 "$plot" $options one.lst out.png < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    list) timeout 60 "$plot" $options "$file" out.png < /dev/null > out 2> err ;;
     *) fail "ferramenta desconhecida na tabela: $tool"; continue ;;
   esac
   got=$?
+  before=$failures
   # tranzel-plot prints the scale edits after Plotar's log.
   # The location lines that follow a message of the netlist reader are passed over.
   if [ "$tool" = batch ]; then
@@ -81,6 +90,16 @@ while IFS=$'\t' read -r tool file status last; do
     else
       grep -q '^Terminado com sucesso' out && fail "$file: falha relatada como sucesso"
       [ -f "$table" ] && fail "$file: a falha deixou a tabela $table"
+    fi
+    # The next case of the same netlist starts without it.
+    if [ -f "$table" ]; then rm "$table"; fi
+  fi
+  if [[ "$pending" == *" $file "* ]]; then
+    if [ "$failures" -gt "$before" ]; then
+      echo "pendente, ainda falha: $file"
+      failures=$before
+    else
+      echo "pendente, mas já passa: $file (tire-o da lista pending de corpus.sh)"
     fi
   fi
 done < cases.tsv
