@@ -19,7 +19,12 @@ bool finitePoint(const Curve& c, int i) {
 
 // y on the segment from (x0, y0) to (x1, y1), x0 != x1, at x.
 double interpolate(double x0, double y0, double x1, double y1, double x) {
-  return y0 + (x - x0) / (x1 - x0) * (y1 - y0);
+  double t = (x - x0) / (x1 - x0);
+  // Points of opposite signs near the ends of the double range: the differences overflow, their
+  // halves do not.
+  if (!std::isfinite(t)) t = (x / 2 - x0 / 2) / (x1 / 2 - x0 / 2);
+  const double y = y0 + t * (y1 - y0);
+  return std::isfinite(y) ? y : (1 - t) * y0 + t * y1;
 }
 
 // A piece of a segment inside the interval: from (a, ya) to (b, yb), a < b, or a == b for a
@@ -105,10 +110,19 @@ bool curveValueAt(const Curve& c, double x, double* y) {
 IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   const double lo = std::min(from, to), hi = std::max(from, to);
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
+  // Lengths are summed in units of the power of two nearest the interval's width, an exact
+  // scaling: an interval near the smallest double would make the areas underflow, one wider than
+  // the largest would make them overflow.
+  int exponent = 0;
+  frexp(hi / 2 - lo / 2, &exponent);
+  const auto scaled = [exponent](const Piece& p) {
+    const double h = p.b - p.a;
+    return std::isfinite(h) ? ldexp(h, 1 - exponent) : ldexp(p.b / 2 - p.a / 2, 2 - exponent);
+  };
   double length = 0, area = 0, squares = 0;
   double minimum = INFINITY, maximum = -INFINITY;
   const bool increasing = forEachPiece(c, lo, hi, [&](const Piece& p) {
-    const double h = p.b - p.a;
+    const double h = scaled(p);
     length += h;
     area += h * (p.ya + p.yb) / 2;
     squares += h * (p.ya * p.ya + p.ya * p.yb + p.yb * p.yb) / 3;
@@ -121,14 +135,17 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   m.any = true;
   m.minimum = minimum;
   m.maximum = maximum;
-  m.mean = area / length;
-  m.rms = std::sqrt(squares / length);
+  // An average lies within its values; products near the smallest doubles underflow and may not.
+  m.mean = std::clamp(area / length, minimum, maximum);
+  // And the RMS between the mean's size and the largest size, for the same reason.
+  m.rms = std::clamp(std::sqrt(squares / length), std::fabs(m.mean),
+                     std::max(std::fabs(minimum), std::fabs(maximum)));
 
   double above = 0;
   int crossings = 0;
   double first = 0, last = 0;
   forEachPiece(c, lo, hi, [&](const Piece& p) {
-    const double h = p.b - p.a;
+    const double h = scaled(p);
     const bool aAbove = p.ya > m.mean, bAbove = p.yb > m.mean;
     if (aAbove && bAbove) {
       above += h;
@@ -137,7 +154,7 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
       above += aAbove ? share * h : (1 - share) * h;
     }
     if (p.ya < m.mean && p.yb >= m.mean) {
-      const double x = h == 0 ? p.a : p.a + (m.mean - p.ya) / (p.yb - p.ya) * h;
+      const double x = h == 0 ? p.a : interpolate(p.ya, p.a, p.yb, p.b, m.mean);
       if (crossings == 0) first = x;
       last = x;
       ++crossings;
