@@ -39,6 +39,11 @@ printf 'Ilegível\n%s' "$rc_circuit" > unreadable.net
 printf 'Tabela que é um pipe\n%s' "$rc_circuit" > pipe_table.net
 printf 't v\n0 1\n' > unreadable_table.tab
 chmod 000 unreadable.net unreadable_table.tab
+# Outputs that cannot be written: inside a regular file (not even by root), inside a folder
+# without write permission.
+printf 'Um arquivo, não uma pasta\n' > file_as_folder
+mkdir unwritable_folder
+chmod 555 unwritable_folder
 root=false
 [ "$(id -u)" -eq 0 ] && root=true
 
@@ -52,7 +57,7 @@ have_plot=true
 cases=0
 while IFS=$'\t' read -r tool file status last options; do
   case "$tool" in '#'* | '') continue ;; esac
-  if [ "$root" = true ] && [[ "$file" == unreadable* ]]; then
+  if [ "$root" = true ] && [[ "$file" == unreadable* || "$file" == unwritable* ]]; then
     echo "ignorado como root: $file"
     continue
   fi
@@ -66,6 +71,8 @@ while IFS=$'\t' read -r tool file status last options; do
     table) echo "$file 1 2" > one.lst && timeout 60 "$plot" $options one.lst out.png < /dev/null > out 2> err ;;
     # shellcheck disable=SC2086
     list) timeout 60 "$plot" $options "$file" out.png < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    export) echo "crlf_rows.tab 1 2" > one.lst && timeout 60 "$plot" $options one.lst "$file" < /dev/null > out 2> err ;;
     *) fail "ferramenta desconhecida na tabela: $tool"; continue ;;
   esac
   got=$?
@@ -74,12 +81,17 @@ while IFS=$'\t' read -r tool file status last options; do
   # The location lines that follow a message of the netlist reader are passed over.
   if [ "$tool" = batch ]; then
     actual=$(grep -v -E '^(Linha [0-9]+ do netlist: |Comando: )' out | tail -n 1)
+  elif [ "$tool" = export ]; then
+    # The file not written is told on standard error, after Plotar's log, kept whole.
+    actual=$(tail -n 1 err)
+    tail -n 1 out | grep -q '^Escalas: ' || fail "$file: o registro de Plotar se perdeu"
+    [ -e "$file" ] && fail "$file: gravado"
   else
     actual=$(tail -n 2 out | head -n 1)
   fi
   [ "$got" = "$status" ] || fail "$file: status $got, esperado $status"
   [ "$actual" = "$last" ] || fail "$file: última linha [$actual], esperada [$last]"
-  if grep -v '^QStandardPaths: ' err | grep -q .; then
+  if [ "$tool" != export ] && grep -v '^QStandardPaths: ' err | grep -q .; then
     fail "$file: erro padrão"
     head -n 20 err
   fi
@@ -90,6 +102,13 @@ while IFS=$'\t' read -r tool file status last options; do
     else
       grep -q '^Terminado com sucesso' out && fail "$file: falha relatada como sucesso"
       [ -f "$table" ] && fail "$file: a falha deixou a tabela $table"
+      # Nor a comparison's tables, when one was asked for.
+      if [[ "$options" == *--comparar* ]]; then
+        for run in h1 h2 h4 BE FE TRAP GEAR ref; do
+          [ -e "${file%%.*}_$run.tab" ] && fail "$file: a falha deixou a tabela ${file%%.*}_$run.tab"
+        done
+        [ -e "${file%%.*}_comparacao.txt" ] && fail "$file: a falha deixou a lista da comparação"
+      fi
     fi
     # The next case of the same netlist starts without it.
     if [ -f "$table" ]; then rm "$table"; fi
