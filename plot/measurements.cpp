@@ -17,12 +17,17 @@ bool finitePoint(const Curve& c, int i) {
   return std::isfinite(c.x[i]) && std::isfinite(c.y[i]);
 }
 
+// Where v lies from a to b, a != b: 0 at a, 1 at b.
+double fraction(double v, double a, double b) {
+  const double t = (v - a) / (b - a);
+  // Values of opposite signs near the ends of the double range: the differences overflow, their
+  // halves do not.
+  return std::isfinite(t) ? t : (v / 2 - a / 2) / (b / 2 - a / 2);
+}
+
 // y on the segment from (x0, y0) to (x1, y1), x0 != x1, at x.
 double interpolate(double x0, double y0, double x1, double y1, double x) {
-  double t = (x - x0) / (x1 - x0);
-  // Points of opposite signs near the ends of the double range: the differences overflow, their
-  // halves do not.
-  if (!std::isfinite(t)) t = (x / 2 - x0 / 2) / (x1 / 2 - x0 / 2);
+  const double t = fraction(x, x0, x1);
   const double y = y0 + t * (y1 - y0);
   return std::isfinite(y) ? y : (1 - t) * y0 + t * y1;
 }
@@ -150,7 +155,7 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
     if (aAbove && bAbove) {
       above += h;
     } else if (aAbove != bAbove) {
-      const double share = (m.mean - p.ya) / (p.yb - p.ya);  // where the segment meets the mean
+      const double share = fraction(m.mean, p.ya, p.yb);  // where the segment meets the mean
       above += aAbove ? share * h : (1 - share) * h;
     }
     if (p.ya < m.mean && p.yb >= m.mean) {
@@ -170,9 +175,9 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
 
 MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph) {
   MeasurementTable table;
-  table.columns = {"Curva",   "y(A)",   "y(B)",        "\u0394X",
-                   "\u0394Y", "1/\u0394X", "M\u00e9dia",   "RMS",
-                   "M\u00ednimo", "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
+  table.columns = {"Curva",          "y(A)",        "y(B)",        "\u0394X",
+                   "\u0394Y",        "1/\u0394X",   "M\u00e9dia",  "RMS",
+                   "M\u00ednimo",    "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
                    "Frequ\u00eancia"};
   const bool hasA = graph.cursorSet[cursorA], hasB = graph.cursorSet[cursorB];
   const double a = graph.cursorX[cursorA], b = graph.cursorX[cursorB];
