@@ -16,8 +16,12 @@ BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
+# make fuzz-campaign: seconds per target, and how many run at once (empty: all of them).
+CAMPAIGN_SECONDS ?= 900
+CAMPAIGN_JOBS ?=
 
-.PHONY: all deps build run check test sanitize tsan fuzz clean bench package plot-bench
+.PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign soak clean bench package \
+  plot-bench
 
 all: build
 
@@ -67,6 +71,20 @@ fuzz: deps
 	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	cd $(BUILD)/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for CAMPAIGN_SECONDS, CAMPAIGN_JOBS at a time, from the committed seeds; what
+# they find is merged into the seeds, and a table reports the inputs each ran
+# (tests/fuzz/campaign.sh).
+fuzz-campaign: deps
+	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	CAMPAIGN_SECONDS=$(CAMPAIGN_SECONDS) CAMPAIGN_JOBS=$(CAMPAIGN_JOBS) \
+	  bash tests/fuzz/campaign.sh $(BUILD)/fuzz
+
+# The desktop program's run path soaked: 500 runs of the examples through its worker, half of them
+# interrupted, the tables compared with tranzel-batch's and the memory sampled every 50 runs.
+soak: build
+	$(BUILD)/tranzel-worker-soak examples/*.net
 
 # The desktop program in examples/; with no display, one line says so and the batch program
 # analyses examples/teste.net instead.

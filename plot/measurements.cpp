@@ -17,9 +17,19 @@ bool finitePoint(const Curve& c, int i) {
   return std::isfinite(c.x[i]) && std::isfinite(c.y[i]);
 }
 
+// Where v lies from a to b, a != b: 0 at a, 1 at b.
+double fraction(double v, double a, double b) {
+  const double t = (v - a) / (b - a);
+  // Values of opposite signs near the ends of the double range: the differences overflow, their
+  // halves do not.
+  return std::isfinite(t) ? t : (v / 2 - a / 2) / (b / 2 - a / 2);
+}
+
 // y on the segment from (x0, y0) to (x1, y1), x0 != x1, at x.
 double interpolate(double x0, double y0, double x1, double y1, double x) {
-  return y0 + (x - x0) / (x1 - x0) * (y1 - y0);
+  const double t = fraction(x, x0, x1);
+  const double y = y0 + t * (y1 - y0);
+  return std::isfinite(y) ? y : (1 - t) * y0 + t * y1;
 }
 
 // A piece of a segment inside the interval: from (a, ya) to (b, yb), a < b, or a == b for a
@@ -105,10 +115,19 @@ bool curveValueAt(const Curve& c, double x, double* y) {
 IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   const double lo = std::min(from, to), hi = std::max(from, to);
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
+  // Lengths are summed in units of the power of two nearest the interval's width, an exact
+  // scaling: an interval near the smallest double would make the areas underflow, one wider than
+  // the largest would make them overflow.
+  int exponent = 0;
+  frexp(hi / 2 - lo / 2, &exponent);
+  const auto scaled = [exponent](const Piece& p) {
+    const double h = p.b - p.a;
+    return std::isfinite(h) ? ldexp(h, 1 - exponent) : ldexp(p.b / 2 - p.a / 2, 2 - exponent);
+  };
   double length = 0, area = 0, squares = 0;
   double minimum = INFINITY, maximum = -INFINITY;
   const bool increasing = forEachPiece(c, lo, hi, [&](const Piece& p) {
-    const double h = p.b - p.a;
+    const double h = scaled(p);
     length += h;
     area += h * (p.ya + p.yb) / 2;
     squares += h * (p.ya * p.ya + p.ya * p.yb + p.yb * p.yb) / 3;
@@ -121,23 +140,26 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
   m.any = true;
   m.minimum = minimum;
   m.maximum = maximum;
-  m.mean = area / length;
-  m.rms = std::sqrt(squares / length);
+  // An average lies within its values; products near the smallest doubles underflow and may not.
+  m.mean = std::clamp(area / length, minimum, maximum);
+  // And the RMS between the mean's size and the largest size, for the same reason.
+  m.rms = std::clamp(std::sqrt(squares / length), std::fabs(m.mean),
+                     std::max(std::fabs(minimum), std::fabs(maximum)));
 
   double above = 0;
   int crossings = 0;
   double first = 0, last = 0;
   forEachPiece(c, lo, hi, [&](const Piece& p) {
-    const double h = p.b - p.a;
+    const double h = scaled(p);
     const bool aAbove = p.ya > m.mean, bAbove = p.yb > m.mean;
     if (aAbove && bAbove) {
       above += h;
     } else if (aAbove != bAbove) {
-      const double share = (m.mean - p.ya) / (p.yb - p.ya);  // where the segment meets the mean
+      const double share = fraction(m.mean, p.ya, p.yb);  // where the segment meets the mean
       above += aAbove ? share * h : (1 - share) * h;
     }
     if (p.ya < m.mean && p.yb >= m.mean) {
-      const double x = h == 0 ? p.a : p.a + (m.mean - p.ya) / (p.yb - p.ya) * h;
+      const double x = h == 0 ? p.a : interpolate(p.ya, p.a, p.yb, p.b, m.mean);
       if (crossings == 0) first = x;
       last = x;
       ++crossings;
@@ -153,9 +175,9 @@ IntervalMeasures measureInterval(const Curve& c, double from, double to) {
 
 MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph) {
   MeasurementTable table;
-  table.columns = {"Curva",   "y(A)",   "y(B)",        "\u0394X",
-                   "\u0394Y", "1/\u0394X", "M\u00e9dia",   "RMS",
-                   "M\u00ednimo", "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
+  table.columns = {"Curva",          "y(A)",        "y(B)",        "\u0394X",
+                   "\u0394Y",        "1/\u0394X",   "M\u00e9dia",  "RMS",
+                   "M\u00ednimo",    "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
                    "Frequ\u00eancia"};
   const bool hasA = graph.cursorSet[cursorA], hasB = graph.cursorSet[cursorB];
   const double a = graph.cursorX[cursorA], b = graph.cursorX[cursorB];

@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -109,8 +110,7 @@ void QImageCanvas::polyline(const PixelPoint* points, int count) {
   for (int i = 0; i + 1 < count; ++i) drawSegment(pixels, points[i], points[i + 1], color);
 }
 
-void QImageCanvas::drawSegment(const Pixels& pixels, PixelPoint from, PixelPoint to,
-                               QRgb color) {
+void QImageCanvas::drawSegment(const Pixels& pixels, PixelPoint from, PixelPoint to, QRgb color) {
   const int w = pixels.width, h = pixels.height;
   // The segment steps one pixel at a time along its major axis; the minor coordinate at step i
   // is the start's plus floor((2·i·minor + major) / (2·major)), the nearest pixel to the line.
@@ -167,6 +167,38 @@ void QImageCanvas::drawSegment(const Pixels& pixels, PixelPoint from, PixelPoint
 void QImageCanvas::paintWith(const std::function<void(QPainter&)>& draw) {
   QPainter painter(&image);
   draw(painter);
+}
+
+namespace {
+
+// The UTF-8 text with what XML 1.0 forbids in character data replaced by U+FFFD.
+std::string xmlCharacters(const char* text) {
+  const char* const replacement = "\xEF\xBF\xBD";
+  std::string kept;
+  for (const char* c = text; *c; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+      kept += replacement;
+    } else if (byte == 0xEF && static_cast<unsigned char>(c[1]) == 0xBF &&
+               (static_cast<unsigned char>(c[2]) == 0xBE ||
+                static_cast<unsigned char>(c[2]) == 0xBF)) {
+      kept += replacement;
+      c += 2;
+    } else {
+      kept += *c;
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+void SvgCanvas::textOut(int x, int y, const char* text) {
+  PainterCanvas::textOut(x, y, xmlCharacters(text).c_str());
+}
+
+int SvgCanvas::textWidth(const char* text) {
+  return PainterCanvas::textWidth(xmlCharacters(text).c_str());
 }
 
 void SvgCanvas::paintWith(const std::function<void(QPainter&)>& draw) {

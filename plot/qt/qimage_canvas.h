@@ -88,6 +88,10 @@ class SvgCanvas : public PainterCanvas {
       : painter(painter), w(width), h(height) {}
   int width() const override { return w; }
   int height() const override { return h; }
+  // Texts are written as XML 1.0 allows: a control character (tab and line ends aside) or a
+  // noncharacter U+FFFE or U+FFFF, which a column name may hold, is drawn as U+FFFD.
+  void textOut(int x, int y, const char* text) override;
+  int textWidth(const char* text) override;
 
  protected:
   void paintWith(const std::function<void(QPainter&)>& draw) override;

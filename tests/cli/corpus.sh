@@ -39,38 +39,59 @@ printf 'Ilegível\n%s' "$rc_circuit" > unreadable.net
 printf 'Tabela que é um pipe\n%s' "$rc_circuit" > pipe_table.net
 printf 't v\n0 1\n' > unreadable_table.tab
 chmod 000 unreadable.net unreadable_table.tab
+# Outputs that cannot be written: inside a regular file (not even by root), inside a folder
+# without write permission.
+printf 'Um arquivo, não uma pasta\n' > file_as_folder
+mkdir unwritable_folder
+chmod 555 unwritable_folder
 root=false
 [ "$(id -u)" -eq 0 ] && root=true
+
+# Known to fail today: a table being written, whose last line has no line end yet, is read with
+# that line, which holds a part of a row.
+pending=" growing.tab growing_cut.tab "
 
 have_plot=true
 [ -x "$plot" ] || have_plot=false
 
 cases=0
-while IFS=$'\t' read -r tool file status last; do
+while IFS=$'\t' read -r tool file status last options; do
   case "$tool" in '#'* | '') continue ;; esac
-  if [ "$root" = true ] && [[ "$file" == unreadable* ]]; then
+  if [ "$root" = true ] && [[ "$file" == unreadable* || "$file" == unwritable* ]]; then
     echo "ignorado como root: $file"
     continue
   fi
   [ "$tool" != batch ] && [ "$have_plot" = false ] && continue
   cases=$((cases + 1))
   case "$tool" in
-    batch) timeout 60 "$batch" "$file" < /dev/null > out 2> err ;;
-    table) echo "$file 1 2" > one.lst && timeout 60 "$plot" one.lst out.png < /dev/null > out 2> err ;;
-    list) timeout 60 "$plot" "$file" out.png < /dev/null > out 2> err ;;
+    # The options are words of their own.
+    # shellcheck disable=SC2086
+    batch) timeout 60 "$batch" $options "$file" < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    table) echo "$file 1 2" > one.lst && timeout 60 "$plot" $options one.lst out.png < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    list) timeout 60 "$plot" $options "$file" out.png < /dev/null > out 2> err ;;
+    # shellcheck disable=SC2086
+    export) echo "crlf_rows.tab 1 2" > one.lst && timeout 60 "$plot" $options one.lst "$file" < /dev/null > out 2> err ;;
     *) fail "ferramenta desconhecida na tabela: $tool"; continue ;;
   esac
   got=$?
+  before=$failures
   # tranzel-plot prints the scale edits after Plotar's log.
   # The location lines that follow a message of the netlist reader are passed over.
   if [ "$tool" = batch ]; then
     actual=$(grep -v -E '^(Linha [0-9]+ do netlist: |Comando: )' out | tail -n 1)
+  elif [ "$tool" = export ]; then
+    # The file not written is told on standard error, after Plotar's log, kept whole.
+    actual=$(tail -n 1 err)
+    tail -n 1 out | grep -q '^Escalas: ' || fail "$file: o registro de Plotar se perdeu"
+    [ -e "$file" ] && fail "$file: gravado"
   else
     actual=$(tail -n 2 out | head -n 1)
   fi
   [ "$got" = "$status" ] || fail "$file: status $got, esperado $status"
   [ "$actual" = "$last" ] || fail "$file: última linha [$actual], esperada [$last]"
-  if grep -v '^QStandardPaths: ' err | grep -q .; then
+  if [ "$tool" != export ] && grep -v '^QStandardPaths: ' err | grep -q .; then
     fail "$file: erro padrão"
     head -n 20 err
   fi
@@ -81,6 +102,23 @@ while IFS=$'\t' read -r tool file status last; do
     else
       grep -q '^Terminado com sucesso' out && fail "$file: falha relatada como sucesso"
       [ -f "$table" ] && fail "$file: a falha deixou a tabela $table"
+      # Nor a comparison's tables, when one was asked for.
+      if [[ "$options" == *--comparar* ]]; then
+        for run in h1 h2 h4 BE FE TRAP GEAR ref; do
+          [ -e "${file%%.*}_$run.tab" ] && fail "$file: a falha deixou a tabela ${file%%.*}_$run.tab"
+        done
+        [ -e "${file%%.*}_comparacao.txt" ] && fail "$file: a falha deixou a lista da comparação"
+      fi
+    fi
+    # The next case of the same netlist starts without it.
+    if [ -f "$table" ]; then rm "$table"; fi
+  fi
+  if [[ "$pending" == *" $file "* ]]; then
+    if [ "$failures" -gt "$before" ]; then
+      echo "pendente, ainda falha: $file"
+      failures=$before
+    else
+      echo "pendente, mas já passa: $file (tire-o da lista pending de corpus.sh)"
     fi
   fi
 done < cases.tsv

@@ -3,7 +3,11 @@
 // Their programs have no log sink: the lines are dropped.
 #pragma once
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
 
 #include "engine/parameter_source.h"
 
@@ -14,10 +18,14 @@ class ImmediateParameters : public ParameterSource {
   AnalysisDialogTexts readAnalysisDialog() override { return {}; }
 };
 
-// Writes bytes into a file of the current directory.
+// Writes bytes into a file of the current directory, over what it held. The file is cut to its
+// new length after the write rather than emptied at the open: a file system that sees a file
+// emptied and written again puts it on the disk when it is closed (so that a crash does not leave
+// it empty), which would cost an input more than everything else it does.
 inline bool writeFuzzFile(const char* name, const void* bytes, size_t size) {
-  FILE* file = fopen(name, "wb");
-  if (!file) return false;
-  bool written = fwrite(bytes, 1, size, file) == size;
-  return fclose(file) == 0 && written;
+  const int file = open(name, O_WRONLY | O_CREAT, 0644);
+  if (file < 0) return false;
+  const bool written = pwrite(file, bytes, size, 0) == static_cast<ssize_t>(size) &&
+                       ftruncate(file, static_cast<off_t>(size)) == 0;
+  return close(file) == 0 && written;
 }

@@ -1,13 +1,19 @@
 // tranzel-plot's files read back: the SVG parsed as XML with the curves' lines present, the CSV
 // with its header, its ragged columns and both dialects, the hidden curves left out of both, and
-// the output's extension choosing the format.
+// the output's extension choosing the format; and the SVG well-formed whatever the curves hold.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <random>
 
+#include "app/program.h"
+#include "base/log.h"
+#include "plot/curve_store.h"
+#include "plot/navigation.h"
+#include "plot/qt/graph_export.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -117,6 +123,52 @@ class TestPlotExport : public QObject {
 
     QCOMPARE(plot({"--ocultar", "1", "lista.lst", "so2.csv"}), 0);
     QCOMPARE(read("so2.csv").left(12), QByteArray("2: t,2: v\r\n0"));
+  }
+
+  // Tables of random columns, as Plotar loads them (header names of any bytes, values of every
+  // size, infinities, NaN, empty tables), written as SVG in this process: each file parses as
+  // XML. The seed is fixed, so that a failure comes back; the SVG writer needs Qt's painting,
+  // which the fuzz build leaves out, so the fuzzing of the export covers the CSV alone.
+  void svgIsWellFormedForAnyCurves() {
+    std::mt19937 random(18);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const values[] = {"0",      "1",   "-2.5", "1e-3", "7e12", "1e308", "-1e308",
+                                  "1e-320", "inf", "-inf", "nan",  "1e5",  "-3e-9", "123456789"};
+    auto program = makeProgram();
+    Log log;
+    for (int round = 0; round < 150; ++round) {
+      QByteArray list;
+      const int curves = 1 + below(4);
+      for (int k = 1; k <= curves; ++k) {
+        QByteArray table;
+        for (int column = 0; column < 2; ++column) {
+          for (int c = 1 + below(8); c > 0; --c) {
+            char byte = static_cast<char>(1 + below(255));
+            if (byte == ' ' || byte == '\n' || byte == '\r') byte = '<';
+            table += byte;
+          }
+          table += column == 0 ? ' ' : '\n';
+        }
+        for (int row = below(3) == 0 ? 0 : below(40); row > 0; --row)
+          table += QByteArray(values[below(14)]) + ' ' + values[below(14)] + '\n';
+        const QString name = QString("aleatoria%1.tab").arg(k);
+        writeFile(folder.filePath(name), table);
+        list += folder.filePath(name).toUtf8() + " 1 2\n";
+      }
+      ScaleTexts scales;
+      GraphState& graph = program->graph;
+      if (!plotTables(program->plot, log, listLinesOf(list.toStdString()), false, scales)) continue;
+      startPlotarView(program->plot, graph);
+      for (int k = 1; k <= curves; ++k) graph.hidden[k] = below(4) == 0;
+      graph.cursorSet = {below(2) == 0, below(2) == 0};
+      graph.cursorX = {strtod(values[below(14)], nullptr), strtod(values[below(14)], nullptr)};
+      const QString file = folder.filePath("aleatorio.svg");
+      QVERIFY(writeGraphFile(file, GraphFileFormat::svg, program->plot, graph, below(2) == 0, 300,
+                             200));
+      QString error;
+      svgLines(read("aleatorio.svg"), &error);
+      QVERIFY2(error.isEmpty(), qPrintable(QString("rodada %1: %2").arg(round).arg(error)));
+    }
   }
 
   void theExtensionChoosesTheFormat() {

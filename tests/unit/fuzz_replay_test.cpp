@@ -1,7 +1,7 @@
-// The fuzz targets' inputs replayed in the test suite (and so under the sanitizers in their
-// build): every seed of tests/fuzz/corpus, and every input of tests/fuzz/regressions, the folder
-// where an input that once found a fault is kept with its fix (none has yet). An input passes
-// when it runs to its end: a crash, a hang or a sanitizer report is the failure.
+// The inputs of the fuzz targets over whole runs, the models and Plotar replayed in the test suite
+// (tests/fuzz/fuzz_replay.h); the fast targets replay their own (tests/fuzz/fuzz_target.h).
+#include "tests/fuzz/fuzz_replay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,57 +9,22 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "tests/fuzz/models_input.h"
 #include "tests/fuzz/netlist_input.h"
 #include "tests/fuzz/plot_loading_input.h"
 #include "tests/support/test_support.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
-using FuzzInput = void (*)(const uint8_t* data, size_t size);
-
-std::vector<fs::path> inputsOf(const std::string& target) {
-  std::vector<fs::path> files;
-  for (const char* kind : {"corpus", "regressions"}) {
-    const fs::path folder = fs::path(TRANZEL_SOURCE_DIR) / "tests/fuzz" / kind / target;
-    if (!fs::is_directory(folder)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  return files;
-}
-
-// Runs every input of target in a fresh current folder, where the inputs write their files.
-void replay(const std::string& target, FuzzInput run, size_t atLeast) {
-  const std::vector<fs::path> files = inputsOf(target);
-  EXPECT_GE(files.size(), atLeast);
-  TempFolder folder;
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder.path());
-  for (const fs::path& file : files) {
-    SCOPED_TRACE(file.string());
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    run(bytes.data(), bytes.size());
-  }
-  fs::current_path(previous);
-}
-
-}  // namespace
-
 TEST(FuzzReplay, NetlistInputs) {
-  replay("netlist", runNetlistInput, 12);
+  replayFuzzInputs("netlist", runNetlistInput, 12);
 }
 TEST(FuzzReplay, PlotLoadingInputs) {
-  replay("plot_loading", runPlotLoadingInput, 12);
+  replayFuzzInputs("plot_loading", runPlotLoadingInput, 12);
 }
 TEST(FuzzReplay, ModelsInputs) {
-  replay("models", runModelsInput, 12);
+  replayFuzzInputs("models", runModelsInput, 12);
 }
 
 std::string seed(const std::string& path) {

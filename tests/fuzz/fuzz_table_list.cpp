@@ -1,0 +1,152 @@
+// Fast fuzz target: any bytes as the table-selection list, through Plotar (plotTables) into a curve
+// store kept for the whole process. The list read is preceded by a request of a table that does
+// not exist, so that Plotar stops at its first table and no list line can make it read a file.
+//
+// Checked on every input: the list's lines are those of the text, split at its line ends (a
+// carriage return before one dropped, no empty line after the last); and Plotar logs, line for
+// line, what a second reading of the list kept here expects: nothing for a comment, the limit of
+// 20 curves, "Tabela %d: ..." for a request as the scan format "%100[^.\n]%100s%d%d" reads it
+// (through the C library's sscanf; a name part longer than its 100 characters is no request), and
+// "Comando ignorado:[%s]" for every other line. The second reading makes each line as Plotar logs
+// it, in a buffer of its own: no allocation per line, so that a list of thousands of lines costs
+// the target little more than it costs Plotar.
+#include <cctype>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/log.h"
+#include "plot/curve_store.h"
+#include "plot/plot_state.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace {
+
+constexpr char missingTable[] = "sem_tabela.tab";
+constexpr size_t listLineLength = 1999;  // the characters of a list line that are read
+
+// A line as logLine makes it: cut to the 1999 characters of its buffer, as the list line it may
+// quote can make it.
+__attribute__((format(printf, 2, 3))) FUZZ_UNTRACED void formatLine(char* out, const char* format,
+                                                                    ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  vsnprintf(out, logLineSize, format, arguments);
+  va_end(arguments);
+}
+
+FUZZ_UNTRACED int clampedInt(long value) {
+  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// The request a list line makes (a C string), if it makes one.
+FUZZ_UNTRACED bool referenceRequest(const char* line, char* name, int* x, int* y) {
+  const char* dot = strchr(line, '.');
+  if (!dot || dot - line > 100) return false;
+  const char* end = dot;
+  while (*end && !isspace(static_cast<unsigned char>(*end))) ++end;
+  if (end - dot > 100) return false;
+  char first[101], second[101];
+  long xColumn, yColumn;
+  if (sscanf(line, "%100[^.\n]%100s%ld%ld", first, second, &xColumn, &yColumn) != 4) return false;
+  snprintf(name, 202, "%s%s", first, second);
+  *x = clampedInt(xColumn);
+  *y = clampedInt(yColumn);
+  return true;
+}
+
+// The lines Plotar logs for a list whose first request names a missing table, one by one.
+class ExpectedLog : public LogSink {
+ public:
+  explicit ExpectedLog(const std::vector<std::string>& list) : list(list) {}
+
+  FUZZ_UNTRACED void appendLine(const char* line) override {
+    char expected[logLineSize];
+    if (!next(expected) || strcmp(expected, line) != 0) mismatched = true;
+  }
+  // Whether every line logged was the one expected, and none is missing.
+  FUZZ_UNTRACED bool matched() {
+    char expected[logLineSize];
+    return !mismatched && !next(expected);
+  }
+
+ private:
+  // The next line expected, false after the last.
+  FUZZ_UNTRACED bool next(char* out) {
+    while (!stopped && index < list.size()) {
+      const std::string& whole = list[index++];
+      // A line is read to its first 1999 bytes, a UTF-8 character never cut in two, and to a NUL.
+      size_t n = whole.size();
+      if (n > listLineLength) {
+        n = listLineLength;
+        while (n > 0 && (static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) --n;
+      }
+      char line[listLineLength + 1];
+      memcpy(line, whole.data(), n);
+      line[n] = '\0';
+      if (line[0] == '*') continue;
+      if (curves == maxCurves) {
+        formatLine(out, "Excedido o número máximo de curvas: %d", maxCurves);
+        stopped = true;
+        return true;
+      }
+      char name[202];
+      int x, y;
+      if (referenceRequest(line, name, &x, &y)) {
+        formatLine(out, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", ++curves, name, x, y);
+      } else {
+        formatLine(out, "Comando ignorado:[%s]", line);
+      }
+      return true;
+    }
+    if (stopped || tail == 2) return false;
+    if (tail++ == 0)
+      formatLine(out, "Lendo arquivo %s", missingTable);
+    else
+      formatLine(out, "Arquivo 1 não encontrado: %s", missingTable);
+    return true;
+  }
+
+  const std::vector<std::string>& list;
+  size_t index = 0;
+  int curves = 0;
+  bool stopped = false;  // at the limit of curves
+  int tail = 0;          // the lines of the missing table logged so far
+  bool mismatched = false;
+};
+
+// Whether lines are those of a text control's text: split at its line feeds, a carriage return
+// before one dropped, no line after a last line feed.
+FUZZ_UNTRACED bool areLinesOf(const std::vector<std::string>& lines, std::string_view text) {
+  size_t start = 0, k = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = text.size();
+    const size_t stop = !last && end > start && text[end - 1] == '\r' ? end - 1 : end;
+    if (k >= lines.size() || lines[k++] != text.substr(start, stop - start)) return false;
+    start = end + 1;
+  }
+  return k == lines.size();
+}
+
+}  // namespace
+
+TRANZEL_FUZZ_TARGET(table_list) {
+  PlotState& plot = keptTables<PlotState>();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> list = listLinesOf(text);
+  fuzzCheck(areLinesOf(list, text), "as linhas da lista");
+  list.insert(list.begin(), std::string(missingTable) + " 1 2");
+
+  ExpectedLog expected(list);
+  Log log{&expected};
+  ScaleTexts edits;
+  fuzzCheck(!plotTables(plot, log, list, false, edits), "Plotar para na tabela que falta");
+  fuzzCheck(!plot.graphReady, "nada fica pronto para desenhar");
+  fuzzCheck(expected.matched(), "o registro de Plotar é o esperado para a lista");
+}
