@@ -16,9 +16,11 @@ BUILD := build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
-# make fuzz-campaign: seconds per target, and how many run at once (empty: all of them).
+# make fuzz-campaign: seconds per target, how many run at once (empty: all of them), and which
+# (empty: every one).
 CAMPAIGN_SECONDS ?= 900
 CAMPAIGN_JOBS ?=
+CAMPAIGN_TARGETS ?=
 
 .PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign soak clean bench package \
   plot-bench
@@ -79,7 +81,7 @@ fuzz-campaign: deps
 	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	CAMPAIGN_SECONDS=$(CAMPAIGN_SECONDS) CAMPAIGN_JOBS=$(CAMPAIGN_JOBS) \
-	  bash tests/fuzz/campaign.sh $(BUILD)/fuzz
+	  CAMPAIGN_TARGETS="$(CAMPAIGN_TARGETS)" bash tests/fuzz/campaign.sh $(BUILD)/fuzz
 
 # The desktop program's run path soaked: 500 runs of the examples through its worker, half of them
 # interrupted, the tables compared with tranzel-batch's and the memory sampled every 50 runs.

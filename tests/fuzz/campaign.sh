@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A fuzzing campaign: every fuzz target of the fuzz build for CAMPAIGN_SECONDS (900 by default),
-# CAMPAIGN_JOBS of them at a time (all by default), each from its committed seeds
+# A fuzzing campaign: every fuzz target of the fuzz build (or those CAMPAIGN_TARGETS names) for
+# CAMPAIGN_SECONDS (900 by default), CAMPAIGN_JOBS of them at a time (all by default), each from its committed seeds
 # (tests/fuzz/corpus/<target>) into a work corpus of its own; then what each found that adds to
 # its seeds' coverage is merged into them (libFuzzer's -merge=1), and a table reports the inputs
 # each target ran, its rate and what it found. A crash, a hang or a failed check leaves its input
@@ -8,14 +8,17 @@
 # (tests/fuzz/regressions/<target>/) beside its fix.
 #   campaign.sh FUZZ_BUILD_FOLDER
 #
-# The options are those of run_fuzzer.sh.
+# The options of every run are those of fuzz_options.sh.
 set -u
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/fuzz_options.sh"
 seconds=${CAMPAIGN_SECONDS:-900}
 targets=()
 for fuzzer in "$build"/fuzz_*; do
-  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] && targets+=("${fuzzer##*/fuzz_}")
+  target=${fuzzer##*/fuzz_}
+  [ -n "${CAMPAIGN_TARGETS:-}" ] && [[ " $CAMPAIGN_TARGETS " != *" $target "* ]] && continue
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] && targets+=("$target")
 done
 [ "${#targets[@]}" -gt 0 ] || { echo "Nenhum alvo em $build"; exit 2; }
 jobs=${CAMPAIGN_JOBS:-${#targets[@]}}
@@ -28,14 +31,18 @@ run_target() {
   local fuzzer="$build/fuzz_$target" seeds="$here/corpus/$target" folder="$campaign/$target"
   rm -rf "$folder"
   mkdir -p "$folder/work" "$folder/artifacts" "$folder/scratch" "$seeds"
-  (cd "$folder/scratch" && "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
-    -rss_limit_mb=2048 -artifact_prefix="$folder/artifacts/" -print_final_stats=1 \
+  local options
+  options=$(fuzz_options "$target")
+  # shellcheck disable=SC2086
+  (cd "$folder/scratch" && "$fuzzer" -max_total_time="$seconds" $options \
+    -artifact_prefix="$folder/artifacts/" -print_final_stats=1 \
     "$folder/work" "$seeds" > "$folder/run.log" 2>&1)
   echo $? > "$folder/status"
   local before
   before=$(ls "$seeds" | wc -l)
-  (cd "$folder/scratch" && "$fuzzer" -merge=1 -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
-    -artifact_prefix="$folder/artifacts/" "$seeds" "$folder/work" > "$folder/merge.log" 2>&1)
+  # shellcheck disable=SC2086
+  (cd "$folder/scratch" && "$fuzzer" -merge=1 $options -artifact_prefix="$folder/artifacts/" \
+    "$seeds" "$folder/work" > "$folder/merge.log" 2>&1)
   echo $(($(ls "$seeds" | wc -l) - before)) > "$folder/merged"
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/log.h"
@@ -38,16 +39,16 @@ FUZZ_UNTRACED int columnOf(uint8_t choice) {
 }
 
 struct Field {
-  std::string text;
-  bool kept;  // within the characters read; a field beyond them is counted, not read
+  std::string_view text;  // in the line
+  bool kept;              // within the characters read; a field beyond them is counted, not read
 };
 
-FUZZ_UNTRACED std::vector<Field> fieldsOf(const std::string& line) {
+FUZZ_UNTRACED std::vector<Field> fieldsOf(std::string_view line) {
   std::vector<Field> fields;
   size_t start = 0;
-  while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
+  while ((start = line.find_first_not_of(' ', start)) != std::string_view::npos) {
     size_t end = line.find(' ', start);
-    if (end == std::string::npos) end = line.size();
+    if (end == std::string_view::npos) end = line.size();
     fields.push_back({line.substr(start, end - start), end <= keptLength});
     start = end;
   }
@@ -55,7 +56,7 @@ FUZZ_UNTRACED std::vector<Field> fieldsOf(const std::string& line) {
 }
 
 FUZZ_UNTRACED bool numberOf(const Field& field, double* value) {
-  return field.kept && referenceDecimal(field.text, 0, value) > 0;
+  return field.kept && referenceDecimal(std::string(field.text), 0, value) > 0;
 }
 
 // What Plotar should make of the table.
@@ -72,7 +73,7 @@ FUZZ_UNTRACED std::string nameOf(const std::vector<Field>& header, int column) {
   if (column < 1 || column > static_cast<int>(header.size())) return "";
   const Field& field = header[column - 1];
   // Kept as a C string: up to a NUL the header may hold.
-  return field.kept ? referenceCut(field.text, columnNameSize - 1).c_str() : "";
+  return field.kept ? referenceCut(std::string(field.text), columnNameSize - 1).c_str() : "";
 }
 
 FUZZ_UNTRACED Expected expectedLoad(const std::string& headerLine, const std::string& rowLine,
