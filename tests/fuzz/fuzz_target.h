@@ -7,7 +7,8 @@
 // which the fuzz build makes into libFuzzer's entry point (the executable fuzz_typed_number) and
 // the test suite, built with TRANZEL_FUZZ_REPLAY, into the test FuzzReplay.typed_number, replaying
 // the target's seeds and regressions (tests/fuzz/fuzz_replay.h). Adding a target is that file, its
-// name in FAST_FUZZ_TARGETS (CMakeLists.txt) and a seed or two in tests/fuzz/corpus/<name>/.
+// name in FAST_FUZZ_TARGETS (CMakeLists.txt) and a seed or two in tests/fuzz/corpus/<name>/ (and,
+// when a shorter input reaches all its limits, its length in fuzz_options.sh).
 //
 // Speed: whatever a target needs beyond the input lives for the whole process (keptTables), and
 // the reader under test resets what an input touches, as it does between two runs of the
