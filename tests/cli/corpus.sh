@@ -49,7 +49,7 @@ root=false
 
 # Known to fail today: a table being written, whose last line has no line end yet, is read with
 # that line, which holds a part of a row.
-pending=" growing.tab growing_cut.tab "
+pending=" "
 
 have_plot=true
 [ -x "$plot" ] || have_plot=false
