@@ -47,8 +47,7 @@ chmod 555 unwritable_folder
 root=false
 [ "$(id -u)" -eq 0 ] && root=true
 
-# Known to fail today: a table being written, whose last line has no line end yet, is read with
-# that line, which holds a part of a row.
+# Cases known to fail today, reported without failing the test (none at present).
 pending=" "
 
 have_plot=true
