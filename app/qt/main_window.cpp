@@ -379,10 +379,15 @@ void TForm1::openRecent(const QString& path) {
   openNetlist(path);
 }
 
-void TForm1::analyse() {
+RunOptions TForm1::nextRunOptions() const {
   RunOptions options;
   if (SolveresparsoKLU1->isChecked()) options.solver = Solver::sparse;
   options.holdAtPoint = holdAtPoint;
+  return options;
+}
+
+void TForm1::analyse() {
+  const RunOptions options = nextRunOptions();
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
@@ -398,9 +403,7 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   request.kind = kind;
   // A column that is no number is refused by the comparison itself, with its line.
   request.column = form3 ? form3->columnY().trimmed().toInt() : 2;
-  RunOptions options;
-  if (SolveresparsoKLU1->isChecked()) options.solver = Solver::sparse;
-  options.holdAtPoint = holdAtPoint;
+  const RunOptions options = nextRunOptions();
   rerunQueued = false;
   if (!runs->startComparison(netlistName, request, options)) return;
   comparing = true;

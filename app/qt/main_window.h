@@ -84,6 +84,8 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The options of the next run or comparison: the solver checked and the test seam's hold.
+  RunOptions nextRunOptions() const;
   // Analyses the current netlist on the run thread.
   void analyse();
   // Runs the current netlist's comparison of kind on the run thread, following the table
