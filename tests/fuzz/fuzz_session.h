@@ -1,6 +1,7 @@
-// What the fuzz targets share: a dialog that answers at once, and the writing of an input as a
-// file of the current directory (run_fuzzer.sh runs each target in a scratch folder of its own).
-// Their programs have no log sink: the lines are dropped.
+// What the fuzz targets share: a dialog that answers at once, the writing of an input as a file of
+// the current directory (run_fuzzer.sh runs each target in a scratch folder of its own) and a
+// program object in its start state for each input. Their programs have no log sink: the lines
+// are dropped.
 #pragma once
 
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <new>
 
+#include "app/program.h"
 #include "engine/parameter_source.h"
 
 class ImmediateParameters : public ParameterSource {
@@ -28,4 +31,16 @@ inline bool writeFuzzFile(const char* name, const void* bytes, size_t size) {
   const bool written = pwrite(file, bytes, size, 0) == static_cast<ssize_t>(size) &&
                        ftruncate(file, static_cast<off_t>(size)) == 0;
   return close(file) == 0 && written;
+}
+
+// Runs input(program) on a program object in its start state, as makeProgram() makes it, and
+// destroys it after. The object's memory is the process's own, made once: a fresh allocation of
+// its 780 kB per input cost more in page faults and in giving the pages back than the run itself.
+// Whatever the run allocates is freed before this returns, so that libFuzzer sees no leak.
+template <class Input>
+void onStartProgram(Input input) {
+  alignas(Program) static unsigned char storage[sizeof(Program)];
+  Program* program = new (storage) Program();
+  input(*program);
+  program->~Program();
 }

@@ -49,7 +49,7 @@ enum Operation {
   operationCount
 };
 
-constexpr int maxPaints = 64;  // each paints up to 20 curves of maxPoints points
+constexpr int maxPaints = 64;     // each paints up to 20 curves of maxPoints points
 constexpr int rampPoints = 3000;  // the most points one addRamp appends
 
 class FuzzView : public GraphView {
@@ -284,6 +284,5 @@ inline void runModelsInput(Program& program, const uint8_t* data, size_t size) {
 }
 
 inline void runModelsInput(const uint8_t* data, size_t size) {
-  auto program = makeProgram();
-  runModelsInput(*program, data, size);
+  onStartProgram([&](Program& program) { runModelsInput(program, data, size); });
 }

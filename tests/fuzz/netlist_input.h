@@ -13,11 +13,12 @@
 
 inline void runNetlistInput(const uint8_t* data, size_t size) {
   if (!writeFuzzFile("circuito.net", data, size)) return;
-  auto program = makeProgram();
-  ImmediateParameters parameters;
-  program->parameterSource = &parameters;
-  RunOptions options;
-  options.restartSeed = 1;
-  options.timePointCap = 20;
-  runAnalysis(*program, "circuito.net", options);
+  onStartProgram([](Program& program) {
+    ImmediateParameters parameters;
+    program.parameterSource = &parameters;
+    RunOptions options;
+    options.restartSeed = 1;
+    options.timePointCap = 20;
+    runAnalysis(program, "circuito.net", options);
+  });
 }

@@ -40,6 +40,5 @@ inline void runPlotLoadingInput(Program& program, const uint8_t* data, size_t si
 }
 
 inline void runPlotLoadingInput(const uint8_t* data, size_t size) {
-  auto program = makeProgram();
-  runPlotLoadingInput(*program, data, size);
+  onStartProgram([&](Program& program) { runPlotLoadingInput(program, data, size); });
 }
