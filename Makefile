@@ -20,6 +20,7 @@ FUZZ_SECONDS ?= 60
 # (empty: every one).
 CAMPAIGN_SECONDS ?= 900
 CAMPAIGN_JOBS ?=
+CAMPAIGN_WORKERS ?= 1
 CAMPAIGN_TARGETS ?=
 
 .PHONY: all deps build run check test sanitize tsan fuzz fuzz-campaign soak clean bench package \
@@ -74,14 +75,16 @@ fuzz: deps
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	cd $(BUILD)/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
 
-# Every fuzz target for CAMPAIGN_SECONDS, CAMPAIGN_JOBS at a time, from the committed seeds; what
+# Every fuzz target for CAMPAIGN_SECONDS, CAMPAIGN_JOBS at a time and each in CAMPAIGN_WORKERS
+# processes, from the committed seeds; what
 # they find is merged into the seeds, and a table reports the inputs each ran
 # (tests/fuzz/campaign.sh).
 fuzz-campaign: deps
 	@[ -f $(BUILD)/fuzz/build.ninja ] || cmake --preset fuzz -B $(BUILD)/fuzz
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	CAMPAIGN_SECONDS=$(CAMPAIGN_SECONDS) CAMPAIGN_JOBS=$(CAMPAIGN_JOBS) \
-	  CAMPAIGN_TARGETS="$(CAMPAIGN_TARGETS)" bash tests/fuzz/campaign.sh $(BUILD)/fuzz
+	  CAMPAIGN_WORKERS=$(CAMPAIGN_WORKERS) CAMPAIGN_TARGETS="$(CAMPAIGN_TARGETS)" \
+	  bash tests/fuzz/campaign.sh $(BUILD)/fuzz
 
 # The desktop program's run path soaked: 500 runs of the examples through its worker, half of them
 # interrupted, the tables compared with tranzel-batch's and the memory sampled every 50 runs.
