@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "base/log.h"
 #include "base/regular_file.h"
@@ -22,7 +24,7 @@ constexpr CharacterSet namePartCharacters("^.\n");
 
 // Parses a curve request "name.ext xColumn yColumn" into the curve's request fields. A name part
 // longer than its 100 characters is no request: cut, it would name another file.
-bool parseRequest(const std::string& line, Curve& curve) {
+bool parseRequest(std::string_view line, Curve& curve) {
   size_t dot = line.find('.');
   if (dot == std::string::npos || dot > namePartLength) return false;
   size_t wordEnd = dot;
@@ -31,7 +33,7 @@ bool parseRequest(const std::string& line, Curve& curve) {
 
   char first[namePartLength + 1], second[namePartLength + 1];
   int xColumn = 0, yColumn = 0;
-  TextScanner request(line);
+  TextScanner request{std::string(line)};
   const int count = Fields(request)
                         .run(first, namePartCharacters)
                         .word(second)
@@ -51,7 +53,7 @@ bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLin
     // A longer line keeps its first characters; the rest is passed over.
     char cut[listLineLength + 1];
     copyCut(cut, sizeof cut, whole.data(), static_cast<int>(whole.size()));
-    std::string line(cut);
+    const std::string_view line(cut);
     if (!line.empty() && line[0] == '*') continue;
     if (plot.curveCount == maxCurves) {
       logLine(log, "Excedido o número máximo de curvas: %d", maxCurves);
@@ -60,7 +62,7 @@ bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLin
     int n = plot.curveCount + 1;
     Curve& curve = plot.curves[n];
     if (!parseRequest(line, curve)) {
-      logLine(log, "Comando ignorado:[%s]", line.c_str());
+      logLine(log, "Comando ignorado:[%s]", cut);
       continue;
     }
     logLine(log, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", n, curve.fileName, curve.xColumn,
