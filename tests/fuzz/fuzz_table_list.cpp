@@ -59,24 +59,52 @@ FUZZ_UNTRACED bool referenceRequest(const char* line, char* name, int* x, int* y
   return true;
 }
 
+// Whether a logged line is "Comando ignorado:[%s]" of a list line as logLine makes it, cut to the
+// 1999 characters of its buffer. Compared piece by piece: most list lines are ignored ones, and
+// making each expected line through a format would be most of the target's work.
+FUZZ_UNTRACED bool isIgnoredLine(const char* logged, std::string_view line) {
+  static constexpr std::string_view prefix = "Comando ignorado:[", suffix = "]";
+  size_t room = logLineSize - 1, at = 0;
+  for (std::string_view part : {prefix, line, suffix}) {
+    const size_t n = part.size() < room ? part.size() : room;
+    if (strncmp(logged + at, part.data(), n) != 0) return false;
+    at += n;
+    room -= n;
+  }
+  return logged[at] == '\0';
+}
+
 // The lines Plotar logs for a list whose first request names a missing table, one by one.
 class ExpectedLog : public LogSink {
  public:
   explicit ExpectedLog(const std::vector<std::string>& list) : list(list) {}
 
   FUZZ_UNTRACED void appendLine(const char* line) override {
-    char expected[logLineSize];
-    if (!next(expected) || strcmp(expected, line) != 0) mismatched = true;
+    Expected expected;
+    if (!next(expected)) {
+      mismatched = true;
+    } else if (expected.ignored) {
+      if (!isIgnoredLine(line, expected.ignoredLine)) mismatched = true;
+    } else if (strcmp(expected.line, line) != 0) {
+      mismatched = true;
+    }
   }
   // Whether every line logged was the one expected, and none is missing.
   FUZZ_UNTRACED bool matched() {
-    char expected[logLineSize];
+    Expected expected;
     return !mismatched && !next(expected);
   }
 
  private:
+  // A line expected: an ignored list line, or any other line as it is logged.
+  struct Expected {
+    bool ignored = false;
+    std::string_view ignoredLine;
+    char line[logLineSize];
+  };
+
   // The next line expected, false after the last.
-  FUZZ_UNTRACED bool next(char* out) {
+  FUZZ_UNTRACED bool next(Expected& out) {
     while (!stopped && index < list.size()) {
       const std::string& whole = list[index++];
       // A line is read to its first 1999 bytes, a UTF-8 character never cut in two, and to a NUL.
@@ -85,30 +113,41 @@ class ExpectedLog : public LogSink {
         n = listLineLength;
         while (n > 0 && (static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) --n;
       }
-      char line[listLineLength + 1];
-      memcpy(line, whole.data(), n);
-      line[n] = '\0';
-      if (line[0] == '*') continue;
+      if (const void* nul = memchr(whole.data(), '\0', n))
+        n = static_cast<const char*>(nul) - whole.data();
+      const std::string_view line(whole.data(), n);
+      if (!line.empty() && line[0] == '*') continue;
       if (curves == maxCurves) {
-        formatLine(out, "Excedido o número máximo de curvas: %d", maxCurves);
+        formatLine(out.line, "Excedido o número máximo de curvas: %d", maxCurves);
         stopped = true;
         return true;
       }
       char name[202];
       int x, y;
-      if (referenceRequest(line, name, &x, &y)) {
-        formatLine(out, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", ++curves, name, x, y);
+      if (isRequest(line, name, &x, &y)) {
+        formatLine(out.line, "Tabela %d: Arquivo: %s; Col1: %d; Col2: %d", ++curves, name, x, y);
       } else {
-        formatLine(out, "Comando ignorado:[%s]", line);
+        out.ignored = true;
+        out.ignoredLine = line;
       }
       return true;
     }
     if (stopped || tail == 2) return false;
     if (tail++ == 0)
-      formatLine(out, "Lendo arquivo %s", missingTable);
+      formatLine(out.line, "Lendo arquivo %s", missingTable);
     else
-      formatLine(out, "Arquivo 1 não encontrado: %s", missingTable);
+      formatLine(out.line, "Arquivo 1 não encontrado: %s", missingTable);
     return true;
+  }
+
+  // referenceRequest of a line that holds no NUL, on a copy that ends in one; a line without a
+  // dot in its first 101 characters is none, and needs no copy.
+  FUZZ_UNTRACED static bool isRequest(std::string_view line, char* name, int* x, int* y) {
+    if (!memchr(line.data(), '.', line.size() < 101 ? line.size() : 101)) return false;
+    char copy[listLineLength + 1];
+    memcpy(copy, line.data(), line.size());
+    copy[line.size()] = '\0';
+    return referenceRequest(copy, name, x, y);
   }
 
   const std::vector<std::string>& list;
@@ -122,14 +161,18 @@ class ExpectedLog : public LogSink {
 // Whether lines are those of a text control's text: split at its line feeds, a carriage return
 // before one dropped, no line after a last line feed.
 FUZZ_UNTRACED bool areLinesOf(const std::vector<std::string>& lines, std::string_view text) {
-  size_t start = 0, k = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    const size_t stop = !last && end > start && text[end - 1] == '\r' ? end - 1 : end;
-    if (k >= lines.size() || lines[k++] != text.substr(start, stop - start)) return false;
-    start = end + 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  size_t k = 0;
+  while (at < end) {
+    const char* feed = static_cast<const char*>(memchr(at, '\n', end - at));
+    const char* stop = feed ? feed : end;
+    if (feed && stop > at && stop[-1] == '\r') --stop;
+    const size_t n = stop - at;
+    if (k >= lines.size() || lines[k].size() != n || memcmp(lines[k].data(), at, n) != 0)
+      return false;
+    ++k;
+    at = feed ? feed + 1 : end;
   }
   return k == lines.size();
 }
