@@ -2,6 +2,11 @@
 // store kept for the whole process. The list read is preceded by a request of a table that does
 // not exist, so that Plotar stops at its first table and no list line can make it read a file.
 //
+// The input is a stretch byte and the list's text. A stretch byte b below 32 lengthens the list's
+// first line to 1985 + b bytes by repeating its bytes in turn, so that a line around and past the
+// 1999 characters a list line keeps (and a UTF-8 character cut there) costs a short input: a list
+// is logged line by line, and inputs of 2 kB ran at half the rate of inputs of 1 kB.
+//
 // Checked on every input: the list's lines are those of the text, split at its line ends (a
 // carriage return before one dropped, no empty line after the last); and Plotar logs, line for
 // line, what a second reading of the list kept here expects: nothing for a comment, the limit of
@@ -177,11 +182,27 @@ FUZZ_UNTRACED bool areLinesOf(const std::vector<std::string>& lines, std::string
   return k == lines.size();
 }
 
+// The list's text of an input: the bytes after the stretch byte, the first line lengthened when
+// the stretch byte asks for it.
+FUZZ_UNTRACED std::string listText(const uint8_t* data, size_t size) {
+  if (size == 0) return {};
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] >= 32) return text;
+  const size_t length = 1985 + data[0];
+  size_t firstLine = text.find('\n');
+  if (firstLine == std::string::npos) firstLine = text.size();
+  if (firstLine > 0 && text[firstLine - 1] == '\r') --firstLine;
+  if (firstLine == 0 || firstLine >= length) return text;
+  std::string line(length, '\0');
+  for (size_t i = 0; i < length; ++i) line[i] = text[i % firstLine];
+  return line + text.substr(firstLine);
+}
+
 }  // namespace
 
 TRANZEL_FUZZ_TARGET(table_list) {
   PlotState& plot = keptTables<PlotState>();
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string text = listText(data, size);
   std::vector<std::string> list = listLinesOf(text);
   fuzzCheck(areLinesOf(list, text), "as linhas da lista");
   list.insert(list.begin(), std::string(missingTable) + " 1 2");
