@@ -5,7 +5,8 @@
 // The input is a stretch byte and the list's text. A stretch byte b below 32 lengthens the list's
 // first line to 1985 + b bytes by repeating its bytes in turn, so that a line around and past the
 // 1999 characters a list line keeps (and a UTF-8 character cut there) costs a short input: a list
-// is logged line by line, and inputs of 2 kB ran at half the rate of inputs of 1 kB.
+// is logged line by line, its cost grows with its length, and every other limit of a list is
+// reached within 512 bytes (fuzz_options.sh).
 //
 // Checked on every input: the list's lines are those of the text, split at its line ends (a
 // carriage return before one dropped, no empty line after the last); and Plotar logs, line for
@@ -186,16 +187,20 @@ FUZZ_UNTRACED bool areLinesOf(const std::vector<std::string>& lines, std::string
 // the stretch byte asks for it.
 FUZZ_UNTRACED std::string listText(const uint8_t* data, size_t size) {
   if (size == 0) return {};
-  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (data[0] >= 32) return text;
+  const char* text = reinterpret_cast<const char*>(data + 1);
+  const size_t n = size - 1;
+  if (data[0] >= 32) return std::string(text, n);
   const size_t length = 1985 + data[0];
-  size_t firstLine = text.find('\n');
-  if (firstLine == std::string::npos) firstLine = text.size();
-  if (firstLine > 0 && text[firstLine - 1] == '\r') --firstLine;
-  if (firstLine == 0 || firstLine >= length) return text;
-  std::string line(length, '\0');
-  for (size_t i = 0; i < length; ++i) line[i] = text[i % firstLine];
-  return line + text.substr(firstLine);
+  const void* feed = memchr(text, '\n', n);
+  size_t first = feed ? static_cast<const char*>(feed) - text : n;
+  if (first > 0 && text[first - 1] == '\r') --first;
+  if (first == 0 || first >= length) return std::string(text, n);
+  std::string stretched(length + n - first, '\0');
+  char* out = stretched.data();
+  for (size_t done = 0; done < length; done += first)
+    memcpy(out + done, text, first < length - done ? first : length - done);
+  memcpy(out + length, text + first, n - first);
+  return stretched;
 }
 
 }  // namespace
