@@ -14,8 +14,9 @@
 // 20 curves, "Tabela %d: ..." for a request as the scan format "%100[^.\n]%100s%d%d" reads it
 // (through the C library's sscanf; a name part longer than its 100 characters is no request), and
 // "Comando ignorado:[%s]" for every other line. The second reading makes each line as Plotar logs
-// it, in a buffer of its own: no allocation per line, so that a list of thousands of lines costs
-// the target little more than it costs Plotar.
+// it in a buffer of its own, or compares an ignored line with the log piece by piece: no
+// allocation per line, so that a list of thousands of lines costs the target little more than it
+// costs Plotar.
 #include <cctype>
 #include <climits>
 #include <cstdarg>
