@@ -6,13 +6,7 @@ batch="$TRANZEL_BUILD/tranzel-batch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FALHOU: $1"; echo "  esperado: $(printf '%q' "$2")"; echo "  obtido:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 out=$("$batch" --help); check "--help sai com 0" 0 $?
 case "$out" in Uso:*) ;; *) check "--help mostra o uso" "Uso: ..." "$out" ;; esac

@@ -7,13 +7,7 @@ batch="$TRANZEL_BUILD/tranzel-batch"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FALHOU: $1"; echo "  esperado: $(printf '%q' "$2")"; echo "  obtido:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 for args in "--coluna 3 a.net" "--comparar-metodos --comparar-passos a.net" \
   "--comparar-passos --coluna x a.net" "--comparar-passos --coluna 0 a.net" "--comparar-metodos --coluna"; do

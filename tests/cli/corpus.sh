@@ -12,11 +12,7 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 cp "$corpus"/* "$work"
 cd "$work"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
-failures=0
-fail() {
-  echo "FALHOU: $*"
-  failures=$((failures + 1))
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 # The inputs too big to keep, or that a checkout cannot hold.
 rc_circuit=$'V1 a 0 PULSE(0 1 0 1e-7 1e-7 1e-6 2e-6 1)\nR1 a b 1e3\nC1 b 0 1e-9\n.TRAN 2e-6 1e-8 BE\n'

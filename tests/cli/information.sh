@@ -7,11 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-failures=0
-fail() {
-  echo "FALHOU: $*"
-  failures=$((failures + 1))
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 # Runs a program, keeping its standard output in out, its standard error in err and its status.
 answer() {

@@ -6,11 +6,7 @@
 set -u
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failures=0
-fail() {
-  echo "FALHOU: $*"
-  failures=$((failures + 1))
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 id=io.github.tranzelsim.Tranzel
 
 cmake --install "$TRANZEL_BUILD" --prefix "$prefix" >/dev/null || { echo "FALHOU: cmake --install"; exit 1; }

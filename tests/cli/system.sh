@@ -7,13 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$TRANZEL_SOURCE"/examples/*.net "$work"/
 cd "$work" || exit 1
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FALHOU: $1"; echo "  esperado: $(printf '%q' "$2")"; echo "  obtido:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 count=0
 for netlist in *.net; do
