@@ -16,8 +16,8 @@
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
-#include "plot/qt/graph_export.h"
 #include "plot/graph_painter.h"
+#include "plot/qt/graph_export.h"
 #include "plot/qt/measurements_window.h"
 #include "plot/qt/table_selection_window.h"
 
@@ -28,8 +28,8 @@ constexpr int statusBarHeight = 19;
 const QString imagePngFilter = QString::fromUtf8("Imagem PNG (*.png)");
 const QString imageSvgFilter = QString::fromUtf8("Imagem SVG (*.svg)");
 const QString csvPointFilter = QString::fromUtf8("CSV: vírgulas e ponto decimal (*.csv)");
-const QString csvCommaFilter =
-    QString::fromUtf8("CSV: ponto e vírgula e vírgula decimal, para planilhas em português (*.csv)");
+const QString csvCommaFilter = QString::fromUtf8(
+    "CSV: ponto e vírgula e vírgula decimal, para planilhas em português (*.csv)");
 
 }  // namespace
 
@@ -47,9 +47,8 @@ void PaintBox::paintEvent(QPaintEvent*) {
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  form->PaintBox1MouseDown(p.x(), p.y(),
-                           event->button() == Qt::LeftButton ? MouseButton::left
-                                                             : MouseButton::other);
+  form->PaintBox1MouseDown(
+      p.x(), p.y(), event->button() == Qt::LeftButton ? MouseButton::left : MouseButton::other);
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent* event) {
@@ -121,11 +120,10 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
     dialog->setDefaultSuffix(suffix);
     return dialog;
   };
-  SaveDialog1 = saveDialog("SaveDialog1", "Salvar imagem",
-                           {imagePngFilter, imageSvgFilter}, "png");
+  SaveDialog1 = saveDialog("SaveDialog1", "Salvar imagem", {imagePngFilter, imageSvgFilter}, "png");
   SaveDialog1->selectFile("grafico.png");
-  SaveDialog2 = saveDialog("SaveDialog2", "Exportar dados", {csvPointFilter, csvCommaFilter},
-                           "csv");
+  SaveDialog2 =
+      saveDialog("SaveDialog2", "Exportar dados", {csvPointFilter, csvCommaFilter}, "csv");
   SaveDialog2->selectFile("curvas.csv");
   // The suffix a name without one gets follows the filter chosen.
   connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
@@ -153,7 +151,8 @@ void TForm4::openMeasurements() {
     measurements->fitToTable();
     const QRect below(frameGeometry().bottomLeft() + QPoint(0, 1), measurements->frameSize());
     const QScreen* display = screen();
-    if (display && display->availableGeometry().contains(below)) measurements->move(below.topLeft());
+    if (display && display->availableGeometry().contains(below))
+      measurements->move(below.topLeft());
   }
   measurements->show();
   measurements->raise();
@@ -171,10 +170,10 @@ void TForm4::saveImage() {
     format = svg ? GraphFileFormat::svg : GraphFileFormat::png;
   }
   const QImage& picture = graphImage();
-  const bool saved = format == GraphFileFormat::png
-                         ? picture.save(name, "PNG")
-                         : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(),
-                                          picture.height());
+  const bool saved =
+      format == GraphFileFormat::png
+          ? picture.save(name, "PNG")
+          : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(), picture.height());
   setStatusText(QString::fromUtf8(saved ? "Imagem salva em %1" : "Não foi possível gravar %1")
                     .arg(name)
                     .toUtf8()
@@ -189,8 +188,8 @@ void TForm4::exportData() {
   const CsvDialect dialect = SaveDialog2->selectedNameFilter() == csvCommaFilter
                                  ? CsvDialect::decimalComma
                                  : CsvDialect::decimalPoint;
-  const bool saved = writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0,
-                                    dialect);
+  const bool saved =
+      writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0, dialect);
   setStatusText(QString::fromUtf8(saved ? "Dados exportados em %1" : "Não foi possível gravar %1")
                     .arg(name)
                     .toUtf8()

@@ -263,8 +263,10 @@ TEST(PlotList, PointLimit) {
     int rows;
     const char* after;
     bool limit;
-  } cases[] = {{100000, "", false},          {100001, "", false},
-               {100001, "fim\n\n\n", false}, {100002, "", true},
+  } cases[] = {{100000, "", false},
+               {100001, "", false},
+               {100001, "fim\n\n\n", false},
+               {100002, "", true},
                {100001, "fim\n7 8\n", true}};
   for (const Case& c : cases) {
     std::string table = "i dobro\n";
@@ -373,8 +375,8 @@ TEST(PlotList, ShowsTableComparesFiles) {
   EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/outra.tab"));
   // A Plotar that stopped shows nothing.
-  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false,
-                          edits, "sub"));
+  EXPECT_FALSE(
+      plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false, edits, "sub"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
 }
 
