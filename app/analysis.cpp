@@ -63,8 +63,15 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
   // Until the time loop starts, no point of this run has been computed.
   program.run.computedPoints = 0;
   if (!readAnalysedNetlist(program, currentNetlistName, log)) return false;
-  const TransientRun transient{program.circuit,    program.system,        program.run,
-                               program.fastSolver, program.sparseSolver,  log,
-                               parameters,         program.app.tablePath, options};
+  const TransientRun transient{program.circuit,
+                               program.system,
+                               program.run,
+                               program.fastSolver,
+                               program.sparseSolver,
+                               log,
+                               parameters,
+                               program.app.tablePath,
+                               program.app.netlistPath,
+                               options};
   return runTransient(transient);
 }

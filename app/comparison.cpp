@@ -121,6 +121,12 @@ bool countPoints(std::vector<PlannedRun>& runs, ComparisonKind kind,
   return true;
 }
 
+bool tableFailed(const ComparisonResult& result, const std::string& table) {
+  for (const std::string& failed : result.failedTables)
+    if (failed == table) return true;
+  return false;
+}
+
 }  // namespace
 
 ComparisonResult runComparison(Program& program, const char* netlistName,
@@ -196,7 +202,7 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
     runOptions.observer = &recorder;
     const TransientRun transient{
         circuit, program.system, program.run,   program.fastSolver, program.sparseSolver,
-        log,     parameters,     app.tablePath, runOptions};
+        log,     parameters,     app.tablePath, app.netlistPath,    runOptions};
     const bool finished = runTransient(transient);
     if (recorder.stopRequested) {
       result.interrupted = true;
@@ -206,6 +212,7 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
       rows.stopped = true;
       rows.stopTime = program.run.currentTime;
     }
+    if (program.run.tableFailed) result.failedTables.push_back(planned.table);
     pointsBefore += planned.points;
   }
 
@@ -213,7 +220,7 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   logComparisonSummary(kept, circuit,
                        request.kind == ComparisonKind::steps ? request.column - 1 : 0, log);
   for (const PlannedRun& planned : runs) {
-    if (!planned.plotted) continue;
+    if (!planned.plotted || tableFailed(result, planned.table)) continue;
     const std::string columns = " 1 " + std::to_string(request.column);
     result.listLines.push_back(planned.table.substr(result.folder.size()) + columns);
     result.selectionLines.push_back(planned.table + columns);

@@ -43,6 +43,9 @@ struct ComparisonResult {
   std::vector<std::string> listLines;
   std::vector<std::string> selectionLines;
   std::string listPath;  // <nome>_comparacao.txt, where writeComparisonList puts the list
+  // Tables of runs that could not be written whole: the lists leave them out, and the comparison
+  // is no success even when its summary was logged.
+  std::vector<std::string> failedTables;
 };
 
 // Runs the comparison of the netlist (named as runAnalysis takes it), its messages going to log

@@ -91,7 +91,7 @@ void RunWorker::work(std::string netlist, RunOptions options,
   RunEnd end{false, false, ""};
   if (comparison) {
     end.comparison = runComparison(program, netlist.c_str(), *comparison, options, runLog, this);
-    end.success = end.comparison->completed;
+    end.success = end.comparison->completed && end.comparison->failedTables.empty();
   } else {
     end.success = runAnalysis(program, netlist.c_str(), options, runLog, this);
   }

@@ -5,10 +5,13 @@
 #include "engine/result_table.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "base/write_lock.h"
 #include "engine/general_format.h"
 
 namespace {
@@ -18,10 +21,37 @@ namespace {
 constexpr size_t longestLine = 16 * (maxVariables + 1) + 1;
 static_assert(resultTableBufferSize > 2 * longestLine);
 
+// Ends the writing at a failure: the file loses the part of a row that reached it, so that every
+// table on disk is whole rows.
+void failWriting(ResultTable& table, int error) {
+  if (table.failed) return;
+  table.failed = true;
+  table.error = error;
+  while (ftruncate(table.descriptor, table.wholeRows) != 0 && errno == EINTR) {
+  }
+}
+
 void flushBlock(ResultTable& table) {
-  if (table.used > 0 && fwrite(table.buffer, 1, table.used, table.file) != table.used)
-    table.failed = true;
+  const size_t count = table.used;
   table.used = 0;
+  if (table.failed || count == 0) return;
+  const TableWriter writer = table.writer ? table.writer : write;
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = writer(table.descriptor, table.buffer + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      // The rows of the block that reached the file whole stay in it.
+      const void* lastEnd = memrchr(table.buffer, '\n', done);
+      if (lastEnd) table.wholeRows += static_cast<const char*>(lastEnd) - table.buffer + 1;
+      failWriting(table, error);
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // The buffer holds whole lines only.
+  table.wholeRows += static_cast<off_t>(count);
 }
 
 // Makes sure the next line fits the buffer.
@@ -38,24 +68,48 @@ void putNumber(ResultTable& table, double value) {
   table.used = formatGeneral(table.buffer + table.used, value) - table.buffer;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the opened table is the netlist: the same file, or, before any open, the same name.
+bool isNetlist(const struct stat& table, const char* netlistPath) {
+  struct stat netlist;
+  return netlistPath && stat(netlistPath, &netlist) == 0 && sameFile(table, netlist);
+}
+
+TableCreation refuse(int descriptor, TableCreation why) {
+  close(descriptor);
+  return why;
+}
+
 }  // namespace
 
-bool createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit) {
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath) {
+  table.open = false;
   table.failed = false;
+  table.error = 0;
   table.used = 0;
-  table.file = nullptr;
-  // Opened without waiting: a named pipe of the table's name would otherwise block the run until
-  // another program read from it.
-  const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
-  if (descriptor < 0) return false;
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  table.file = fdopen(descriptor, "w");
-  if (!table.file) {
-    close(descriptor);
-    return false;
-  }
-  // The writer does its own buffering; a second copy through the stream's buffer gains nothing.
-  setvbuf(table.file, nullptr, _IONBF, 0);
+  table.wholeRows = 0;
+  if (netlistPath && strcmp(path, netlistPath) == 0) return TableCreation::isTheNetlist;
+  // Opened without truncating: a table that turns out to be the netlist, or another run's, is
+  // left as it is. Without waiting: a named pipe of the table's name would otherwise block the
+  // run until another program read from it.
+  const int descriptor = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) return TableCreation::notCreated;
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    return refuse(descriptor, TableCreation::notCreated);
+  if (isNetlist(status, netlistPath)) return refuse(descriptor, TableCreation::isTheNetlist);
+  if (takeWriteLock(descriptor) == WriteLock::heldByAnother)
+    return refuse(descriptor, TableCreation::locked);
+  if (ftruncate(descriptor, 0) != 0) return refuse(descriptor, TableCreation::notCreated);
+  table.open = true;
+  table.descriptor = descriptor;
+  table.device = status.st_dev;
+  table.inode = status.st_ino;
+
   reserveLine(table);
   put(table, "t ", 2);
   for (int r = 1; r <= circuit.variableCount; ++r) {
@@ -64,11 +118,12 @@ bool createResultTable(ResultTable& table, const char* path, const CircuitTables
     put(table, " ", 1);
   }
   put(table, "\n", 1);
-  return true;
+  return TableCreation::created;
 }
 
 void writeResultRow(ResultTable& table, double time,
                     const std::array<double, maxVariables + 1>& values, int variableCount) {
+  if (table.failed) return;
   reserveLine(table);
   putNumber(table, time);
   for (int r = 1; r <= variableCount; ++r) {
@@ -79,14 +134,23 @@ void writeResultRow(ResultTable& table, double time,
 }
 
 void flushResultTable(ResultTable& table) {
-  if (table.file) flushBlock(table);
+  if (table.open) flushBlock(table);
 }
 
-bool closeResultTable(ResultTable& table) {
-  if (!table.file) return true;
+TableEnd closeResultTable(ResultTable& table, const char* path) {
+  if (!table.open) return TableEnd::written;
   flushBlock(table);
-  if (ferror(table.file)) table.failed = true;
-  if (fclose(table.file) != 0) table.failed = true;
-  table.file = nullptr;
-  return !table.failed;
+  // Still the run's own file, under its name: deleted or renamed away, the rows went nowhere the
+  // user will look.
+  struct stat opened, named;
+  const bool own = fstat(table.descriptor, &opened) == 0 && opened.st_nlink > 0 &&
+                   stat(path, &named) == 0 && named.st_dev == table.device &&
+                   named.st_ino == table.inode;
+  if (close(table.descriptor) != 0 && !table.failed) {
+    table.failed = true;
+    table.error = errno;
+  }
+  table.open = false;
+  if (table.failed) return TableEnd::writeFailed;
+  return own ? TableEnd::written : TableEnd::replaced;
 }

@@ -1,29 +1,53 @@
-// The result table of a run: a text file with a header line ("t " then each
-// variable's name and a blank) and one row per written time point (the time, then a blank and
-// the value of each variable 1..variableCount, in printf's "%g" form). Rows are formatted into a
-// fixed buffer that goes to the file in large blocks.
+// The result table of a run: a text file with a header line ("t " then each variable's name and a
+// blank) and one row per written time point (the time, then a blank and the value of each
+// variable 1..variableCount, in printf's "%g" form). Rows are formatted into a fixed buffer that
+// goes to the file in large blocks.
+//
+// The table never lies about what it holds. The run holds the file's write lock from creation to
+// the end, so a second run refuses the table instead of writing into it; the first write that
+// fails ends the writing, and the file is cut back to its last whole row; a table that was
+// deleted or replaced during the run is a failure at its end.
 #pragma once
+
+#include <sys/types.h>
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 
 #include "circuit/circuit_tables.h"
 
 constexpr size_t resultTableBufferSize = 1 << 16;
 
+// How the table's bytes reach the file: write(2), or a test's writer that fails on purpose.
+using TableWriter = ssize_t (*)(int descriptor, const void* bytes, size_t count);
+
 struct ResultTable {
-  FILE* file;   // nullptr while no table is open
-  bool failed;  // a block did not reach the file: the table is incomplete
-  size_t used;  // bytes of buffer waiting to be written
+  bool open;  // a table is open: descriptor is its file
+  int descriptor;
+  bool failed;      // a write did not reach the file: nothing more is written
+  int error;        // the errno of that failure
+  size_t used;      // bytes of buffer waiting to be written, whole lines only
+  off_t wholeRows;  // bytes of the file up to the end of its last row written whole
+  dev_t device;     // the file the run created, told apart from one put in its place
+  ino_t inode;
+  TableWriter writer;  // nullptr: write(2)
   char buffer[resultTableBufferSize];
 };
 
-// Creates (or replaces) the table file at path and writes the header of the circuit's variables.
-// Returns false when the file cannot be created; nothing is then open.
-bool createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit);
+enum class TableCreation {
+  created,
+  notCreated,    // it cannot be opened for writing, or it is not a regular file
+  locked,        // another run is writing it
+  isTheNetlist,  // it is the file the circuit was read from
+};
 
-// Appends a row with the time and values[1..variableCount].
+// Creates (or replaces) the table file at path and writes the header of the circuit's variables.
+// A table that is the netlist at netlistPath (the same file, or the same name) is not touched,
+// nor one whose write lock another run holds. Nothing is open unless it returns created.
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath);
+
+// Appends a row with the time and values[1..variableCount]; nothing once a write has failed.
 void writeResultRow(ResultTable& table, double time,
                     const std::array<double, maxVariables + 1>& values, int variableCount);
 
@@ -31,6 +55,12 @@ void writeResultRow(ResultTable& table, double time,
 // while the run goes on sees them.
 void flushResultTable(ResultTable& table);
 
-// Writes what is buffered and closes the file. Returns false when any part of the table failed
-// to reach the file (a full disk, an input/output error). Harmless when no table is open.
-bool closeResultTable(ResultTable& table);
+enum class TableEnd {
+  written,
+  writeFailed,  // a write or the close failed: the file holds the whole rows written before it
+  replaced,     // the file at path is no longer the one the run wrote (deleted, renamed, replaced)
+};
+
+// Writes what is buffered, checks that the file at path is still the run's own, and closes it
+// (the lock goes with it). Harmless, and written, when no table is open.
+TableEnd closeResultTable(ResultTable& table, const char* path);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/log.h"
+#include "base/system_error.h"
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
 #include "engine/result_table.h"
@@ -65,9 +66,54 @@ void logSeedIfRestarted(const TransientRun& t) {
   if (t.run.randomisationCount > 0) logLine(t.log, "Semente dos reinícios: %u", t.run.restartSeed);
 }
 
-void logTableWriteFailure(const TransientRun& t) {
-  logLine(t.log, "Erro ao gravar a tabela de resultados %s: o arquivo ficou incompleto",
-          t.tablePath);
+// Why the table could not be created, when it could not.
+bool tableCreated(const TransientRun& t) {
+  const TableCreation creation =
+      createResultTable(t.run.table, t.tablePath, t.circuit, t.netlistPath);
+  t.run.tableFailed = creation != TableCreation::created;
+  switch (creation) {
+    case TableCreation::created:
+      return true;
+    case TableCreation::notCreated:
+      logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
+      return false;
+    case TableCreation::locked:
+      logLine(t.log, "A tabela %s está sendo gravada por outra análise", t.tablePath);
+      return false;
+    case TableCreation::isTheNetlist:
+      logLine(t.log,
+              "A tabela de resultados %s seria gravada sobre o próprio netlist, que fica como "
+              "estava: dê ao netlist a extensão .net",
+              t.tablePath);
+      return false;
+  }
+  return false;
+}
+
+// Says why, when the closed table does not hold the run's rows as it should; false then.
+bool tableWhole(const TransientRun& t, TableEnd end) {
+  if (end != TableEnd::written) t.run.tableFailed = true;
+  switch (end) {
+    case TableEnd::written:
+      return true;
+    case TableEnd::writeFailed:
+      logLine(t.log, "Erro ao gravar a tabela de resultados %s: o arquivo ficou incompleto",
+              t.tablePath);
+      logLine(t.log, "Motivo: %s. A tabela guarda só as linhas inteiras gravadas antes do erro",
+              systemErrorText(t.run.table.error).c_str());
+      return false;
+    case TableEnd::replaced:
+      logLine(t.log,
+              "A tabela %s foi apagada ou substituída durante a análise: os resultados não "
+              "estão nela",
+              t.tablePath);
+      return false;
+  }
+  return false;
+}
+
+bool tableClosed(const TransientRun& t) {
+  return tableWhole(t, closeResultTable(t.run.table, t.tablePath));
 }
 
 // Looks up the stamp of every element once, so that an assembly only calls them.
@@ -239,8 +285,9 @@ void startRun(const TransientRun& t) {
   if (t.options.recorder) t.options.recorder->runStarts(run, t.circuit.analysisParameters.method);
 }
 
-// recorded: the system wanted is recorded and the run was only made for it.
-enum class LoopEnd { finished, failed, interrupted, recorded };
+// recorded: the system wanted is recorded and the run was only made for it; tableFailed: a write
+// of the table failed, and nothing more is computed for a table that cannot take it.
+enum class LoopEnd { finished, failed, interrupted, recorded, tableFailed };
 
 // Computes every time point, or stops at the first that fails or where the observer asks.
 LoopEnd runTimeLoop(const TransientRun& t) {
@@ -252,6 +299,7 @@ LoopEnd runTimeLoop(const TransientRun& t) {
     if (cap > 0 && computed == cap) break;
     if (!solvePoint(t)) return LoopEnd::failed;
     acceptPoint(t);
+    if (run.table.failed) return LoopEnd::tableFailed;
     ++computed;
     run.computedPoints = computed;
     if (observer) {
@@ -259,6 +307,7 @@ LoopEnd runTimeLoop(const TransientRun& t) {
       RunCourse course = observer->pointDone(progress);
       if (course == RunCourse::flushTable) {
         flushResultTable(run.table);
+        if (run.table.failed) return LoopEnd::tableFailed;
         course = observer->tableFlushed(progress);
       }
       if (course == RunCourse::stop) return LoopEnd::interrupted;
@@ -299,41 +348,39 @@ bool runTransient(const TransientRun& t) {
   if (!formTimeGrid(t.circuit.analysisParameters, run, t.log, dialog)) return false;
   logLine(t.log, "Calculando...");
   startRun(t);
-  if (!t.options.writeTable) {
-    run.table.file = nullptr;  // closing it is then harmless
-  } else if (!createResultTable(run.table, t.tablePath, t.circuit)) {
-    logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
-    return false;
-  }
+  run.table.open = false;  // closing a table never opened is harmless
+  run.tableFailed = false;
+  if (t.options.writeTable && !tableCreated(t)) return false;
   const LoopEnd end = runTimeLoop(t);
   if (end == LoopEnd::recorded) {
-    if (!closeResultTable(run.table)) logTableWriteFailure(t);
+    tableClosed(t);
     logLine(t.log, "Sistema de equações registrado no ponto %d (t=%g): a análise para aqui",
             run.stepIndex, run.currentTime);
     return false;
   }
   if (end == LoopEnd::interrupted) {
     // The rows written so far stay in the file, whole, and the run ends there.
-    if (!closeResultTable(run.table)) logTableWriteFailure(t);
+    tableClosed(t);
     logLine(t.log, "Análise interrompida pelo usuário em t=%g", run.lastRowTime);
     return false;
   }
   if (end == LoopEnd::failed) {
     logSeedIfRestarted(t);
     // The rows written so far stay in the file.
-    if (!closeResultTable(run.table)) logTableWriteFailure(t);
+    tableClosed(t);
     return false;
   }
-  const bool written = closeResultTable(run.table);
+  if (end == LoopEnd::tableFailed) {
+    tableClosed(t);
+    return false;
+  }
+  const TableEnd closed = closeResultTable(run.table, t.tablePath);
   logLine(t.log, "Número máximo de iterações: %d, em t=%g.", run.maxIterations,
           run.maxIterationsTime);
   logLine(t.log, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
           run.maxRestarts, run.randomisationCount, run.lastRandomisationTime);
   logSeedIfRestarted(t);
-  if (!written) {
-    logTableWriteFailure(t);
-    return false;
-  }
+  if (!tableWhole(t, closed)) return false;
   logLine(t.log, "Terminado com sucesso. Resultados salvos em %s.", t.tablePath);
   return true;
 }

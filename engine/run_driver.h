@@ -15,7 +15,8 @@ struct SystemState;
 
 // What one transient run works on: the tables it reads and writes, where its messages go, the
 // analysis dialog to ask when the netlist has no command line (none: such a run is cancelled),
-// the result table's file name and the run's options.
+// the result table's file name, the netlist's (the table is never written over it) and the run's
+// options.
 struct TransientRun {
   CircuitTables& circuit;  // read; C, B and X carry their state in their elements
   SystemState& system;
@@ -25,6 +26,7 @@ struct TransientRun {
   Log& log;
   ParameterSource* parameterSource;
   const char* tablePath;
+  const char* netlistPath;
   const RunOptions& options;
 };
 

@@ -44,4 +44,8 @@ struct RunState {
   StampFunction recordedStamps[maxElements];
 
   ResultTable table;  // the run's result table, open from the start of the time loop to its end
+  // The run's table could not be created, or at its end does not hold the run's rows as it should
+  // (a write failed, the file was deleted or replaced): whatever the run computed, it is not on
+  // disk.
+  bool tableFailed;
 };

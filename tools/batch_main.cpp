@@ -229,7 +229,9 @@ int main(int argc, char** argv) {
   if (comparison) {
     request.kind = *comparison;
     const ComparisonResult result = runComparison(*program, netlist, request, options);
-    success = result.completed && writeComparisonList(result, program->log);
+    // The list is written when a table failed too, without it; the comparison still fails.
+    success = result.completed && writeComparisonList(result, program->log) &&
+              result.failedTables.empty();
   } else {
     if (system) options.recorder = &recorder.emplace(system->point);
     success = runAnalysis(*program, netlist, options);

@@ -67,15 +67,15 @@ TEST(EngineBatch, NetlistWithoutCommandLineTakesTheOptionsAsTheDialog) {
   EXPECT_EQ(splitLines(folder.read("r.tab")).size(), 6u);
 }
 
-TEST(EngineBatch, TableWriteErrorExitsWithOne) {
+TEST(EngineBatch, TableThatIsNoFileExitsWithOne) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   TempFolder folder;
   const std::string path = folder.write("r.net", "resistor\nR1 1 0 2\n.TRAN 1 1 BE\n");
   std::filesystem::create_symlink("/dev/full", folder.path() + "/r.tab");
   BatchRun run = runBatch(path);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output.back(), "Erro ao gravar a tabela de resultados " + folder.path() +
-                                   "/r.tab: o arquivo ficou incompleto");
+  EXPECT_EQ(run.output.back(),
+            "Não foi possível criar a tabela de resultados " + folder.path() + "/r.tab");
 }
 
 // --solver in its Portuguese names and the older English ones: the exact ones give the default's

@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/analysis.h"
 #include "app/program.h"
+#include "engine/result_table.h"
 #include "engine/run_state.h"
+#include "engine/linear_stamps.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "tests/support/test_support.h"
@@ -372,19 +377,97 @@ TEST(EngineRun, TableInAFolderWithoutWritePermission) {
             "Não foi possível criar a tabela de resultados " + folder.path() + "/locked/c.tab");
 }
 
-TEST(EngineRun, WriteErrorOfTheTableIsReportedInsteadOfSuccess) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+// A disk that takes the first bytesLeft bytes and then is full.
+size_t bytesLeft;
+ssize_t diskThatFills(int descriptor, const void* bytes, size_t count) {
+  if (bytesLeft == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  count = std::min(count, bytesLeft);
+  bytesLeft -= count;
+  return write(descriptor, bytes, count);
+}
+
+TEST(EngineRun, WriteErrorOfTheTableEndsTheRunWithWholeRows) {
   TempFolder folder;
-  // Not through runNetlist: reading the table back would read /dev/full without end.
-  const std::string path = folder.write("c.net", netlist("R1 1 0 1\n.TRAN 10 1 BE\n"));
-  std::filesystem::create_symlink("/dev/full", folder.path() + "/c.tab");
+  const std::string path = folder.write("c.net", netlist("R1 1 0 1\n.TRAN 100000 1 BE\n"));
+  const std::string table = folder.path() + "/c.tab";
+  const Lines failure{"Erro ao gravar a tabela de resultados " + table +
+                          ": o arquivo ficou incompleto",
+                      "Motivo: não há espaço no disco. A tabela guarda só as linhas inteiras "
+                      "gravadas antes do erro"};
+  // Full at the first block: the run computes no further than that block's rows, and stops.
+  TestProgram test;
+  test->run.table.writer = diskThatFills;
+  bytesLeft = 70000;
+  EXPECT_FALSE(test.analyse(path));
+  EXPECT_EQ(lastLines(test.log.lines, 3), (Lines{"Calculando...", failure[0], failure[1]}));
+  EXPECT_LT(test->run.computedPoints, 20000);
+  const Lines rows = splitLines(folder.read("c.tab"));
+  ASSERT_GT(rows.size(), 1000u);
+  EXPECT_EQ(rows[rows.size() - 1], std::to_string(rows.size() - 2) + " 0");
+
+  // Full at the last write, when the table is closed: the statistics, then the failure.
+  const std::string small = folder.write("s.net", netlist("R1 1 0 1\n.TRAN 10 1 BE\n"));
+  TestProgram second;
+  second->run.table.writer = diskThatFills;
+  bytesLeft = 0;
+  EXPECT_FALSE(second.analyse(small));
+  EXPECT_EQ(lastLines(second.log.lines, 3),
+            (Lines{"Máximo de reinícios: 0; Randomizações: 0, última (se houve) em t=0.",
+                   "Erro ao gravar a tabela de resultados " + folder.path() +
+                       "/s.tab: o arquivo ficou incompleto",
+                   failure[1]}));
+  EXPECT_EQ(folder.read("s.tab"), "");
+}
+
+TEST(EngineRun, TableThatIsTheNetlistOrBeingWrittenIsLeftAlone) {
+  TempFolder folder;
+  const std::string text = netlist("R1 1 0 1\n.TRAN 1 1 BE\n");
+  const std::string path = folder.write("circuito.tab", text);
   TestProgram test;
   EXPECT_FALSE(test.analyse(path));
-  EXPECT_EQ(lastLines(test.log.lines, 3),
-            (Lines{"Número máximo de iterações: 1, em t=0.",
-                   "Máximo de reinícios: 0; Randomizações: 0, última (se houve) em t=0.",
-                   "Erro ao gravar a tabela de resultados " + folder.path() +
-                       "/c.tab: o arquivo ficou incompleto"}));
+  EXPECT_EQ(test.log.lines.back(), "A tabela de resultados " + path +
+                                       " seria gravada sobre o próprio netlist, que fica como "
+                                       "estava: dê ao netlist a extensão .net");
+  EXPECT_EQ(folder.read("circuito.tab"), text);
+
+  // Another run holds the table: this one writes nothing and stops before computing.
+  const std::string other = folder.write("c.net", text);
+  folder.write("c.tab", "t 1 \n0 5\n");
+  auto writing = std::make_unique<ResultTable>();
+  ASSERT_EQ(createResultTable(*writing, (folder.path() + "/c.tab").c_str(), test->circuit,
+                              nullptr),
+            TableCreation::created);
+  flushResultTable(*writing);
+  EXPECT_FALSE(test.analyse(other));
+  EXPECT_EQ(lastLines(test.log.lines, 2),
+            (Lines{"Calculando...",
+                   "A tabela " + folder.path() + "/c.tab está sendo gravada por outra análise"}));
+  EXPECT_EQ(test->run.computedPoints, 0);
+  EXPECT_EQ(closeResultTable(*writing, (folder.path() + "/c.tab").c_str()), TableEnd::written);
+}
+
+// A resistor that deletes the run's table while the run goes on.
+std::string tableToDelete;
+void stampDeletingTheTable(const StampContext& stamp, int element) {
+  if (stamp.run.stepIndex == 3) std::filesystem::remove(tableToDelete);
+  stampResistor(stamp, element);
+}
+
+TEST(EngineRun, TableDeletedDuringTheRunIsAFailure) {
+  TempFolder folder;
+  const std::string path = folder.write("c.net", netlist("R1 1 0 1\nI1 0 1 DC 1\n.TRAN 5 1 BE\n"));
+  tableToDelete = folder.path() + "/c.tab";
+  TestProgram test;
+  test.options.stampOverrides['R'] = stampDeletingTheTable;
+  EXPECT_FALSE(test.analyse(path));
+  EXPECT_EQ(test.log.lines.back(), "A tabela " + tableToDelete +
+                                       " foi apagada ou substituída durante a análise: os "
+                                       "resultados não estão nela");
+  EXPECT_FALSE(contains(test.log.lines, "Terminado com sucesso. Resultados salvos em " +
+                                            tableToDelete + "."));
 }
 
 // A current source that turns infinite from t = 2 on.
