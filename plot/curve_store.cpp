@@ -2,6 +2,7 @@
 #include "plot/curve_store.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "base/text_scanner.h"
 #include "base/typed_number.h"
 #include "base/utf8.h"
+#include "base/write_lock.h"
 #include "plot/plot_state.h"
 #include "plot/table_file.h"
 
@@ -95,9 +97,34 @@ bool readHeader(Log& log, Curve& curve, const char* line, int length, int passed
 
 enum class RowResult { accepted, skipped, stop };
 
+// The lines of one table that are not points: each of the first few is told by its number, the
+// rest are only counted, so that a table of text does not flood the log.
+class IgnoredLines {
+ public:
+  IgnoredLines(Log& log, int k, const Curve& curve) : log(log), k(k), curve(curve) {}
+  void add(int r) {
+    if (++count <= toldLines) logLine(log, "Linha %d ignorada", r);
+  }
+  // The count of those not told, once, when the reading of the table ends.
+  void tellTheRest() {
+    if (count > toldLines)
+      logLine(log, "Mais %d linhas ignoradas na tabela %d, %s", count - toldLines, k,
+              curve.fileName);
+    count = 0;
+  }
+
+ private:
+  static constexpr int toldLines = 20;
+  Log& log;
+  const int k;
+  const Curve& curve;
+  int count = 0;
+};
+
 // Reads one non-empty line after the header as point r = pointCount + 1. The fields beyond the
 // kept line (passedOver of them) count, but hold no value that can be read.
-RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, int passedOver) {
+RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, int passedOver,
+                  IgnoredLines& ignored) {
   const int r = curve.pointCount + 1;
   FieldCursor fields(line, length);
   const char* start;
@@ -105,7 +132,7 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
   double first;
   if (!fields.next(&start, &size) || !readField(start, size, &first)) {
     curve.columnCount = 1;
-    logLine(log, "Linha %d ignorada", r);
+    ignored.add(r);
     return RowResult::skipped;
   }
   bool xNumber = false, yNumber = false;
@@ -118,6 +145,7 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
   } while (fields.next(&start, &size));
   count += passedOver;
   if (count > maxColumns) {
+    ignored.tellTheRest();
     logLine(log, "Mais de 1000 colunas?!");
     return RowResult::stop;
   }
@@ -125,6 +153,7 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
   const bool xFound = curve.xColumn >= 1 && curve.xColumn <= count;
   const bool yFound = curve.yColumn >= 1 && curve.yColumn <= count;
 
+  if (!xFound || !yFound) ignored.tellTheRest();
   for (const int column : {curve.xColumn, curve.yColumn}) {
     if (column < 1 || column > count)
       logLine(log, "Coluna %d não encontrada na linha %d da tabela %d %s", column, r, k,
@@ -133,7 +162,7 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
   if (!xFound || !yFound) return RowResult::stop;
   // A chosen field that holds no number gives no point rather than an unknown one.
   if (!xNumber || !yNumber) {
-    logLine(log, "Linha %d ignorada", r);
+    ignored.add(r);
     return RowResult::skipped;
   }
   curve.x.push_back(x);
@@ -143,12 +172,13 @@ RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, i
 }
 
 // After the last point the store can hold: whether a data row (a line whose first field is a
-// number) is left unread. Other lines would have been skipped anyway, and are not examined.
-bool rowFollows(FILE* file) {
+// number) is left unread. Other lines would have been skipped anyway, and are not examined. A
+// last line without its line end counts unless the table is growing.
+bool rowFollows(FILE* file, bool growing) {
   char line[tableLineSize];
   int passedOver, length;
   bool ended;
-  while ((length = readTableLine(file, line, &passedOver, &ended)) >= 0 && ended) {
+  while ((length = readTableLine(file, line, &passedOver, &ended)) >= 0 && (ended || !growing)) {
     FieldCursor fields(line, length);
     const char* start;
     int size;
@@ -188,17 +218,22 @@ bool loadCurve(Log& log, int k, Curve& curve, const std::string& folder) {
   }
   logLine(log, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
 
+  // A run writing the table holds its lock: the row it is in the middle of is left for the next
+  // Plotar. A finished table (one written by hand, say) may end without a line end.
+  const bool growing = writeLockHeld(fileno(file));
+  IgnoredLines ignored(log, k, curve);
   while (headerRead && curve.pointCount < maxPoints) {
     length = readTableLine(file, line, &passedOver, &ended);
-    // A last line without its line end may still be being written: only whole rows are read.
-    if (length < 0 || !ended) break;
+    if (length < 0) break;
+    if (!ended && (growing || writeLockHeld(fileno(file)))) break;
     if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
-    if (readRow(log, k, curve, line, length, passedOver) == RowResult::stop) {
+    if (readRow(log, k, curve, line, length, passedOver, ignored) == RowResult::stop) {
       fclose(file);
       return false;
     }
   }
-  if (curve.pointCount == maxPoints && rowFollows(file))
+  ignored.tellTheRest();
+  if (curve.pointCount == maxPoints && rowFollows(file, growing))
     logLine(log, "Número máximo de linhas, %d, atingido", maxPoints);
   fclose(file);
   logLine(log, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName, curve.pointCount,
@@ -211,21 +246,46 @@ void widen(double& minimum, double maximum) {
   if (minimum == maximum) minimum = maximum - 1;
 }
 
+// The curve's own bounds over its finite points (a value too large for a double reads as an
+// infinity, which no scale can show). False, the bounds left at their starting values, when the
+// curve has no finite point.
+bool finiteBounds(Curve& curve) {
+  curve.xMin = curve.yMin = 1e50;
+  curve.xMax = curve.yMax = -1e50;
+  bool any = false;
+  for (int i = 1; i <= curve.pointCount; ++i) {
+    const double x = curve.x[i], y = curve.y[i];
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    if (!any) {
+      // The first point starts the bounds: data beyond the starting values still bounds them.
+      curve.xMin = curve.xMax = x;
+      curve.yMin = curve.yMax = y;
+      any = true;
+    }
+    if (x < curve.xMin) curve.xMin = x;
+    if (x > curve.xMax) curve.xMax = x;
+    if (y < curve.yMin) curve.yMin = y;
+    if (y > curve.yMax) curve.yMax = y;
+  }
+  return any;
+}
+
 void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& edits) {
   PlotWindow& window = plot.plotWindow;
   window = {1e50, -1e50, 1e50, -1e50};
+  bool windowStarted = false;
   for (int k = 1; k <= plot.curveCount; ++k) {
     Curve& curve = plot.curves[k];
-    curve.xMin = curve.yMin = 1e50;
-    curve.xMax = curve.yMax = -1e50;
-    for (int i = 1; i <= curve.pointCount; ++i) {
-      if (curve.x[i] < curve.xMin) curve.xMin = curve.x[i];
-      if (curve.x[i] > curve.xMax) curve.xMax = curve.x[i];
-      if (curve.y[i] < curve.yMin) curve.yMin = curve.y[i];
-      if (curve.y[i] > curve.yMax) curve.yMax = curve.y[i];
-    }
+    const bool finite = finiteBounds(curve);
+    if (!finite && curve.pointCount > 0)
+      logLine(log, "A curva %d não tem nenhum ponto finito: fica fora do gráfico", k);
     widen(curve.xMin, curve.xMax);
     widen(curve.yMin, curve.yMax);
+    if (!finite) continue;
+    if (!windowStarted) {
+      window = {curve.xMin, curve.xMax, curve.yMin, curve.yMax};
+      windowStarted = true;
+    }
     if (curve.xMin < window.xMin) window.xMin = curve.xMin;
     if (curve.xMax > window.xMax) window.xMax = curve.xMax;
     if (curve.yMin < window.yMin) window.yMin = curve.yMin;
@@ -305,11 +365,12 @@ std::vector<std::string> listLinesOf(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (stop > start && end < text.size() && text[stop - 1] == '\r') --stop;
-    lines.push_back(text.substr(start, stop - start));
+    lines.push_back(text.substr(start, end - start));
+    // A carriage return and a line feed are one line end; a lone carriage return is one too.
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   return lines;

@@ -31,7 +31,7 @@ std::string tablePath(const std::string& folder, const std::string& name);
 // absolute name of one file agree).
 bool plotShowsTable(const PlotState& plot, const std::string& path);
 
-// The lines of a multi-line text as its text control counts them: split at line feeds (a carriage
-// return before one dropped), a final empty line (after a last line feed, or of an empty text)
-// not counted.
+// The lines of a multi-line text as its text control counts them: split at line feeds, carriage
+// return and line feed pairs and lone carriage returns, a final empty line (after a last line end,
+// or of an empty text) not counted.
 std::vector<std::string> listLinesOf(const std::string& text);

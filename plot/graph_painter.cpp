@@ -91,11 +91,22 @@ void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas) {
     if (graph.curvePixels.size() < static_cast<size_t>(curve.pointCount))
       graph.curvePixels.resize(static_cast<size_t>(curve.pointCount));
     PixelPoint* points = graph.curvePixels.data();
-    for (int i = 1; i <= curve.pointCount; ++i)
-      points[i - 1] = {toPixelX(t, curve.x[i]), toPixelY(t, curve.y[i])};
     canvas.setPenColor(curveColors[k]);
-    if (curve.pointCount > 0) canvas.moveTo(points[0].x, points[0].y);
-    canvas.polyline(points, curve.pointCount);
+    // A point that is not finite (a value too large for a double in the table) has no place on
+    // the graph: the line breaks there and goes on from the next finite point.
+    bool moved = false;
+    int run = 0;
+    for (int i = 1; i <= curve.pointCount + 1; ++i) {
+      if (i <= curve.pointCount && std::isfinite(curve.x[i]) && std::isfinite(curve.y[i])) {
+        points[run++] = {toPixelX(t, curve.x[i]), toPixelY(t, curve.y[i])};
+        continue;
+      }
+      if (run == 0) continue;
+      if (!moved) canvas.moveTo(points[0].x, points[0].y);
+      moved = true;
+      canvas.polyline(points, run);
+      run = 0;
+    }
   }
   canvas.setPenColor(white);
 }

@@ -20,14 +20,13 @@ int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, b
       *lineEnded = true;
       break;
     }
-    // A table written with DOS line ends reads as it would where it was written.
+    // A table written with DOS line ends reads as it would where it was written, and one with
+    // the old Mac's lone carriage returns too.
     if (c == '\r') {
       int next = getc(file);
-      if (next == '\n') {
-        *lineEnded = true;
-        break;
-      }
-      if (next != EOF) ungetc(next, file);
+      if (next != '\n' && next != EOF) ungetc(next, file);
+      *lineEnded = true;
+      break;
     }
     if (!cut && kept < tableLineSize - 1) {
       line[kept++] = static_cast<char>(c);

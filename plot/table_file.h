@@ -7,8 +7,9 @@
 // Longest line kept: longer lines keep their first characters and the rest is passed over.
 constexpr int tableLineSize = 2000;
 
-// Reads the next line of file into line (at most tableLineSize - 1 characters, terminated); the
-// line feed is not kept, nor a carriage return just before it. Of a longer line only whole fields
+// Reads the next line of file into line (at most tableLineSize - 1 characters, terminated). A line
+// ends at a line feed, a carriage return and line feed, or a lone carriage return; the line end is
+// not kept. Of a longer line only whole fields
 // are kept: the field that the limit would cut goes with the rest, whose fields are counted into
 // *fieldsPassedOver (0 for a line that fits). *lineEnded tells whether the line ended with its
 // line end, or with the end of the file. Returns the number of characters kept, or -1 at the end

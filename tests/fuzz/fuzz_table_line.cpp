@@ -1,15 +1,17 @@
 // Fast fuzz target: one line of a table under any header, loaded by Plotar (plotTables) into a
 // curve store kept for the whole process. The input is laid out as
 //   X column, Y column (a byte each: -2..13, or 998..1003 from 250 up), how the row ends
-//   (a byte: 0 "\n", 1 "\r\n", 2 nothing, 3 "\n\n"), the header, a line end, the row;
+//   (a byte: 0 "\n", 1 "\r\n", 2 nothing, 3 "\n\n", 4 a lone "\r"), the header, a line end
+//   (a line feed or a carriage return), the row up to the next line end;
 // the table t.tab of the current directory (run_fuzzer.sh runs each target in a folder of its own)
 // is the header, a line feed and the row, and the list is "t.tab X Y".
 //
-// Checked on every input whose row ends with a line end, against a second reading kept here
-// (fields split at spaces, kept when they end within the line's 1999 characters, numbers through
-// strtod): the column names, the point or its absence, the line's field count, the message Plotar
-// ends with, and the plot window of the one point. A row without a line end, a table being
-// written as it is plotted, is read but not checked.
+// Checked on every input, against a second reading kept here (fields split at spaces, kept when
+// they end within the line's 1999 characters, numbers through strtod): the column names, the
+// point or its absence, the line's field count, the message Plotar ends with, and the plot window
+// of the one point (from its finite values only). No run writes the table, so a row without a
+// line end is a finished table's last row and is read.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -122,21 +124,12 @@ FUZZ_UNTRACED Expected expectedLoad(const std::string& headerLine, const std::st
   return e;
 }
 
-// A line of the file as the reader gives it: a carriage return just before the line feed is not
-// kept.
-FUZZ_UNTRACED std::string beforeLineFeed(const std::string& text) {
-  if (!text.empty() && text.back() == '\r') return text.substr(0, text.size() - 1);
-  return text;
-}
-
-// The bounds of one value as Plotar takes them: from 1e50 and -1e50, a bound moves only to a
-// value strictly beyond it, and equal bounds span one unit below.
+// The bounds of one finite value as Plotar takes them: equal bounds span one unit below.
 FUZZ_UNTRACED double upperBound(double value) {
-  return value > -1e50 ? value : -1e50;
+  return value;
 }
 FUZZ_UNTRACED double lowerBound(double value) {
-  const double lower = value < 1e50 ? value : 1e50;
-  return lower == upperBound(value) ? lower - 1 : lower;
+  return value - 1;
 }
 
 FUZZ_UNTRACED std::string formattedBound(double bound) {
@@ -156,13 +149,13 @@ TRANZEL_FUZZ_TARGET(table_line) {
   FuzzBytes input(data, size);
   const int xColumn = columnOf(input.byte());
   const int yColumn = columnOf(input.byte());
-  static const char* const endings[] = {"\n", "\r\n", "", "\n\n"};
-  const int ending = input.byte() % 4;
+  static const char* const endings[] = {"\n", "\r\n", "", "\n\n", "\r"};
+  const int ending = input.byte() % 5;
   const std::string rest = input.rest();
-  const size_t headerEnd = rest.find('\n');
+  const size_t headerEnd = rest.find_first_of("\r\n");
   const std::string header = rest.substr(0, headerEnd);
   std::string row = headerEnd == std::string::npos ? "" : rest.substr(headerEnd + 1);
-  row = row.substr(0, row.find('\n'));
+  row = row.substr(0, row.find_first_of("\r\n"));
   const std::string table = header + "\n" + row + endings[ending];
   if (!writeFuzzFile("t.tab", table.data(), table.size())) return;
 
@@ -170,10 +163,11 @@ TRANZEL_FUZZ_TARGET(table_line) {
   snprintf(request, sizeof request, "t.tab %d %d", xColumn, yColumn);
   ScaleTexts edits;
   const bool plotted = plotTables(plot, log, {request}, false, edits);
-  if (ending == 2) return;
 
-  const std::string rowLine = ending == 1 ? row : beforeLineFeed(row);
-  const Expected e = expectedLoad(beforeLineFeed(header), rowLine, xColumn, yColumn);
+  Expected e = expectedLoad(header, row, xColumn, yColumn);
+  const bool finite = e.pointCount == 1 && std::isfinite(e.x) && std::isfinite(e.y);
+  if (e.plotted && e.pointCount == 1 && !finite)
+    e.last = "A curva 1 não tem nenhum ponto finito: fica fora do gráfico";
   fuzzCheck(plotted == e.plotted && plot.graphReady == e.plotted, "se Plotar mostra o gráfico");
   fuzzCheck(sink.last == e.last, "a última linha do registro");
   const Curve& curve = plot.curves[1];
@@ -183,9 +177,9 @@ TRANZEL_FUZZ_TARGET(table_line) {
   fuzzCheck(curve.pointCount == e.pointCount, "o ponto lido ou não");
   if (e.pointCount == 1) fuzzCheck(curve.x[1] == e.x && curve.y[1] == e.y, "os valores do ponto");
 
-  const PlotWindow window = e.pointCount == 1 ? PlotWindow{lowerBound(e.x), upperBound(e.x),
-                                                           lowerBound(e.y), upperBound(e.y)}
-                                              : PlotWindow{1e50, -1e50, 1e50, -1e50};
+  const PlotWindow window = finite ? PlotWindow{lowerBound(e.x), upperBound(e.x),
+                                                lowerBound(e.y), upperBound(e.y)}
+                                   : PlotWindow{1e50, -1e50, 1e50, -1e50};
   const PlotWindow& shown = plot.plotWindow;
   fuzzCheck(shown.xMin == window.xMin && shown.xMax == window.xMax && shown.yMin == window.yMin &&
                 shown.yMax == window.yMax,

@@ -8,12 +8,12 @@
 // is logged line by line, its cost grows with its length, and every other limit of a list is
 // reached within 512 bytes (fuzz_options.sh).
 //
-// Checked on every input: the list's lines are those of the text, split at its line ends (a
-// carriage return before one dropped, no empty line after the last); and Plotar logs, line for
-// line, what a second reading of the list kept here expects: nothing for a comment, the limit of
-// 20 curves, "Tabela %d: ..." for a request as the scan format "%100[^.\n]%100s%d%d" reads it
-// (through the C library's sscanf; a name part longer than its 100 characters is no request), and
-// "Comando ignorado:[%s]" for every other line. The second reading makes each line as Plotar logs
+// Checked on every input: the list's lines are those of the text, split at its line ends (line
+// feeds, carriage return and line feed pairs, lone carriage returns; no empty line after the
+// last); and Plotar logs, line for line, what a second reading of the list kept here expects:
+// nothing for a comment, the limit of 20 curves, "Tabela %d: ..." for a request as the scan format
+// "%100[^.\n]%100s%d%d" reads it (through the C library's sscanf; a name part longer than its 100
+// characters is no request), and "Comando ignorado:[%s]" for every other line. The second reading makes each line as Plotar logs
 // it in a buffer of its own, or compares an ignored line with the log piece by piece: no
 // allocation per line, so that a list of thousands of lines costs the target little more than it
 // costs Plotar.
@@ -165,21 +165,21 @@ class ExpectedLog : public LogSink {
   bool mismatched = false;
 };
 
-// Whether lines are those of a text control's text: split at its line feeds, a carriage return
-// before one dropped, no line after a last line feed.
+// Whether lines are those of a text control's text: split at its line feeds, carriage return and
+// line feed pairs and lone carriage returns, no line after a last line end.
 FUZZ_UNTRACED bool areLinesOf(const std::vector<std::string>& lines, std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
   size_t k = 0;
   while (at < end) {
-    const char* feed = static_cast<const char*>(memchr(at, '\n', end - at));
-    const char* stop = feed ? feed : end;
-    if (feed && stop > at && stop[-1] == '\r') --stop;
+    const char* stop = at;
+    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
     const size_t n = stop - at;
     if (k >= lines.size() || lines[k].size() != n || memcmp(lines[k].data(), at, n) != 0)
       return false;
     ++k;
-    at = feed ? feed + 1 : end;
+    if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+    at = stop < end ? stop + 1 : end;
   }
   return k == lines.size();
 }

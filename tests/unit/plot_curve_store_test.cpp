@@ -1,6 +1,7 @@
 // Plotar: the list parse, the table reading rules and limits, the bounds and the scale edits.
 // Each case runs in a fresh folder holding the fixture tables, so list lines name them relatively.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "base/write_lock.h"
 #include "plot/curve_store.h"
 #include "tests/support/test_support.h"
 
@@ -263,10 +265,8 @@ TEST(PlotList, PointLimit) {
     int rows;
     const char* after;
     bool limit;
-  } cases[] = {{100000, "", false},
-               {100001, "", false},
-               {100001, "fim\n\n\n", false},
-               {100002, "", true},
+  } cases[] = {{100000, "", false},          {100001, "", false},
+               {100001, "fim\n\n\n", false}, {100002, "", true},
                {100001, "fim\n7 8\n", true}};
   for (const Case& c : cases) {
     std::string table = "i dobro\n";
@@ -298,35 +298,117 @@ TEST(PlotList, PointsGrowWithTheRowsLoaded) {
   EXPECT_LT(test->plot.curves[1].x.capacity(), 100u);
 }
 
-TEST(PlotList, ALastLineWithoutItsLineEndIsNotRead) {
+// The write lock a run holds on its table, held here by another open of the file.
+class TableBeingWritten {
+ public:
+  explicit TableBeingWritten(const std::string& path)
+      : descriptor(open(path.c_str(), O_WRONLY)) {
+    EXPECT_EQ(takeWriteLock(descriptor), WriteLock::taken);
+  }
+  ~TableBeingWritten() { close(descriptor); }
+
+ private:
+  int descriptor;
+};
+
+TEST(PlotList, ALastLineWithoutItsLineEndIsReadOnlyOnceTheTableIsFinished) {
   PlotFolder folder;
   TestProgram test;
-  // A run may be writing the table: the row it is in the middle of is left for the next Plotar.
+  // A finished table, written by hand, may end without a line end: its last row is read.
   folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3");
   PlotResult result = plot(test, {"escrevendo.tab 1 2"});
-  EXPECT_TRUE(result.shown);
-  EXPECT_EQ(test->plot.curves[1].pointCount, 2);
-  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 2 linhas e 2 colunas");
-  EXPECT_EQ(result.edits.xMax, "1");
-
-  // Cut inside its line end, or as a text line, it is not read either.
-  folder.write("escrevendo.tab", "t v\r\n0 1\r\n1 2\r");
-  plot(test, {"escrevendo.tab 1 2"});
-  EXPECT_EQ(test->plot.curves[1].pointCount, 1);
-  folder.write("escrevendo.tab", "t v\n0 1\nfi");
-  result = plot(test, {"escrevendo.tab 1 2"});
-  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 1 linhas e 2 colunas");
-
-  // Once its line end is written, the row is read.
-  folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3\n");
-  plot(test, {"escrevendo.tab 1 2"});
   EXPECT_EQ(test->plot.curves[1].pointCount, 3);
+  EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 3 linhas e 2 colunas");
+  {
+    // While a run writes the table, the row it is in the middle of is left for the next Plotar.
+    TableBeingWritten run("escrevendo.tab");
+    result = plot(test, {"escrevendo.tab 1 2"});
+    EXPECT_TRUE(result.shown);
+    EXPECT_EQ(test->plot.curves[1].pointCount, 2);
+    EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 2 linhas e 2 colunas");
+    EXPECT_EQ(result.edits.xMax, "1");
 
-  // The header is read whole or not: without its line end it still names the columns.
-  folder.write("escrevendo.tab", "t v");
-  result = plot(test, {"escrevendo.tab 1 2"});
-  EXPECT_EQ(result.log[3], "Tabela 1: t x v");
-  EXPECT_EQ(test->plot.curves[1].pointCount, 0);
+    // Cut as a text line, it is not read either.
+    folder.write("escrevendo.tab", "t v\n0 1\nfi");
+    result = plot(test, {"escrevendo.tab 1 2"});
+    EXPECT_EQ(result.log.back(), "A tabela 1, escrevendo.tab, tem 1 linhas e 2 colunas");
+
+    // Once its line end is written, the row is read.
+    folder.write("escrevendo.tab", "t v\n0 1\n1 2\n2 3\n");
+    plot(test, {"escrevendo.tab 1 2"});
+    EXPECT_EQ(test->plot.curves[1].pointCount, 3);
+
+    // The header is read whole or not: without its line end it still names the columns.
+    folder.write("escrevendo.tab", "t v");
+    result = plot(test, {"escrevendo.tab 1 2"});
+    EXPECT_EQ(result.log[3], "Tabela 1: t x v");
+    EXPECT_EQ(test->plot.curves[1].pointCount, 0);
+  }
+}
+
+TEST(PlotList, LoneCarriageReturnsEndLines) {
+  PlotFolder folder;
+  TestProgram test;
+  folder.write("mac.tab", "t v\r0 1\r1 2\r\n2 3\r");
+  PlotResult result = plot(test, {"mac.tab 1 2"});
+  EXPECT_EQ(result.log[2], "Colunas: t v");
+  EXPECT_EQ(result.log.back(), "A tabela 1, mac.tab, tem 3 linhas e 2 colunas");
+}
+
+TEST(PlotList, IgnoredLinesAreToldTwentyTimesThenCounted) {
+  PlotFolder folder;
+  TestProgram test;
+  std::string text = "t v\n0 1\n";
+  for (int i = 0; i < 5000; ++i) text += "uma linha de texto\n";
+  text += "1 2\n";
+  folder.write("texto.tab", text);
+  PlotResult result = plot(test, {"texto.tab 1 2", "texto.tab 1 2"});
+  // For each of the two curves: the twenty first by their number, then one line for the rest.
+  std::vector<std::string> expected;
+  for (int k = 1; k <= 2; ++k) {
+    expected.push_back("Tabela " + std::to_string(k) + ": t x v");
+    for (int i = 0; i < 20; ++i) expected.push_back("Linha 2 ignorada");
+    expected.push_back("Mais 4980 linhas ignoradas na tabela " + std::to_string(k) +
+                       ", texto.tab");
+    expected.push_back("A tabela " + std::to_string(k) + ", texto.tab, tem 2 linhas e 2 colunas");
+    if (k == 1) expected.push_back("Lendo arquivo texto.tab");
+    if (k == 1) expected.push_back("Colunas: t v");
+  }
+  EXPECT_EQ(std::vector<std::string>(result.log.begin() + 4, result.log.end()), expected);
+
+  // A stop after many ignored lines tells their count before its own message.
+  folder.write("curta.tab", text + "5\n");
+  result = plot(test, {"curta.tab 1 2"});
+  ASSERT_GE(result.log.size(), 2u);
+  EXPECT_EQ(result.log[result.log.size() - 2], "Mais 4980 linhas ignoradas na tabela 1, curta.tab");
+  EXPECT_EQ(result.log.back(), "Coluna 2 não encontrada na linha 3 da tabela 1 curta.tab");
+}
+
+TEST(PlotList, ScalesComeFromTheFinitePoints) {
+  PlotFolder folder;
+  TestProgram test;
+  // A value too large for a double reads as an infinity: that point bounds nothing.
+  folder.write("inf.tab", "t v\n0 1\n1 1e309\n2 3\n");
+  PlotResult result = plot(test, {"inf.tab 1 2"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ((std::vector<std::string>{result.edits.xMin, result.edits.xMax, result.edits.yMin,
+                                      result.edits.yMax}),
+            (std::vector<std::string>{"0", "2", "1", "3"}));
+
+  // Data beyond the starting bounds of 1e50 is bounded by itself.
+  folder.write("big.tab", "t v\n1e60 -3e55\n2e60 -1e55\n");
+  result = plot(test, {"big.tab 1 2"});
+  EXPECT_EQ((std::vector<std::string>{result.edits.xMin, result.edits.xMax, result.edits.yMin,
+                                      result.edits.yMax}),
+            (std::vector<std::string>{"1e+60", "2e+60", "-3e+55", "-1e+55"}));
+
+  // A curve of no finite point is said and left out of the bounds of the others.
+  folder.write("only_inf.tab", "t v\n0 1e309\n1 -1e400\n");
+  result = plot(test, {"only_inf.tab 1 2", "inf.tab 1 2"});
+  EXPECT_TRUE(result.shown);
+  EXPECT_EQ(result.log[result.log.size() - 1],
+            "A curva 1 não tem nenhum ponto finito: fica fora do gráfico");
+  EXPECT_EQ(result.edits.yMax, "3");
 }
 
 TEST(PlotList, RelativeNamesAreOpenedInTheTableFolder) {
@@ -375,8 +457,8 @@ TEST(PlotList, ShowsTableComparesFiles) {
   EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/outra.tab"));
   // A Plotar that stopped shows nothing.
-  EXPECT_FALSE(
-      plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false, edits, "sub"));
+  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false,
+                          edits, "sub"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
 }
 

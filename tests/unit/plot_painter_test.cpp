@@ -188,12 +188,15 @@ TEST(PlotPaint, CurveColours) {
   }
 }
 
-TEST(PlotPaint, CurvesAreNotClippedAndOddValuesClamp) {
+TEST(PlotPaint, CurvesAreNotClippedHugeValuesClampAndPointsNotFiniteBreakTheLine) {
   auto program = makeProgram();
-  setCurve(*program, 1, {-1, 0.5, 2, std::nan("")}, {0.5, 0.5, 3, 0.5});
+  setCurve(*program, 1, {-1, 0.5, 2, std::nan(""), 0, 1, HUGE_VAL, 0.5, 1e300},
+           {0.5, 0.5, 3, 0.5, 0, 1, 0.5, 0.5, 0.5});
   program->plot.plotWindow = {0, 1, 0, 1};
   EXPECT_EQ(starting(paint(*program), "polyline"),
-            Calls{"polyline FFFFFF solid copy -527,210 377,210 1281,-787 32000,210"});
+            (Calls{"polyline FFFFFF solid copy -527,210 377,210 1281,-787",
+                   "polyline FFFFFF solid copy 75,409 678,10",
+                   "polyline FFFFFF solid copy 377,210 32000,210"}));
 }
 
 TEST(PlotPaint, CurveWithoutPointsKeepsItsLegend) {
@@ -203,8 +206,7 @@ TEST(PlotPaint, CurveWithoutPointsKeepsItsLegend) {
   program->plot.plotWindow = {0, 1, 0, 1};
   Calls calls = paint(*program);
   EXPECT_EQ(starting(calls, "text FFFFFF 4,25"), Calls{"text FFFFFF 4,25 1: t x v"});
-  EXPECT_EQ(starting(calls, "polyline"),
-            (Calls{"polyline FFFFFF solid copy", "polyline FFFF00 solid copy 75,409 678,10"}));
+  EXPECT_EQ(starting(calls, "polyline"), Calls{"polyline FFFF00 solid copy 75,409 678,10"});
 }
 
 TEST(PlotPaint, RepaintDuringADragKeepsTheOutline) {
