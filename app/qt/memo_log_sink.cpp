@@ -8,6 +8,8 @@
 #include <cstring>
 
 MemoLogSink::MemoLogSink(QPlainTextEdit& memo) : memo(memo) {
+  // A paragraph is a line of the log: the view drops the oldest beyond the limit by itself.
+  memo.setMaximumBlockCount(maxLogLines);
   flushTimer.setSingleShot(true);
   flushTimer.setInterval(0);
   connect(&flushTimer, &QTimer::timeout, this, &MemoLogSink::flush);
@@ -28,6 +30,14 @@ void MemoLogSink::appendLines(const QStringList& lines) {
 void MemoLogSink::flush() {
   flushTimer.stop();
   if (pending.isEmpty()) return;
+  if (!toldOfTheLimit && memo.blockCount() + pending.size() > maxLogLines) {
+    toldOfTheLimit = true;
+    pending << QString::fromUtf8(
+                   "O registro passou de %1 linhas: as mais antigas deixam de ser mostradas")
+                   .arg(maxLogLines);
+  }
+  // Lines the view would drop at once are not laid out at all.
+  if (pending.size() > maxLogLines) pending.erase(pending.begin(), pending.end() - maxLogLines);
   memo.appendPlainText(pending.join('\n'));
   pending.clear();
   // appendPlainText follows the end only when the view was already there; the log always does.

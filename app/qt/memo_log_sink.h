@@ -1,5 +1,6 @@
 // The message log shown in the main window: each logged line is appended to Memo1 and the view
-// follows the end. Lines are never removed.
+// follows the end. The window holds the last maxLogLines lines: beyond them the oldest go, which
+// the log says once.
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,8 @@
 #include "base/log.h"
 
 class QPlainTextEdit;
+
+constexpr int maxLogLines = 100000;
 
 class MemoLogSink : public QObject, public LogSink {
   Q_OBJECT
@@ -26,4 +29,5 @@ class MemoLogSink : public QObject, public LogSink {
   QPlainTextEdit& memo;
   QStringList pending;
   QTimer flushTimer;
+  bool toldOfTheLimit = false;
 };

@@ -22,6 +22,7 @@
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/instructions_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/memo_log_sink.h"
 #include "app/qt/program_windows.h"
 #include "base/log.h"
 #include "plot/qt/graph_window.h"
@@ -382,6 +383,22 @@ class TestMainWindow : public QObject {
     QScrollBar* bar = form1.log().verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  void logHoldsTheLastLinesAndSaysSoOnce() {
+    TForm1& form1 = *windows->form1;
+    // Far beyond what any run logs: the oldest lines go, the newest stay, and the log says so.
+    constexpr int count = maxLogLines + 5000;
+    for (int i = 1; i <= count; ++i) logLine(program->log, "linha %d", i);
+    QTRY_COMPARE(form1.log().blockCount(), maxLogLines);
+    logLine(program->log, "depois");
+    QTRY_COMPARE(textLines(form1.log()).last(), QString("depois"));
+    const QStringList lines = textLines(form1.log());
+    QCOMPARE(lines.size(), maxLogLines);
+    QCOMPARE(lines.count(QString::fromUtf8("O registro passou de 100000 linhas: as mais antigas "
+                                           "deixam de ser mostradas")),
+             1);
+    QCOMPARE(lines[lines.size() - 3], QString("linha %1").arg(count));
   }
 
   // The program's exit, in a child process: the status, and what was written before it.
