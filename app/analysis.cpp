@@ -14,6 +14,8 @@
 namespace {
 
 constexpr size_t maxPathLength = pathSize - 1;
+// 2000 element lines take a few hundred kB; the limit leaves room for long comments and titles.
+constexpr size_t maxNetlistBytes = 8u << 20;
 
 // The table is named after the netlist, cut at the first '.' of its file-name part: a dot in a
 // folder name must not send the table into another folder.
@@ -47,11 +49,20 @@ bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& 
   snprintf(app.netlistPath, pathSize, "%s", name.c_str());
   snprintf(app.tablePath, pathSize, "%s", table.c_str());
 
-  // Read whole and closed at once: the reading phase works on the text in memory.
+  // Read whole and closed at once: the reading phase works on the text in memory. No netlist
+  // comes near the limit; a file beyond it (a log, a disk image) is not held in memory.
   std::string contents;
-  if (!readRegularFile(app.netlistPath, contents)) {
-    logLine(log, "Arquivo %s inexistente", app.netlistPath);
-    return false;
+  switch (readRegularFile(app.netlistPath, contents, maxNetlistBytes)) {
+    case FileRead::read:
+      break;
+    case FileRead::tooLarge:
+      logLine(log, "O netlist %s tem mais de %zu MB: não parece um netlist e não foi lido",
+              app.netlistPath, maxNetlistBytes >> 20);
+      return false;
+    case FileRead::notOpened:
+    case FileRead::failed:
+      logLine(log, "Arquivo %s inexistente", app.netlistPath);
+      return false;
   }
   logLine(log, "Lendo netlist %s:", app.netlistPath);
   return readCircuit(program.circuit, log, std::move(contents));

@@ -12,6 +12,7 @@
 #include "app/analysis.h"
 #include "app/comparison_summary.h"
 #include "app/program.h"
+#include "base/file_replace.h"
 #include "base/log.h"
 #include "engine/run_driver.h"
 #include "engine/run_observer.h"
@@ -236,16 +237,12 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
 }
 
 bool writeComparisonList(const ComparisonResult& result, Log& log) {
-  FILE* file = fopen(result.listPath.c_str(), "w");
-  bool written = file != nullptr;
-  if (file) {
-    fputs("* Nome do arquivo  Coluna X  Coluna Y\n", file);
-    for (const std::string& line : result.listLines) fprintf(file, "%s\n", line.c_str());
-    written = !ferror(file);
-    written = fclose(file) == 0 && written;
-  }
-  if (!written) {
+  std::string text = "* Nome do arquivo  Coluna X  Coluna Y\n";
+  for (const std::string& line : result.listLines) text += line + "\n";
+  std::string reason;
+  if (!replaceFile(result.listPath, text, reason)) {
     logLine(log, "Não foi possível gravar a lista de curvas %s", result.listPath.c_str());
+    logLine(log, "Motivo: %s", reason.c_str());
     return false;
   }
   logLine(log, "Lista de curvas salva em %s", result.listPath.c_str());

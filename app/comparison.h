@@ -61,6 +61,6 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
 ComparisonResult runComparison(Program& program, const char* netlistName,
                                const ComparisonRequest& request, const RunOptions& options = {});
 
-// Writes the list to result.listPath: the table selection's heading comment, then listLines.
-// Logs where it went, or why it could not be written (then returns false).
+// Writes the list to result.listPath, whole or not at all: the table selection's heading comment,
+// then listLines. Logs where it went, or why it could not be written (then returns false).
 bool writeComparisonList(const ComparisonResult& result, Log& log);

@@ -15,11 +15,11 @@ std::optional<int> answerInformationOptions(int argc, char** argv, const char* p
   for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; ++i) {
     if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
       fputs(usage, stdout);
-      return 0;
+      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     }
     if (strcmp(argv[i], "--version") == 0) {
       fputs(versionLine(program).c_str(), stdout);
-      return 0;
+      return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     }
   }
   return std::nullopt;

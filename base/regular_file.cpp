@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 FILE* openRegularFile(const char* path) {
-  const int descriptor = open(path, O_RDONLY | O_NONBLOCK);
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
   struct stat status;
   FILE* file = nullptr;
@@ -15,13 +15,22 @@ FILE* openRegularFile(const char* path) {
   return file;
 }
 
-bool readRegularFile(const char* path, std::string& contents) {
+FileRead readRegularFile(const char* path, std::string& contents, size_t limit) {
+  contents.clear();
   FILE* file = openRegularFile(path);
-  if (!file) return false;
+  if (!file) return FileRead::notOpened;
   char block[65536];
   size_t n;
-  while ((n = fread(block, 1, sizeof block, file)) > 0) contents.append(block, n);
-  const bool good = !ferror(file);
+  FileRead result = FileRead::read;
+  while ((n = fread(block, 1, sizeof block, file)) > 0) {
+    if (n > limit - contents.size()) {
+      result = FileRead::tooLarge;
+      break;
+    }
+    contents.append(block, n);
+  }
+  if (result == FileRead::read && ferror(file)) result = FileRead::failed;
   fclose(file);
-  return good;
+  if (result != FileRead::read) std::string().swap(contents);
+  return result;
 }

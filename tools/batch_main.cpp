@@ -17,8 +17,8 @@
 // under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing
 // its table beside the netlist, then writes the list that overlays column N (--coluna, default 2)
 // of the runs as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that
-// got to its summary and its list), 1 when the run stopped at an error or at a signal, 2 for a
-// usage error.
+// got to its summary and its list with every table written), 1 when the run stopped at an error
+// or at a signal, or standard output could not take the log, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -255,6 +255,5 @@ int main(int argc, char** argv) {
   int status = success ? 0 : 1;
   if (system && !SignalStop::requested())
     status = printRecordedSystem(program->circuit, recorder->recording(), *system, status);
-  fflush(stdout);
-  return status;
+  return finishStandardOutput("tranzel-batch", status);
 }

@@ -13,7 +13,8 @@
 // the picture painted by the graph painter, or .csv, the table of the visible curves, with commas
 // and a decimal point or, with --ponto-e-virgula, semicolons and a decimal comma. Prints Plotar's
 // log and the scale edits; exit status 0 when something was plotted (a curve with at least one
-// point), 1 otherwise, 2 for a usage error.
+// point), 1 otherwise or when OUT or standard output could not be written (OUT is written whole
+// or left as it was), 2 for a usage error.
 #include <QGuiApplication>
 #include <QImage>
 #include <clocale>
@@ -21,15 +22,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/information_options.h"
 #include "app/program.h"
 #include "app/qt/application_setup.h"
+#include "base/regular_file.h"
 #include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/navigation.h"
@@ -38,6 +38,9 @@
 #include "tools/command_line.h"
 
 namespace {
+
+// A list holds twenty requests and its comments: a file of megabytes is something else.
+constexpr size_t maxListBytes = 2u << 20;
 
 const char usage[] =
     "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] [--teclas TEXTO]\n"
@@ -152,10 +155,19 @@ int main(int argc, char** argv) {
   if (!graphFileFormatOf(QString::fromLocal8Bit(outputName), &format))
     return usageError("SAIDA deve terminar em .png, .svg ou .csv: ", outputName);
 
-  std::ifstream listFile(listName, std::ios::binary);
-  if (!listFile) return usageError("não foi possível ler a lista ", listName);
-  std::stringstream listText;
-  listText << listFile.rdbuf();
+  // The list is opened as a table is: a regular file, without waiting, and bounded.
+  std::string listText;
+  switch (readRegularFile(listName, listText, maxListBytes)) {
+    case FileRead::read:
+      break;
+    case FileRead::tooLarge:
+      fprintf(stderr, "tranzel-plot: a lista %s passa de %zu MB: não parece uma lista de curvas\n",
+              listName, maxListBytes >> 20);
+      return 1;
+    case FileRead::notOpened:
+    case FileRead::failed:
+      return usageError("não foi possível ler a lista ", listName);
+  }
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
@@ -168,7 +180,7 @@ int main(int argc, char** argv) {
   program->log.sink = &sink;
   // The list's relative names are those of tables beside it.
   const std::string listFolder = std::filesystem::path(listName).parent_path().string();
-  if (plotTables(program->plot, program->log, listLinesOf(listText.str()), givenScales, scales,
+  if (plotTables(program->plot, program->log, listLinesOf(listText), givenScales, scales,
                  listFolder))
     startPlotarView(program->plot, program->graph);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
@@ -187,15 +199,18 @@ int main(int argc, char** argv) {
     }
     for (const char* key = keys; *key; ++key) FormKeyPress(program->plot, graph, view, *key);
   }
+  QString reason;
   if (!writeGraphFile(QString::fromLocal8Bit(outputName), format, program->plot, graph, autoScale,
                       width, height,
-                      semicolons ? CsvDialect::decimalComma : CsvDialect::decimalPoint)) {
+                      semicolons ? CsvDialect::decimalComma : CsvDialect::decimalPoint, &reason)) {
+    fflush(stdout);
     fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);
-    return 1;
+    fprintf(stderr, "tranzel-plot: motivo: %s\n", reason.toUtf8().constData());
+    return finishStandardOutput("tranzel-plot", 1);
   }
   // A graph of curves without a single point (tables of no data rows) plots nothing either.
   bool anyPoint = false;
   for (int k = 1; k <= program->plot.curveCount; ++k)
     anyPoint = anyPoint || program->plot.curves[k].pointCount > 0;
-  return program->plot.graphReady && anyPoint ? 0 : 1;
+  return finishStandardOutput("tranzel-plot", program->plot.graphReady && anyPoint ? 0 : 1);
 }

@@ -259,6 +259,14 @@ void TForm1::saveSettings() {
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
   settings.setValue("options/rerunOnSave", Reanalisaraosalvar1->isChecked());
   settings.setValue("recentNetlists", recentNetlists);
+  // QSettings writes a whole new file and renames it over the old one; a failure leaves the old
+  // one and is said once, not at every change after it.
+  settings.sync();
+  const bool saved = settings.status() == QSettings::NoError;
+  if (!saved && settingsSaved)
+    logLine(program.log, "Não foi possível gravar as configurações em %s",
+            QFile::encodeName(settings.fileName()).constData());
+  settingsSaved = saved;
 }
 
 void TForm1::Abrir1Click() {

@@ -138,6 +138,7 @@ class TForm1 : public QMainWindow {
   QString netlistName = "teste.net";
   QStringList recentNetlists;  // most recent first
   QString lastFolder;
+  bool settingsSaved = true;  // the last write of the settings reached their file
 
   RunController* runs;
   bool runActive = false;

@@ -1,10 +1,12 @@
 // The graph to PNG, SVG or CSV.
 #include "plot/qt/graph_export.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "base/file_replace.h"
 #include "plot/graph_painter.h"
 #include "plot/graph_state.h"
 #include "plot/qt/qimage_canvas.h"
@@ -32,34 +34,64 @@ QImage graphPicture(const PlotState& plot, const GraphState& graph, bool cbAuto,
   return image;
 }
 
+namespace {
+
+bool writeBytes(const QString& fileName, const QByteArray& bytes, QString* reason) {
+  std::string why;
+  if (replaceFile(QFile::encodeName(fileName).toStdString(),
+                  std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), why))
+    return true;
+  if (reason) *reason = QString::fromStdString(why);
+  return false;
+}
+
+bool failed(QString* reason, const char* why) {
+  if (reason) *reason = QString::fromUtf8(why);
+  return false;
+}
+
+}  // namespace
+
+bool writePngFile(const QString& fileName, const QImage& picture, QString* reason) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) return failed(reason, "a imagem não pôde ser codificada");
+  return writeBytes(fileName, bytes, reason);
+}
+
 bool writeGraphFile(const QString& fileName, GraphFileFormat format, const PlotState& plot,
-                    const GraphState& graph, bool cbAuto, int width, int height,
-                    CsvDialect dialect) {
+                    const GraphState& graph, bool cbAuto, int width, int height, CsvDialect dialect,
+                    QString* reason) {
   switch (format) {
     case GraphFileFormat::png:
-      return graphPicture(plot, graph, cbAuto, width, height).save(fileName, "PNG");
+      return writePngFile(fileName, graphPicture(plot, graph, cbAuto, width, height), reason);
     case GraphFileFormat::svg: {
+      // Painted into memory first: the file is written only once the whole picture is there.
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
       QSvgGenerator generator;
-      generator.setFileName(fileName);
+      generator.setOutputDevice(&buffer);
       generator.setSize(QSize(width, height));
       generator.setResolution(96);  // a pixel of the graph is a CSS pixel
       generator.setViewBox(QRect(0, 0, width, height));
       generator.setTitle(QString::fromUtf8("Gráfico"));
       generator.setDescription("Tranzel");
       QPainter painter;
-      if (!painter.begin(&generator)) return false;
+      if (!painter.begin(&generator)) return failed(reason, "a imagem não pôde ser desenhada");
       GraphState scratch = graph;
       scratch.dragActive = false;
       SvgCanvas canvas(painter, width, height);
       PaintBox1Paint(plot, scratch, canvas, cbAuto);
-      return painter.end();
+      if (!painter.end()) return failed(reason, "a imagem não pôde ser desenhada");
+      return writeBytes(fileName, bytes, reason);
     }
     case GraphFileFormat::csv: {
-      QFile file(fileName);
-      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
       const std::string text = curvesCsv(plot, graph, dialect);
-      const qint64 size = static_cast<qint64>(text.size());
-      return file.write(text.data(), size) == size && file.flush();
+      return writeBytes(fileName,
+                        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+                        reason);
     }
   }
   return false;

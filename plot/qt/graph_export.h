@@ -23,7 +23,11 @@ QImage graphPicture(const PlotState& plot, const GraphState& graph, bool cbAuto,
                     int height);
 
 // Writes the file in its format: PNG and SVG painted at width × height, CSV in the dialect given.
-// False when the file could not be written.
+// The file is written whole or not at all (base/file_replace.h). False when it could not be
+// written, with the reason in reason when one is given.
 bool writeGraphFile(const QString& fileName, GraphFileFormat format, const PlotState& plot,
                     const GraphState& graph, bool cbAuto, int width, int height,
-                    CsvDialect dialect = CsvDialect::decimalPoint);
+                    CsvDialect dialect = CsvDialect::decimalPoint, QString* reason = nullptr);
+
+// Writes a picture already painted (the window's own) as a PNG file, whole or not at all.
+bool writePngFile(const QString& fileName, const QImage& picture, QString* reason = nullptr);

@@ -170,14 +170,19 @@ void TForm4::saveImage() {
     format = svg ? GraphFileFormat::svg : GraphFileFormat::png;
   }
   const QImage& picture = graphImage();
-  const bool saved =
-      format == GraphFileFormat::png
-          ? picture.save(name, "PNG")
-          : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(), picture.height());
-  setStatusText(QString::fromUtf8(saved ? "Imagem salva em %1" : "Não foi possível gravar %1")
-                    .arg(name)
-                    .toUtf8()
-                    .constData());
+  QString reason;
+  const bool saved = format == GraphFileFormat::png
+                         ? writePngFile(name, picture, &reason)
+                         : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(),
+                                          picture.height(), CsvDialect::decimalPoint, &reason);
+  tellSaved(saved, "Imagem salva em %1", name, reason);
+}
+
+void TForm4::tellSaved(bool saved, const char* done, const QString& name, const QString& reason) {
+  const QString text = saved ? QString::fromUtf8(done).arg(name)
+                             : QString::fromUtf8("Não foi possível gravar %1").arg(name) +
+                                   QString::fromUtf8(". Motivo: %1").arg(reason);
+  setStatusText(text.toUtf8().constData());
 }
 
 void TForm4::exportData() {
@@ -188,12 +193,10 @@ void TForm4::exportData() {
   const CsvDialect dialect = SaveDialog2->selectedNameFilter() == csvCommaFilter
                                  ? CsvDialect::decimalComma
                                  : CsvDialect::decimalPoint;
+  QString reason;
   const bool saved =
-      writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0, dialect);
-  setStatusText(QString::fromUtf8(saved ? "Dados exportados em %1" : "Não foi possível gravar %1")
-                    .arg(name)
-                    .toUtf8()
-                    .constData());
+      writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0, dialect, &reason);
+  tellSaved(saved, "Dados exportados em %1", name, reason);
 }
 
 void TForm4::copyImage() {

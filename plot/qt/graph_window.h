@@ -77,6 +77,8 @@ class TForm4 : public QWidget, private GraphView {
 
  private:
   friend class PaintBox;
+  // The status bar after a save: the file written, or why it could not be.
+  void tellSaved(bool saved, const char* done, const QString& name, const QString& reason);
   void PaintBox1MouseDown(int x, int y, MouseButton button);
   void PaintBox1MouseWheel(int x, int y, double notches, WheelAxes axes);
   void PaintBox1MouseMove(int x, int y);

@@ -6,12 +6,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -498,6 +498,18 @@ class TestGraphWindow : public QObject {
     QCOMPARE(a.readAll(), QByteArray("1: t,1: v,2: t,2: w\r\n0,0,0,0\r\n1,1,1,0.5\r\n"));
     QCOMPARE(b.readAll(), QByteArray("1: t;1: v;2: t;2: w\r\n0;0;0;0\r\n1;1;1;0,5\r\n"));
 
+    // A file that cannot be written: the status bar names it and why, and nothing is left.
+    writeFile(folder.filePath("arquivo"), "não é uma pasta\n");
+    const std::pair<const char*, const char*> refused[] = {
+        {"BotaoSalvarImagem", "arquivo/x.png"}, {"BotaoExportarDados", "arquivo/x.csv"}};
+    for (const auto& [button, file] : refused) {
+      save(button, folder.filePath(file), 0);
+      QCOMPARE(form.findChild<QStatusBar*>("StatusBar1")->currentMessage(),
+               QString::fromUtf8("Não foi possível gravar %1. Motivo: um nome do caminho não é "
+                                 "uma pasta")
+                   .arg(folder.filePath(file)));
+    }
+
     // Ctrl+C: the picture on the clipboard.
     QApplication::clipboard()->clear();
     QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
@@ -529,9 +541,7 @@ class TestGraphWindow : public QObject {
       }
     };
     std::mt19937 random(11);
-    auto uniform = [&](int lo, int hi) {
-      return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     for (int trial = 0; trial < 200; ++trial) {
       std::vector<PixelPoint> points;
       const int count = uniform(2, 200);
