@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +47,13 @@ size_t numberLength(const char* text, size_t length, bool integerOnly) {
 size_t readDecimal(const char* text, size_t length, double* value) {
   const size_t n = numberLength(text, length, false);
   if (n == 0) return 0;
-  // The text need not end after the number: strtod gets a terminated copy.
-  *value = strtod(std::string(text, n).c_str(), nullptr);
+  // from_chars rounds as strtod does (correctly, to the nearest double) without a copy of the
+  // text; it takes no '+' sign, and leaves a number beyond the range of double to strtod, which
+  // gives the infinity or the zero the reading has always given.
+  const char* first = text + (text[0] == '+' ? 1 : 0);
+  const std::from_chars_result read = std::from_chars(first, text + n, *value);
+  if (read.ec != std::errc() || read.ptr != text + n)
+    *value = strtod(std::string(text, n).c_str(), nullptr);
   return n;
 }
 
