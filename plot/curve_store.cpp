@@ -1,6 +1,9 @@
 // Plotar: the table list, the loading of each requested table and the plot window.
 #include "plot/curve_store.h"
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -10,13 +13,12 @@
 #include <string_view>
 
 #include "base/log.h"
-#include "base/regular_file.h"
 #include "base/text_scanner.h"
 #include "base/typed_number.h"
 #include "base/utf8.h"
-#include "base/write_lock.h"
 #include "plot/plot_state.h"
 #include "plot/table_file.h"
+#include "plot/table_loading.h"
 
 namespace {
 
@@ -71,173 +73,6 @@ bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLin
             curve.yColumn);
     plot.curveCount = n;
   }
-  return true;
-}
-
-// Reads the column names from the header; passedOver counts the fields beyond the kept line, which
-// have no names here. False after "Mais de 1000 colunas?!".
-bool readHeader(Log& log, Curve& curve, const char* line, int length, int passedOver) {
-  curve.xName[0] = curve.yName[0] = '\0';
-  FieldCursor fields(line, length);
-  const char* start;
-  int size;
-  int count = 0;
-  while (fields.next(&start, &size)) {
-    ++count;
-    if (count == curve.xColumn) copyCut(curve.xName, columnNameSize, start, size);
-    if (count == curve.yColumn) copyCut(curve.yName, columnNameSize, start, size);
-  }
-  if (count + passedOver > maxColumns) {
-    logLine(log, "Mais de 1000 colunas?!");
-    return false;
-  }
-  curve.columnCount = count + passedOver;
-  return true;
-}
-
-enum class RowResult { accepted, skipped, stop };
-
-// The lines of one table that are not points: each of the first few is told by its number, the
-// rest are only counted, so that a table of text does not flood the log.
-class IgnoredLines {
- public:
-  IgnoredLines(Log& log, int k, const Curve& curve) : log(log), k(k), curve(curve) {}
-  void add(int r) {
-    if (++count <= toldLines) logLine(log, "Linha %d ignorada", r);
-  }
-  // The count of those not told, once, when the reading of the table ends.
-  void tellTheRest() {
-    if (count > toldLines)
-      logLine(log, "Mais %d linhas ignoradas na tabela %d, %s", count - toldLines, k,
-              curve.fileName);
-    count = 0;
-  }
-
- private:
-  static constexpr int toldLines = 20;
-  Log& log;
-  const int k;
-  const Curve& curve;
-  int count = 0;
-};
-
-// Reads one non-empty line after the header as point r = pointCount + 1. The fields beyond the
-// kept line (passedOver of them) count, but hold no value that can be read.
-RowResult readRow(Log& log, int k, Curve& curve, const char* line, int length, int passedOver,
-                  IgnoredLines& ignored) {
-  const int r = curve.pointCount + 1;
-  FieldCursor fields(line, length);
-  const char* start;
-  int size;
-  double first;
-  if (!fields.next(&start, &size) || !readField(start, size, &first)) {
-    curve.columnCount = 1;
-    ignored.add(r);
-    return RowResult::skipped;
-  }
-  bool xNumber = false, yNumber = false;
-  double x = 0, y = 0;
-  int count = 0;
-  do {
-    ++count;
-    if (count == curve.xColumn) xNumber = readField(start, size, &x);
-    if (count == curve.yColumn) yNumber = readField(start, size, &y);
-  } while (fields.next(&start, &size));
-  count += passedOver;
-  if (count > maxColumns) {
-    ignored.tellTheRest();
-    logLine(log, "Mais de 1000 colunas?!");
-    return RowResult::stop;
-  }
-  curve.columnCount = count;
-  const bool xFound = curve.xColumn >= 1 && curve.xColumn <= count;
-  const bool yFound = curve.yColumn >= 1 && curve.yColumn <= count;
-
-  if (!xFound || !yFound) ignored.tellTheRest();
-  for (const int column : {curve.xColumn, curve.yColumn}) {
-    if (column < 1 || column > count)
-      logLine(log, "Coluna %d não encontrada na linha %d da tabela %d %s", column, r, k,
-              curve.fileName);
-  }
-  if (!xFound || !yFound) return RowResult::stop;
-  // A chosen field that holds no number gives no point rather than an unknown one.
-  if (!xNumber || !yNumber) {
-    ignored.add(r);
-    return RowResult::skipped;
-  }
-  curve.x.push_back(x);
-  curve.y.push_back(y);
-  curve.pointCount = r;
-  return RowResult::accepted;
-}
-
-// After the last point the store can hold: whether a data row (a line whose first field is a
-// number) is left unread. Other lines would have been skipped anyway, and are not examined. A
-// last line without its line end counts unless the table is growing.
-bool rowFollows(FILE* file, bool growing) {
-  char line[tableLineSize];
-  int passedOver, length;
-  bool ended;
-  while ((length = readTableLine(file, line, &passedOver, &ended)) >= 0 && (ended || !growing)) {
-    FieldCursor fields(line, length);
-    const char* start;
-    int size;
-    double value;
-    if (fields.next(&start, &size) && readField(start, size, &value)) return true;
-  }
-  return false;
-}
-
-// Reads the table of curve k into its points. False when the command is to stop.
-bool loadCurve(Log& log, int k, Curve& curve, const std::string& folder) {
-  // The points of the last Plotar go: the columns grow again with the rows of this one.
-  std::vector<double>(1).swap(curve.x);
-  std::vector<double>(1).swap(curve.y);
-  curve.pointCount = 0;
-  curve.columnCount = 0;
-  curve.xName[0] = curve.yName[0] = '\0';
-  logLine(log, "Lendo arquivo %s", curve.fileName);
-  curve.openedPath = tablePath(folder, curve.fileName);
-  FILE* file = openRegularFile(curve.openedPath.c_str());
-  if (!file) {
-    logLine(log, "Arquivo %d não encontrado: %s", k, curve.fileName);
-    return false;
-  }
-
-  char line[tableLineSize];
-  int passedOver;
-  bool ended;
-  int length = readTableLine(file, line, &passedOver, &ended);
-  // An empty first line, like an empty file, holds no names and ends the reading.
-  const bool headerRead = length > 0 || passedOver > 0;
-  if (length < 0) length = 0;
-  logLine(log, "Colunas: %s", line);
-  if (!readHeader(log, curve, line, length, passedOver)) {
-    fclose(file);
-    return false;
-  }
-  logLine(log, "Tabela %d: %s x %s", k, curve.xName, curve.yName);
-
-  // A run writing the table holds its lock: the row it is in the middle of is left for the next
-  // Plotar. A finished table (one written by hand, say) may end without a line end.
-  const bool growing = writeLockHeld(fileno(file));
-  IgnoredLines ignored(log, k, curve);
-  while (headerRead && curve.pointCount < maxPoints) {
-    length = readTableLine(file, line, &passedOver, &ended);
-    if (length < 0) break;
-    if (!ended && (growing || writeLockHeld(fileno(file)))) break;
-    if (length == 0 && passedOver == 0) continue;  // runs of line ends are passed over
-    if (readRow(log, k, curve, line, length, passedOver, ignored) == RowResult::stop) {
-      fclose(file);
-      return false;
-    }
-  }
-  ignored.tellTheRest();
-  if (curve.pointCount == maxPoints && rowFollows(file, growing))
-    logLine(log, "Número máximo de linhas, %d, atingido", maxPoints);
-  fclose(file);
-  logLine(log, "A tabela %d, %s, tem %d linhas e %d colunas", k, curve.fileName, curve.pointCount,
-          curve.columnCount);
   return true;
 }
 
@@ -323,15 +158,52 @@ void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& e
   }
 }
 
+// Whether two names of tables are one file: the same file on disk, or, when either cannot be
+// found, the same name.
+bool sameTable(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Loads every requested curve, each table read once for all the curves that name it, and tells
+// each curve's lines in the order of the curves. False when the command is to stop.
+bool loadCurves(PlotState& plot, Log& log, const std::string& folder, LoadingProgress* progress) {
+  std::array<CurveLoad, maxCurves + 1> loads;
+  std::array<bool, maxCurves + 1> loaded{};
+  std::array<std::string, maxCurves + 1> paths;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    loads[k].k = k;
+    loads[k].curve = &plot.curves[k];
+    paths[k] = tablePath(folder, plot.curves[k].fileName);
+  }
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    if (!loaded[k]) {
+      std::vector<CurveLoad*> group;
+      for (int j = k; j <= plot.curveCount; ++j) {
+        if (loaded[j] || !sameTable(paths[k], paths[j])) continue;
+        group.push_back(&loads[j]);
+        loaded[j] = true;
+      }
+      loadTable(paths[k], group, progress);
+    }
+    loads[k].lines.tellTo(log);
+    if (loads[k].stopped) return false;
+    if (progress && progress->cancelled) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
-                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder) {
+                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder,
+                LoadingProgress* progress) {
   plot.graphReady = false;
   plot.curveCount = 0;
   if (!readList(plot, log, listLines)) return false;
-  for (int k = 1; k <= plot.curveCount; ++k)
-    if (!loadCurve(log, k, plot.curves[k], tableFolder)) return false;
+  if (!loadCurves(plot, log, tableFolder, progress)) return false;
   computeBounds(plot, log, useGivenScales, scaleEdits);
   if (plot.curveCount == 0) {
     logLine(log, "Nada a plotar");

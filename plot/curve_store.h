@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+struct LoadingProgress;
 struct Log;
 struct PlotState;
 
@@ -19,8 +20,11 @@ struct ScaleTexts {
 // them. Relative table names are opened in tableFolder (empty: the current folder); the log and
 // the curves keep the names as written. Returns true when the graph is to be shown, which is when
 // graphReady was set.
+// Each table is read once for all the curves that name it. With progress, the bytes read are
+// counted into it as the reading goes, and a cancel it is given ends the loading (false).
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
-                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder = {});
+                bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder = {},
+                LoadingProgress* progress = nullptr);
 
 // The file a table name of the list stands for: an absolute name as it is, a relative one inside
 // folder (as it is when folder is empty).

@@ -1,43 +1,117 @@
 // Line and field reading of the plotter's table files.
 #include "plot/table_file.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "base/numbers.h"
 
-int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, bool* lineEnded) {
-  int kept = 0;
-  bool any = false;
+namespace {
+
+constexpr size_t blockSize = 1 << 20;
+
+}  // namespace
+
+TableLines::TableLines(FILE* file) : descriptor(fileno(file)), buffer(new char[blockSize]) {}
+
+bool TableLines::fill() {
+  if (atEnd) return false;
+  memmove(buffer.get(), buffer.get() + position, end - position);
+  end -= position;
+  position = 0;
+  while (end < blockSize) {
+    const ssize_t n = read(descriptor, buffer.get() + end, blockSize - end);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A read error ends the table as its end would: the rows before it are what it holds.
+      atEnd = true;
+      break;
+    }
+    end += static_cast<size_t>(n);
+    consumed += n;
+    // One read's worth at a time: a table still being written gives what it has.
+    break;
+  }
+  return true;
+}
+
+int TableLines::get() {
+  if (position == end && !fill()) return -1;
+  if (position == end) return -1;
+  return static_cast<unsigned char>(buffer[position++]);
+}
+
+bool TableLines::next(TableLine& line) {
+  for (;;) {
+    const char* start = buffer.get() + position;
+    const size_t available = end - position;
+    // A line that fits ends within its kept characters and one more, its line end.
+    const size_t window = available < tableLineSize ? available : tableLineSize;
+    const char* feed = static_cast<const char*>(memchr(start, '\n', window));
+    const size_t searched = feed ? static_cast<size_t>(feed - start) : window;
+    const char* lineEnd = static_cast<const char*>(memchr(start, '\r', searched));
+    if (!lineEnd) lineEnd = feed;
+    if (lineEnd) {
+      const size_t length = static_cast<size_t>(lineEnd - start);
+      size_t after = length + 1;
+      if (*lineEnd == '\r') {
+        // Its line feed may be the first byte of the next block.
+        if (after == available && !atEnd) {
+          fill();
+          continue;
+        }
+        if (after < end - position && start[after] == '\n') ++after;
+      }
+      line = {start, static_cast<int>(length), 0, true};
+      position += after;
+      return true;
+    }
+    if (window == tableLineSize) return longLine(line);
+    if (!atEnd) {
+      // The line goes on in the next block, or the file ends here.
+      fill();
+      continue;
+    }
+    if (available == 0) return false;
+    line = {start, static_cast<int>(available), 0, false};
+    position = end;
+    return true;
+  }
+}
+
+// A line of more characters than are kept, byte by byte: kept up to the limit but for the field
+// the limit would cut, which is passed over with the rest, whose fields are counted.
+bool TableLines::longLine(TableLine& line) {
+  int count = 0;
   bool cut = false;      // the line did not fit: the rest is being passed over
   bool inField = false;  // in the rest, the last character passed over belongs to a field
-  *fieldsPassedOver = 0;
-  *lineEnded = false;
+  line.fieldsPassedOver = 0;
+  line.ended = false;
   int c;
-  while ((c = getc(file)) != EOF) {
-    any = true;
+  while ((c = get()) >= 0) {
     if (c == '\n') {
-      *lineEnded = true;
+      line.ended = true;
       break;
     }
-    // A table written with DOS line ends reads as it would where it was written, and one with
-    // the old Mac's lone carriage returns too.
     if (c == '\r') {
-      int next = getc(file);
-      if (next != '\n' && next != EOF) ungetc(next, file);
-      *lineEnded = true;
+      if (position == end) fill();
+      if (position < end && buffer[position] == '\n') ++position;
+      line.ended = true;
       break;
     }
-    if (!cut && kept < tableLineSize - 1) {
-      line[kept++] = static_cast<char>(c);
+    if (!cut && count < tableLineSize - 1) {
+      kept[count++] = static_cast<char>(c);
       continue;
     }
     if (!cut) {
       cut = true;
       // The field that straddles the limit would read as another value: none of it is kept.
-      if (c != ' ' && kept > 0 && line[kept - 1] != ' ') {
-        while (kept > 0 && line[kept - 1] != ' ') --kept;
-        ++*fieldsPassedOver;
+      if (c != ' ' && count > 0 && kept[count - 1] != ' ') {
+        while (count > 0 && kept[count - 1] != ' ') --count;
+        ++line.fieldsPassedOver;
         inField = true;
         continue;
       }
@@ -46,11 +120,12 @@ int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, b
       inField = false;
     } else if (!inField) {
       inField = true;
-      ++*fieldsPassedOver;
+      ++line.fieldsPassedOver;
     }
   }
-  line[kept] = '\0';
-  return any ? kept : -1;
+  line.text = kept;
+  line.length = count;
+  return true;
 }
 
 bool FieldCursor::next(const char** start, int* size) {

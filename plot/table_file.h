@@ -3,18 +3,48 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 // Longest line kept: longer lines keep their first characters and the rest is passed over.
 constexpr int tableLineSize = 2000;
 
-// Reads the next line of file into line (at most tableLineSize - 1 characters, terminated). A line
-// ends at a line feed, a carriage return and line feed, or a lone carriage return; the line end is
-// not kept. Of a longer line only whole fields
-// are kept: the field that the limit would cut goes with the rest, whose fields are counted into
-// *fieldsPassedOver (0 for a line that fits). *lineEnded tells whether the line ended with its
-// line end, or with the end of the file. Returns the number of characters kept, or -1 at the end
-// of the file when no character was left.
-int readTableLine(FILE* file, char line[tableLineSize], int* fieldsPassedOver, bool* lineEnded);
+// One line of a table as the reader gives it: at most tableLineSize - 1 characters kept, the line
+// end not among them. A line ends at a line feed, a carriage return and line feed, or a lone
+// carriage return. Of a longer line only whole fields are kept: the field that the limit would cut
+// goes with the rest, whose fields are counted in fieldsPassedOver (0 for a line that fits).
+struct TableLine {
+  const char* text;  // valid until the next line is read; not terminated
+  int length;
+  int fieldsPassedOver;
+  bool ended;  // the line ended with its line end, not with the end of the file
+};
+
+// Reads the lines of a table file in large blocks and gives each in place, without a copy (a line
+// longer than the characters kept has its kept part copied once).
+class TableLines {
+ public:
+  // Reads from the open file's descriptor, from where its position stands.
+  explicit TableLines(FILE* file);
+  TableLines(const TableLines&) = delete;
+  TableLines& operator=(const TableLines&) = delete;
+  // The next line; false at the end of the file when no character was left.
+  bool next(TableLine& line);
+  // The bytes read from the file so far.
+  long long bytesRead() const { return consumed; }
+
+ private:
+  // Reads more of the file after what is still unread, moved to the front. False at its end.
+  bool fill();
+  bool longLine(TableLine& line);
+  int get();  // the next byte, or -1 at the end of the file
+
+  int descriptor;
+  std::unique_ptr<char[]> buffer;
+  size_t position = 0, end = 0;
+  bool atEnd = false;
+  long long consumed = 0;
+  char kept[tableLineSize];
+};
 
 // Walks the space-separated fields of a line, first to last.
 class FieldCursor {

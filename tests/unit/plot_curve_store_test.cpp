@@ -1,7 +1,7 @@
 // Plotar: the list parse, the table reading rules and limits, the bounds and the scale edits.
 // Each case runs in a fresh folder holding the fixture tables, so list lines name them relatively.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "base/write_lock.h"
 #include "plot/curve_store.h"
+#include "plot/table_loading.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -265,8 +266,10 @@ TEST(PlotList, PointLimit) {
     int rows;
     const char* after;
     bool limit;
-  } cases[] = {{100000, "", false},          {100001, "", false},
-               {100001, "fim\n\n\n", false}, {100002, "", true},
+  } cases[] = {{100000, "", false},
+               {100001, "", false},
+               {100001, "fim\n\n\n", false},
+               {100002, "", true},
                {100001, "fim\n7 8\n", true}};
   for (const Case& c : cases) {
     std::string table = "i dobro\n";
@@ -301,8 +304,7 @@ TEST(PlotList, PointsGrowWithTheRowsLoaded) {
 // The write lock a run holds on its table, held here by another open of the file.
 class TableBeingWritten {
  public:
-  explicit TableBeingWritten(const std::string& path)
-      : descriptor(open(path.c_str(), O_WRONLY)) {
+  explicit TableBeingWritten(const std::string& path) : descriptor(open(path.c_str(), O_WRONLY)) {
     EXPECT_EQ(takeWriteLock(descriptor), WriteLock::taken);
   }
   ~TableBeingWritten() { close(descriptor); }
@@ -346,6 +348,48 @@ TEST(PlotList, ALastLineWithoutItsLineEndIsReadOnlyOnceTheTableIsFinished) {
   }
 }
 
+TEST(PlotList, ATableIsReadOnceForAllItsCurvesAndTheLogKeepsTheirOrder) {
+  PlotFolder folder;
+  TestProgram test;
+  folder.write("a.tab", "t v w\n0 1 2\nfim\n1 3 4\n");
+  folder.write("b.tab", "t v\n0 5\n");
+  const std::string absolute = fs::current_path().string() + "/a.tab";
+  LoadingProgress progress;
+  ScaleTexts edits;
+  test.log.lines.clear();
+  ASSERT_TRUE(plotTables(test->plot, test->log, {"a.tab 1 2", "b.tab 1 2", absolute + " 1 3"},
+                         false, edits, {}, &progress));
+  // a.tab, named twice, is read once.
+  EXPECT_EQ(progress.bytesRead,
+            static_cast<long long>(fs::file_size("a.tab") + fs::file_size("b.tab")));
+  EXPECT_EQ(progress.bytesTotal, progress.bytesRead.load());
+  const std::vector<std::string> expected = {
+      "Tabela 1: Arquivo: a.tab; Col1: 1; Col2: 2",
+      "Tabela 2: Arquivo: b.tab; Col1: 1; Col2: 2",
+      "Tabela 3: Arquivo: " + absolute + "; Col1: 1; Col2: 3",
+      "Lendo arquivo a.tab",
+      "Colunas: t v w",
+      "Tabela 1: t x v",
+      "Linha 2 ignorada",
+      "A tabela 1, a.tab, tem 2 linhas e 3 colunas",
+      "Lendo arquivo b.tab",
+      "Colunas: t v",
+      "Tabela 2: t x v",
+      "A tabela 2, b.tab, tem 1 linhas e 2 colunas",
+      "Lendo arquivo " + absolute,
+      "Colunas: t v w",
+      "Tabela 3: t x w",
+      "Linha 2 ignorada",
+      "A tabela 3, " + absolute + ", tem 2 linhas e 3 colunas"};
+  EXPECT_EQ(test.log.lines, expected);
+  EXPECT_EQ(test->plot.curves[3].y[2], 4);
+
+  // A curve that stops Plotar ends the log there, though a later curve of its table was read too.
+  PlotResult result = plot(test, {"a.tab 1 2", "b.tab 1 3", "b.tab 1 2"});
+  EXPECT_FALSE(result.shown);
+  EXPECT_EQ(result.log.back(), "Coluna 3 não encontrada na linha 1 da tabela 2 b.tab");
+}
+
 TEST(PlotList, LoneCarriageReturnsEndLines) {
   PlotFolder folder;
   TestProgram test;
@@ -368,8 +412,7 @@ TEST(PlotList, IgnoredLinesAreToldTwentyTimesThenCounted) {
   for (int k = 1; k <= 2; ++k) {
     expected.push_back("Tabela " + std::to_string(k) + ": t x v");
     for (int i = 0; i < 20; ++i) expected.push_back("Linha 2 ignorada");
-    expected.push_back("Mais 4980 linhas ignoradas na tabela " + std::to_string(k) +
-                       ", texto.tab");
+    expected.push_back("Mais 4980 linhas ignoradas na tabela " + std::to_string(k) + ", texto.tab");
     expected.push_back("A tabela " + std::to_string(k) + ", texto.tab, tem 2 linhas e 2 colunas");
     if (k == 1) expected.push_back("Lendo arquivo texto.tab");
     if (k == 1) expected.push_back("Colunas: t v");
@@ -457,8 +500,8 @@ TEST(PlotList, ShowsTableComparesFiles) {
   EXPECT_FALSE(plotShowsTable(test->plot, "rc.tab"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/outra.tab"));
   // A Plotar that stopped shows nothing.
-  EXPECT_FALSE(plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false,
-                          edits, "sub"));
+  EXPECT_FALSE(
+      plotTables(test->plot, test->log, {"so_aqui.tab 1 2", "nada.tab 1 2"}, false, edits, "sub"));
   EXPECT_FALSE(plotShowsTable(test->plot, "sub/so_aqui.tab"));
 }
 
