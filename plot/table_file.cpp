@@ -13,17 +13,29 @@ namespace {
 
 constexpr size_t blockSize = 1 << 20;
 
+// The room of the block: the whole of a small file, a block of a large one, and always two lines'
+// worth, so that a line that fits is found within the room.
+size_t roomFor(long long size) {
+  const long long wanted = size + 1;
+  if (wanted < 2 * tableLineSize) return 2 * tableLineSize;
+  return wanted < static_cast<long long>(blockSize) ? static_cast<size_t>(wanted) : blockSize;
+}
+
 }  // namespace
 
-TableLines::TableLines(FILE* file) : descriptor(fileno(file)), buffer(new char[blockSize]) {}
+TableLines::TableLines(FILE* file, long long size)
+    : descriptor(fileno(file)),
+      capacity(roomFor(size)),
+      block(capacity > sizeof inside ? new char[capacity] : nullptr),
+      buffer(block ? block.get() : inside) {}
 
 bool TableLines::fill() {
   if (atEnd) return false;
-  memmove(buffer.get(), buffer.get() + position, end - position);
+  memmove(buffer, buffer + position, end - position);
   end -= position;
   position = 0;
-  while (end < blockSize) {
-    const ssize_t n = read(descriptor, buffer.get() + end, blockSize - end);
+  while (end < capacity) {
+    const ssize_t n = read(descriptor, buffer + end, capacity - end);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A read error ends the table as its end would: the rows before it are what it holds.
@@ -46,7 +58,7 @@ int TableLines::get() {
 
 bool TableLines::next(TableLine& line) {
   for (;;) {
-    const char* start = buffer.get() + position;
+    const char* start = buffer + position;
     const size_t available = end - position;
     // A line that fits ends within its kept characters and one more, its line end.
     const size_t window = available < tableLineSize ? available : tableLineSize;

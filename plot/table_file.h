@@ -23,8 +23,9 @@ struct TableLine {
 // longer than the characters kept has its kept part copied once).
 class TableLines {
  public:
-  // Reads from the open file's descriptor, from where its position stands.
-  explicit TableLines(FILE* file);
+  // Reads from the open file's descriptor, from where its position stands; size, the file's size
+  // when it was opened, sets the room of the block (a small table needs little).
+  TableLines(FILE* file, long long size);
   TableLines(const TableLines&) = delete;
   TableLines& operator=(const TableLines&) = delete;
   // The next line; false at the end of the file when no character was left.
@@ -39,11 +40,15 @@ class TableLines {
   int get();  // the next byte, or -1 at the end of the file
 
   int descriptor;
-  std::unique_ptr<char[]> buffer;
+  size_t capacity;
+  // A small table is read into the room inside the reader, a large one into a block of its own.
+  std::unique_ptr<char[]> block;
+  char* buffer;
   size_t position = 0, end = 0;
   bool atEnd = false;
   long long consumed = 0;
   char kept[tableLineSize];
+  char inside[2 * tableLineSize];
 };
 
 // Walks the space-separated fields of a line, first to last.

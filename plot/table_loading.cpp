@@ -191,7 +191,7 @@ void loadTable(const std::string& path, const std::vector<CurveLoad*>& loads,
   const long long size = fstat(fileno(file), &status) == 0 ? status.st_size : 0;
   if (progress) progress->bytesTotal += size;
   long long counted = 0;
-  TableLines lines(file);
+  TableLines lines(file, size);
   TableLine line;
   const bool any = lines.next(line);
   // An empty first line, like an empty file, holds no names and ends the reading.
@@ -200,9 +200,7 @@ void loadTable(const std::string& path, const std::vector<CurveLoad*>& loads,
   const int headerLength = any ? line.length : 0;
   memcpy(header, any ? line.text : "", static_cast<size_t>(headerLength));
   header[headerLength] = '\0';
-  // Some 20 kB: on the heap, once per table.
-  const auto split = std::make_unique<LineFields>();
-  LineFields& fields = *split;
+  LineFields fields;  // some 20 kB, for the time of the reading
   fields.split({header, headerLength, any ? line.fieldsPassedOver : 0, true});
   for (CurveReading& reading : readings) {
     CurveLoad& load = *reading.load;
