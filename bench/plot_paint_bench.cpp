@@ -214,8 +214,10 @@ int main(int argc, char** argv) {
       const char* name;
       std::vector<std::string> list;
       double target;
-    } loadings[] = {{"20 curves", twenty, loadTargetMs},
-                    {"1 curve", {twenty[0]}, oneCurveTargetMs}};
+      // One curve first: the memory the larger loading frees stays with the process, and a later
+      // loading that reuses it would seem to take none.
+    } loadings[] = {{"1 curve", {twenty[0]}, oneCurveTargetMs},
+                    {"20 curves", twenty, loadTargetMs}};
     for (const Row& row : loadings) {
       const LoadTimes t = timeLoading(row.list, folder, repeat);
       const bool fast = t.median <= row.target;
