@@ -12,13 +12,23 @@ bool isBlank(char c) {
   return isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-constexpr CharacterSet notLineEnd("^\n");
+constexpr CharacterSet notLineEnd("^\r\n");
 
 }  // namespace
 
+size_t TextScanner::endOfLine(std::string_view text, size_t from) {
+  while (from < text.size() && !isLineEnd(text[from])) ++from;
+  return from;
+}
+
+size_t TextScanner::afterLineEnd(std::string_view text, size_t end) {
+  if (end >= text.size()) return end;
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
 void TextScanner::skipLine() {
-  while (position < contents.size() && contents[position] != '\n') ++position;
-  if (position < contents.size()) ++position;
+  position = afterLineEnd(contents, endOfLine(contents, position));
 }
 
 bool Fields::skipBlanksBeforeField() {

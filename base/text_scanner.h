@@ -13,7 +13,8 @@
 // run longer than its buffer stores what fits and passes over the rest of the run; a number
 // conversion reads decimal numbers only (base/numbers.h), quantity() with its suffix and unit, and
 // consumes nothing when it fails, so the text that follows a line with missing values is still
-// there for the next read.
+// there for the next read. And a line ends at LF, at CR LF or at a lone CR, as editors old and new
+// save their files, where the C library knows only LF.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +56,14 @@ class TextScanner {
 
   // Passes over the rest of the current line and its line end.
   void skipLine();
+
+  // Where lines end, in any text: at LF, CR LF or a lone CR.
+  static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+  // The offset where the line holding offset `from` ends: at its CR or LF, or at the text's end.
+  static size_t endOfLine(std::string_view text, size_t from);
+  // The offset after the line end at offset `end` (a CR LF is one line end); `end` itself at the
+  // text's end.
+  static size_t afterLineEnd(std::string_view text, size_t end);
 
   // The whole text, and how far it has been read.
   std::string_view text() const { return contents; }

@@ -163,17 +163,19 @@ LineReaderTable makeLineReaders() {
 const LineReaderTable lineReaders = makeLineReaders();
 
 bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 // Where the reading stands in the text: the line number and start of the line at an offset, for
-// offsets that only grow.
+// offsets that only grow. A CR LF is one line end, a lone CR one as LF is.
 class LineTracker {
  public:
   explicit LineTracker(std::string_view text) : text(text) {}
   void advanceTo(size_t offset) {
     for (; position < offset; ++position) {
-      if (text[position] == '\n') {
+      const bool crBeforeLf =
+          text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n';
+      if (TextScanner::isLineEnd(text[position]) && !crBeforeLf) {
         ++number;
         start = position + 1;
       }
@@ -182,10 +184,7 @@ class LineTracker {
   int lineNumber() const { return number; }
   // The line being read, without its line end.
   std::string_view line() const {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    return text.substr(start, end - start);
+    return text.substr(start, TextScanner::endOfLine(text, start) - start);
   }
 
  private:
@@ -197,7 +196,7 @@ class LineTracker {
 
 // Whether the rest of the line from offset holds only blanks.
 bool restIsBlank(std::string_view text, size_t offset) {
-  for (; offset < text.size() && text[offset] != '\n'; ++offset)
+  for (; offset < text.size() && !TextScanner::isLineEnd(text[offset]); ++offset)
     if (!isBlank(text[offset])) return false;
   return true;
 }
@@ -207,7 +206,7 @@ int linesWithText(std::string_view text, size_t offset) {
   int count = 0;
   bool textSeen = false;
   for (; offset < text.size(); ++offset) {
-    if (text[offset] == '\n') {
+    if (TextScanner::isLineEnd(text[offset])) {  // of a CR LF, the LF ends an empty line
       count += textSeen;
       textSeen = false;
     } else if (!isBlank(text[offset])) {

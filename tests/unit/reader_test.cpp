@@ -238,6 +238,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M1 d g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n",
                   "M2 e g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n"}}));
 
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, Echo,
+    testing::Values(
+        // A lone CR ends a line as LF does, and CR LF is one line end.
+        EchoCase{"V1 a 0 DC 1\rR1 a 0 1k\r.TRAN 1m 1u BE\r",
+                 {"V1 a 0 D (1 0 0 0 0 0 0 0)", "R1 a 0 1000", ".TRAN 0.001 1e-06 BE 1"}},
+        EchoCase{"* comentário\rR1 a 0 1\r\n\r\rR2 a 0 2\n", {"R1 a 0 1", "R2 a 0 2"}},
+        EchoCase{"R1 a 0 1\r.END\rR2 b 0 1\r",
+                 {"R1 a 0 1", ".END", "Aviso: 1 linhas depois de .END não foram lidas",
+                  "Linha 3 do netlist: .END"}}));
+
+// The title line ends at its lone CR too.
+TEST(Reader, LoneCarriageReturnEndsTheTitle) {
+  const ReadResult read = readNetlistText("Circuito\rR1 a 0 1\rR2 a 0 2\r");
+  EXPECT_EQ(echoLines(read), (Lines{"R1 a 0 1", "R2 a 0 2"}));
+}
+
 // The location line: the line where the element began (its fields may go on below), counted
 // from the title; tabs shown as blanks, the line end left out, cut at 80 characters of UTF-8
 // without splitting one.
