@@ -103,8 +103,9 @@ Fields& Fields::quantity(double& value) {
   const std::string& text = scanner.contents;
   const char* word = text.data() + scanner.position;
   const TypedNumber read = readTypedNumber(word, text.size() - scanner.position);
-  const bool noted =
-      read.status != TypedNumberStatus::number || read.warning != TypedNumberWarning::none;
+  const bool noted = read.status != TypedNumberStatus::number ||
+                     read.warning != TypedNumberWarning::none ||
+                     read.range != TypedNumberRange::within;
   if (read.status != TypedNumberStatus::notANumber && noted && notesTaken < maxNotes)
     notes[notesTaken++] = {std::string_view(word, read.length), read};
   if (read.status != TypedNumberStatus::number) {

@@ -75,8 +75,8 @@ class TextScanner {
   size_t position = 0;
 };
 
-// A typed number of a read worth telling the user about: one read as written but with a warning,
-// or the badly written one that ended the read.
+// A typed number of a read worth telling the user about: one read as written but with a warning
+// or beyond the range of a double, or the badly written one that ended the read.
 struct NumberNote {
   std::string_view word;  // as written, a view of the scanner's text
   TypedNumber number;
@@ -103,7 +103,8 @@ class Fields {
   Fields& skipRestOfLine();
   // A typed number (base/typed_number.h), where "%lg" would read a plain one. A word that does
   // not begin like a number fails as "%lg" fails; one that begins like a number but is badly
-  // written ends the read too, and is noted.
+  // written ends the read too, and is noted. One beyond the range of a double is stored as read
+  // (infinite, or 0) and noted.
   Fields& quantity(double& value);
   // "%ld", and "%d", saturated to the range of int.
   Fields& integer(long& value);

@@ -95,7 +95,13 @@ bool takeNumbers(const NetlistLine& line, const Fields& fields) {
       default:
         break;
     }
-    if (logNumberWarning(line.log, note.word, note.number)) logLocation(line);
+    // An infinite value would only surface later, as a result that is no number.
+    if (note.number.range == TypedNumberRange::overflow)
+      return refuse(line, "Número fora do alcance: %s", word.c_str());
+    if (logNumberWarning(line.log, note.word, note.number))
+      logLocation(line);
+    else if (note.number.range == TypedNumberRange::underflow)
+      warn(line, "Aviso: %s lido como 0", word.c_str());
   }
   return true;
 }

@@ -53,8 +53,9 @@ void warn(const NetlistLine& line, const char* format, ...) __attribute__((forma
 // Logs the element's echo, and a warning when an element written earlier has its name.
 void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// The typed numbers of a read: their warnings are logged; false, after its message, when one was
-// badly written.
+// The typed numbers of a read: their warnings are logged, and a number read as 0 below the range
+// of a double is warned about; false, after its message, when one was badly written or beyond
+// the range of a double.
 bool takeNumbers(const NetlistLine& line, const Fields& fields);
 
 // takeNumbers, then requireFields on the read's count (circuit/field_counts.h).

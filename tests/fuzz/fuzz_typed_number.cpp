@@ -1,11 +1,12 @@
 // Fast fuzz target: any bytes as a typed number's word (base/typed_number.h), read by the
 // program's reader and by a second reading kept here, which must agree on the status, the word's
-// length, the warning and the value to the bit; then the same text through readTypedText and a
-// netlist field (Fields::quantity), which must read what the word read.
+// length, the warning, the value to the bit and its range; then the same text through
+// readTypedText and a netlist field (Fields::quantity), which must read what the word read.
 //
 // The second reading takes the number through strtod and then the rest of the word as a whole,
 // against every suffix-and-unit pair spelled out, where the program tries the suffixes and then
 // the units longest first.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -75,7 +76,8 @@ FUZZ_UNTRACED bool spelledPair(const std::string& rest, const Suffix** suffix, c
 }
 
 FUZZ_UNTRACED TypedNumber referenceTypedNumber(const std::string& text) {
-  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0};
+  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0,
+                     TypedNumberRange::within};
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i < text.size() && text[i] == '.') ++i;
@@ -118,6 +120,11 @@ FUZZ_UNTRACED TypedNumber referenceTypedNumber(const std::string& text) {
     result.warning = TypedNumberWarning::megaAsMilli;
   if (strcmp(suffix->spelled, "f") == 0 && unit[0] == '\0')
     result.warning = TypedNumberWarning::femto;
+  // Out of range: beyond the largest double, or 0 where the mantissa written is not.
+  if (!(std::fabs(result.value) <= DBL_MAX))
+    result.range = TypedNumberRange::overflow;
+  else if (result.value == 0 && number.substr(0, e).find_first_of("123456789") != std::string::npos)
+    result.range = TypedNumberRange::underflow;
   return result;
 }
 
@@ -142,6 +149,7 @@ TRANZEL_FUZZ_TARGET(typed_number) {
     fuzzCheck(sameBits(read.value, expected.value), "o valor, bit a bit");
     fuzzCheck(!std::isnan(read.value), "um número nunca é NaN");
     fuzzCheck(read.warning == expected.warning, "o aviso");
+    fuzzCheck(read.range == expected.range, "o alcance");
   }
 
   // A control's text: its leading blanks skipped, the first word read, 0 when it is no number.
@@ -171,7 +179,8 @@ TRANZEL_FUZZ_TARGET(typed_number) {
   const bool noted =
       word.status == TypedNumberStatus::malformed ||
       word.status == TypedNumberStatus::decimalComma ||
-      (word.status == TypedNumberStatus::number && word.warning != TypedNumberWarning::none);
+      (word.status == TypedNumberStatus::number &&
+       (word.warning != TypedNumberWarning::none || word.range != TypedNumberRange::within));
   fuzzCheck(field.noteCount() == (noted ? 1 : 0), "as notas do campo");
   if (noted && field.noteCount() == 1)
     fuzzCheck(field.note(0).word.size() == word.length, "a palavra da nota");

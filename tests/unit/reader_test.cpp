@@ -238,6 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M1 d g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n",
                   "M2 e g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n"}}));
 
+INSTANTIATE_TEST_SUITE_P(NumbersInRange, Echo,
+                         testing::Values(
+                             // A nonzero number below the smallest double is read as 0, and said
+                             // so; the smallest doubles themselves are read as they are.
+                             EchoCase{"C1 a 0 1e-400\n",
+                                      {"Aviso: 1e-400 lido como 0",
+                                       "Linha 2 do netlist: C1 a 0 1e-400", "C1 a 0 0 () 0"}},
+                             EchoCase{"I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)\n",
+                                      {"Aviso: 1e-99999p lido como 0",
+                                       "Linha 2 do netlist: I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)",
+                                       "I1 0 a S (0 1 1000 0 0 0 0 0)"}},
+                             EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n",
+                                      {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}}));
+
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, Echo,
     testing::Values(
@@ -374,6 +388,17 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"L1 1 0 1e-3\nR2 2 0 4\nK1 R2 L1 0.9\n",
                     "Acoplamento K1: o elemento R2 não é um indutor L",
                     "Linha 4 do netlist: K1 R2 L1 0.9"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersInRange, Refused,
+    testing::Values(
+        // Beyond the largest double, before it becomes a result that is no number.
+        MessageCase{"R1 a 0 1e309\n", "Número fora do alcance: 1e309",
+                    "Linha 2 do netlist: R1 a 0 1e309"},
+        MessageCase{"V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)\n", "Número fora do alcance: -1e400k",
+                    "Linha 2 do netlist: V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)"},
+        MessageCase{".TRAN 1e309 1u BE\n", "Número fora do alcance: 1e309",
+                    "Linha 2 do netlist: .TRAN 1e309 1u BE"}));
 
 TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
   const ReadResult read = readNetlistText("t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");
