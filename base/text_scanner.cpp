@@ -2,6 +2,8 @@
 #include "base/text_scanner.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "base/numbers.h"
@@ -13,6 +15,10 @@ bool isBlank(char c) {
 }
 
 constexpr CharacterSet notLineEnd("^\r\n");
+
+bool isWholeInt(double value) {
+  return value == std::floor(value) && value >= INT_MIN && value <= INT_MAX;
+}
 
 }  // namespace
 
@@ -96,26 +102,38 @@ Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
   return *this;
 }
 
-Fields& Fields::quantity(double& value) {
-  if (ended) return *this;
+bool Fields::readQuantity(double& value, bool whole) {
+  if (ended) return false;
   const size_t before = scanner.position;
-  if (!skipBlanksBeforeField()) return *this;
+  if (!skipBlanksBeforeField()) return false;
   const std::string& text = scanner.contents;
   const char* word = text.data() + scanner.position;
   const TypedNumber read = readTypedNumber(word, text.size() - scanner.position);
-  const bool noted = read.status != TypedNumberStatus::number ||
-                     read.warning != TypedNumberWarning::none ||
-                     read.range != TypedNumberRange::within;
+  const bool number = read.status == TypedNumberStatus::number;
+  const bool notWhole = whole && number && !isWholeInt(read.value);
+  const bool noted = !number || read.warning != TypedNumberWarning::none ||
+                     read.range != TypedNumberRange::within || notWhole;
   if (read.status != TypedNumberStatus::notANumber && noted && notesTaken < maxNotes)
-    notes[notesTaken++] = {std::string_view(word, read.length), read};
-  if (read.status != TypedNumberStatus::number) {
+    notes[notesTaken++] = {std::string_view(word, read.length), read, notWhole};
+  if (!number || notWhole) {
     scanner.position = before;  // as a failed conversion: the word stays
     ended = true;
-    return *this;
+    return false;
   }
   scanner.position += read.length;
   value = read.value;
   ++stored;
+  return true;
+}
+
+Fields& Fields::quantity(double& value) {
+  readQuantity(value, false);
+  return *this;
+}
+
+Fields& Fields::wholeNumber(int& value) {
+  double read = 0;
+  if (readQuantity(read, true)) value = static_cast<int>(read);
   return *this;
 }
 

@@ -76,10 +76,12 @@ class TextScanner {
 };
 
 // A typed number of a read worth telling the user about: one read as written but with a warning
-// or beyond the range of a double, or the badly written one that ended the read.
+// or beyond the range of a double, or the badly written one that ended the read, or a number
+// where a whole one was wanted.
 struct NumberNote {
   std::string_view word;  // as written, a view of the scanner's text
   TypedNumber number;
+  bool notWhole;  // read by wholeNumber(), which it ended: a number, but no whole one in range
 };
 
 // One formatted read of several fields, in order.
@@ -106,6 +108,10 @@ class Fields {
   // written ends the read too, and is noted. One beyond the range of a double is stored as read
   // (infinite, or 0) and noted.
   Fields& quantity(double& value);
+  // A typed number that must be a whole number within the range of int, where "%d" would read
+  // the digits that begin it: 1e1 is 10 and 4k is 4000. A number that is no such one (2.5, 1u,
+  // 1e10) ends the read as a badly written one does, and is noted.
+  Fields& wholeNumber(int& value);
   // "%ld", and "%d", saturated to the range of int.
   Fields& integer(long& value);
   Fields& integer(int& value);
@@ -120,6 +126,10 @@ class Fields {
  private:
   Fields& readWord(char* out, size_t width);
   Fields& readRun(char* out, size_t width, const CharacterSet& set);
+  // quantity() and wholeNumber(): the typed number at the read's place, noted when worth it;
+  // false, consuming nothing and ending the read, when it is no number or badly written, or,
+  // with whole, no whole number in range.
+  bool readQuantity(double& value, bool whole);
   // A number by the reader given (base/numbers.h), which writes value only when it reads one.
   template <typename T>
   Fields& readNumber(size_t (*read)(const char*, size_t, T*), T& value);

@@ -102,6 +102,7 @@ bool takeNumbers(const NetlistLine& line, const Fields& fields) {
       logLocation(line);
     else if (note.number.range == TypedNumberRange::underflow)
       warn(line, "Aviso: %s lido como 0", word.c_str());
+    if (note.notWhole) return refuse(line, "Número inteiro esperado: %s", word.c_str());
   }
   return true;
 }

@@ -54,8 +54,8 @@ void warn(const NetlistLine& line, const char* format, ...) __attribute__((forma
 void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The typed numbers of a read: their warnings are logged, and a number read as 0 below the range
-// of a double is warned about; false, after its message, when one was badly written or beyond
-// the range of a double.
+// of a double is warned about; false, after its message, when one was badly written, beyond the
+// range of a double, or no whole number where one was wanted.
 bool takeNumbers(const NetlistLine& line, const Fields& fields);
 
 // takeNumbers, then requireFields on the read's count (circuit/field_counts.h).

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "base/log.h"
-#include "base/numbers.h"
 #include "base/text_scanner.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/line_reader.h"
@@ -114,16 +113,15 @@ bool readCommand(NetlistLine& line) {
   AnalysisParameters& parameters = circuit.analysisParameters;
   parameters.internalSteps = 1;
   char method[wordSize];
-  long internalSteps = 1;
+  int internalSteps = 1;
   Fields fields(line.netlist);
   fields.quantity(parameters.finalTime)
       .quantity(parameters.tableStep)
       .word(method)
-      .integer(internalSteps)
+      .wholeNumber(internalSteps)
       .skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
-  if (fields.count() >= 4)
-    parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
+  if (fields.count() >= 4) parameters.internalSteps = internalSteps;
   --circuit.elementCount;  // the command takes no element number
   circuit.commandLineMissing = 0;
   logLine(line.log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,

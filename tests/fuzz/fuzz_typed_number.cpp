@@ -1,7 +1,8 @@
 // Fast fuzz target: any bytes as a typed number's word (base/typed_number.h), read by the
 // program's reader and by a second reading kept here, which must agree on the status, the word's
 // length, the warning, the value to the bit and its range; then the same text through
-// readTypedText and a netlist field (Fields::quantity), which must read what the word read.
+// readTypedText, a netlist field (Fields::quantity), which must read what the word read, and a
+// whole-number field (Fields::wholeNumber), which must read it only when it is a whole int.
 //
 // The second reading takes the number through strtod and then the rest of the word as a whole,
 // against every suffix-and-unit pair spelled out, where the program tries the suffixes and then
@@ -184,4 +185,27 @@ TRANZEL_FUZZ_TARGET(typed_number) {
   fuzzCheck(field.noteCount() == (noted ? 1 : 0), "as notas do campo");
   if (noted && field.noteCount() == 1)
     fuzzCheck(field.note(0).word.size() == word.length, "a palavra da nota");
+
+  // A whole-number field: the same word, taken only when its value is a whole number of int's
+  // range; any other number is noted and, as a badly written one, consumes nothing.
+  TextScanner wholeScanner(copy);
+  int whole = -1;
+  Fields wholeField(wholeScanner);
+  wholeField.wholeNumber(whole);
+  const bool number = word.status == TypedNumberStatus::number;
+  const bool isWhole = number && std::trunc(word.value) == word.value &&
+                       word.value >= -2147483648.0 && word.value <= 2147483647.0;
+  if (start == size) {
+    fuzzCheck(wholeField.count() == -1, "um inteiro no fim do texto");
+  } else if (isWhole) {
+    fuzzCheck(wholeField.count() == 1 && whole == static_cast<int>(word.value) &&
+                  wholeScanner.offset() == start + word.length,
+              "o campo inteiro lê o número");
+  } else {
+    fuzzCheck(wholeField.count() == 0 && wholeScanner.offset() == 0 && whole == -1,
+              "um campo inteiro que não é inteiro não consome nada");
+    if (number)
+      fuzzCheck(wholeField.noteCount() == 1 && wholeField.note(0).notWhole,
+                "o número que não é inteiro é notado");
+  }
 }

@@ -238,19 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M1 d g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n",
                   "M2 e g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n"}}));
 
-INSTANTIATE_TEST_SUITE_P(NumbersInRange, Echo,
-                         testing::Values(
-                             // A nonzero number below the smallest double is read as 0, and said
-                             // so; the smallest doubles themselves are read as they are.
-                             EchoCase{"C1 a 0 1e-400\n",
-                                      {"Aviso: 1e-400 lido como 0",
-                                       "Linha 2 do netlist: C1 a 0 1e-400", "C1 a 0 0 () 0"}},
-                             EchoCase{"I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)\n",
-                                      {"Aviso: 1e-99999p lido como 0",
-                                       "Linha 2 do netlist: I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)",
-                                       "I1 0 a S (0 1 1000 0 0 0 0 0)"}},
-                             EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n",
-                                      {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}}));
+INSTANTIATE_TEST_SUITE_P(
+    NumbersInRange, Echo,
+    testing::Values(
+        // The internal steps are a typed number, accepted when whole.
+        EchoCase{".TRAN 1m 1u BE 1e1\n", {".TRAN 0.001 1e-06 BE 10"}},
+        EchoCase{".TRAN 1m 1u BE 4k\n", {".TRAN 0.001 1e-06 BE 4000"}},
+        EchoCase{".TRAN 1m 1u BE 1.5k\n", {".TRAN 0.001 1e-06 BE 1500"}},
+        // A negative count is whole: the run refuses it with the other parameters.
+        EchoCase{".TRAN 1m 1u BE -2\n", {".TRAN 0.001 1e-06 BE -2"}},
+        // A nonzero number below the smallest double is read as 0, and said so; the smallest
+        // doubles themselves are read as they are.
+        EchoCase{
+            "C1 a 0 1e-400\n",
+            {"Aviso: 1e-400 lido como 0", "Linha 2 do netlist: C1 a 0 1e-400", "C1 a 0 0 () 0"}},
+        EchoCase{"I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)\n",
+                 {"Aviso: 1e-99999p lido como 0",
+                  "Linha 2 do netlist: I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)",
+                  "I1 0 a S (0 1 1000 0 0 0 0 0)"}},
+        EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n", {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, Echo,
@@ -398,7 +404,19 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)\n", "Número fora do alcance: -1e400k",
                     "Linha 2 do netlist: V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)"},
         MessageCase{".TRAN 1e309 1u BE\n", "Número fora do alcance: 1e309",
-                    "Linha 2 do netlist: .TRAN 1e309 1u BE"}));
+                    "Linha 2 do netlist: .TRAN 1e309 1u BE"},
+        // The internal steps: a whole number within the range of int.
+        MessageCase{".TRAN 1m 1u BE 2.5\n", "Número inteiro esperado: 2.5",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 2.5"},
+        MessageCase{".TRAN 1m 1u BE 10u\n", "Número inteiro esperado: 10u",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 10u"},
+        MessageCase{".TRAN 1m 1u BE 3e9\n", "Número inteiro esperado: 3e9",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 3e9"},
+        MessageCase{".TRAN 1m 1u BE -3e9\n", "Número inteiro esperado: -3e9",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE -3e9"},
+        MessageCase{".TRAN 1m 1u BE 1,5\n",
+                    "Número com vírgula decimal: 1,5 (use ponto, e separe os campos com espaços)",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 1,5"}));
 
 TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
   const ReadResult read = readNetlistText("t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");
