@@ -122,6 +122,7 @@ bool Fields::readQuantity(double& value, bool whole) {
   }
   scanner.position += read.length;
   value = read.value;
+  lastNumberWord = std::string_view(word, read.length);
   ++stored;
   return true;
 }

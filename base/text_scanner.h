@@ -123,6 +123,9 @@ class Fields {
   int noteCount() const { return notesTaken; }
   const NumberNote& note(int i) const { return notes[i]; }
 
+  // The word of the last typed number this read stored, as written; empty when it stored none.
+  std::string_view lastNumber() const { return lastNumberWord; }
+
  private:
   Fields& readWord(char* out, size_t width);
   Fields& readRun(char* out, size_t width, const CharacterSet& set);
@@ -141,6 +144,7 @@ class Fields {
   TextScanner& scanner;
   NumberNote notes[maxNotes];
   int notesTaken = 0;
+  std::string_view lastNumberWord;
   int stored = 0;
   bool ended = false;         // a conversion failed: the rest of the read does nothing
   bool inputFailure = false;  // it failed because the text ended

@@ -20,7 +20,7 @@ bool readResistor(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).quantity(e.p1).skipRestOfLine();
+  fields.word(na).word(nb).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g", e.name, na, nb, e.p1);
   bindNodes(line.circuit, line.log, e, {na, nb});
@@ -34,7 +34,7 @@ bool readControlledSource(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1).skipRestOfLine();
+  fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
@@ -46,7 +46,7 @@ bool readOperationalAmplifier(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).word(nc).word(nd).skipRestOfLine();
+  fields.word(na).word(nb).word(nc).word(nd);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s", e.name, na, nb, nc, nd);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
@@ -58,7 +58,6 @@ bool readWaveformValues(NetlistLine& line, Element& e, int count) {
   double* values[] = {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8};
   Fields fields(line.netlist);
   for (int k = 0; k < count; ++k) fields.quantity(*values[k]);
-  fields.skipRestOfLine();
   if (!takeNumbers(line, fields)) return false;
   if (fields.count() == count) return true;
   return refuse(line, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser %d", e.name,
@@ -246,6 +245,10 @@ bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
     if (circuit.nodeLimitReached) {  // after the line's echo and the limit message
       logLocation(line);
       return false;
+    }
+    if (line.letter != '*' && line.letter != '.') {
+      tracker.advanceTo(netlist.offset());
+      passOverRestOfLine(line, tracker.lineNumber());
     }
   }
 }
