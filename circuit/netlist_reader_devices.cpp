@@ -92,6 +92,9 @@ bool readCoupling(NetlistLine& line) {
   fields.word(first).word(second).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g", e.name, first, second, e.p1);
+  // A coupling beyond 1 is no physical circuit: the run would only grow without bound.
+  if (!(std::fabs(e.p1) <= 1))
+    return refuse(line, "Acoplamento inválido em %s: |k| deve ser no máximo 1", e.name);
   e.a = e.b = 0;
   for (int j = 1; j < line.element; ++j) {
     if (strcmp(circuit.elements[j].name, first) == 0) e.a = j;

@@ -11,7 +11,9 @@
 //   the extra currents' limit, which is no line's;
 // - a read that goes through ends with the circuit's summary, and every element of the tables is
 //   of a known letter, with its nodes among the nodes, its currents among the currents, its
-//   coupled inductors earlier L elements and its letter codes those of its kind.
+//   coupled inductors earlier L elements with a coefficient of at most 1 in size, and its letter
+//   codes those of its kind.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -146,6 +148,7 @@ FUZZ_UNTRACED void checkTables(const CircuitTables& circuit) {
       const Element& first = circuit.elements[e.a];
       const Element& second = circuit.elements[e.b];
       fuzzCheck(first.name[0] == 'L' && second.name[0] == 'L', "o acoplamento é entre indutores L");
+      fuzzCheck(std::fabs(e.p1) <= 1, "o coeficiente de acoplamento");
       fuzzCheck(e.x == first.x && e.y == second.x, "o acoplamento toma as correntes dos indutores");
     }
     if (letter == 'I' || letter == 'V')

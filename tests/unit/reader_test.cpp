@@ -293,7 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Aviso: 1e-99999p lido como 0",
                   "Linha 2 do netlist: I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)",
                   "I1 0 a S (0 1 1000 0 0 0 0 0)"}},
-        EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n", {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}}));
+        EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n", {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}},
+        // A coupling of exactly 1 is accepted.
+        EchoCase{"L1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 1\nK2 L1 L2 -1\n",
+                 {"L1 1 0 0.001 () 0", "L2 2 0 0.001 () 0", "K1 L1 L2 1",
+                  "(L1 está na linha 1, L2 está na linha 2)", "K2 L1 L2 -1",
+                  "(L1 está na linha 1, L2 está na linha 2)"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, Echo,
@@ -441,7 +446,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Linha 4 do netlist: K1 L1 X2 0.9"},
         MessageCase{"L1 1 0 1e-3\nR2 2 0 4\nK1 R2 L1 0.9\n",
                     "Acoplamento K1: o elemento R2 não é um indutor L",
-                    "Linha 4 do netlist: K1 R2 L1 0.9"}));
+                    "Linha 4 do netlist: K1 R2 L1 0.9"},
+        // A coupling beyond 1 is no physical circuit.
+        MessageCase{"L1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 -3\n",
+                    "Acoplamento inválido em K1: |k| deve ser no máximo 1",
+                    "Linha 4 do netlist: K1 L1 L2 -3"},
+        MessageCase{"K1 L1 L2 1.0001\n", "Acoplamento inválido em K1: |k| deve ser no máximo 1",
+                    "Linha 2 do netlist: K1 L1 L2 1.0001"}));
 
 INSTANTIATE_TEST_SUITE_P(
     NumbersInRange, Refused,
