@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/text_scanner.h"
+#include "base/utf8.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/line_reader.h"
 #include "circuit/variables.h"
@@ -257,6 +258,12 @@ bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {
   clearCircuit(circuit);
   circuit.commandLineMissing = 1;
   circuit.nonlinearCircuit = 0;
+  // Its NUL bytes would make names of nothing: "Elemento desconhecido: ".
+  if (looksLikeUtf16(text)) {
+    logLine(log, "O netlist parece estar em UTF-16: salve-o como UTF-8");
+    circuit.nodeCount = 0;
+    return false;
+  }
   TextScanner netlist(std::move(text));
   netlist.skipLine();  // the title line is never interpreted
   const bool read = readNetlist(circuit, log, netlist);

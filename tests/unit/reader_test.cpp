@@ -328,6 +328,28 @@ TEST(Reader, LoneCarriageReturnEndsTheTitle) {
   EXPECT_EQ(echoLines(read), (Lines{"R1 a 0 1", "R2 a 0 2"}));
 }
 
+// A text in UTF-16 is refused before any element: by its byte order mark, or by the NUL bytes
+// of its first line, an empty one included. A NUL further down is no sign of it.
+TEST(Reader, Utf16IsRefusedBeforeAnyElement) {
+  using namespace std::string_literals;
+  const std::string utf16[] = {
+      "\xFF\xFE"s + "T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n\0"s,
+      "\xFE\xFF"s + "\0T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n"s,
+      "T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n\0"s,
+      "\0T\0\r\0\n\0R\0001"s,
+      "\n\0R\0001\0 \0a\0"s,
+  };
+  for (const std::string& text : utf16) {
+    const ReadResult read = readNetlistText(text);
+    EXPECT_FALSE(read.success);
+    EXPECT_EQ(read.log, (Lines{"O netlist parece estar em UTF-16: salve-o como UTF-8"}));
+    EXPECT_EQ(read.program->circuit.elementCount, 0);
+  }
+  const ReadResult later = readNetlistText("T\nR1 a 0 1\n\0R2 b 0 1\n"s);
+  EXPECT_EQ(later.log.back(), "Linha 3 do netlist: ");
+  EXPECT_TRUE(readNetlistText("\xEF\xBB\xBFT\r\nR1 a 0 1\r\n").success);
+}
+
 // The location line: the line where the element began (its fields may go on below), counted
 // from the title; tabs shown as blanks, the line end left out, cut at 80 characters of UTF-8
 // without splitting one.
