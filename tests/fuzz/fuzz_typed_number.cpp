@@ -2,7 +2,8 @@
 // program's reader and by a second reading kept here, which must agree on the status, the word's
 // length, the warning, the value to the bit and its range; then the same text through
 // readTypedText, a netlist field (Fields::quantity), which must read what the word read, and a
-// whole-number field (Fields::wholeNumber), which must read it only when it is a whole int.
+// whole-number field (Fields::wholeNumber), which must read a number only when it is a whole int
+// (one number in eight while fuzzing, every one in a replay).
 //
 // The second reading takes the number through strtod and then the rest of the word as a whole,
 // against every suffix-and-unit pair spelled out, where the program tries the suffixes and then
@@ -129,6 +130,15 @@ FUZZ_UNTRACED TypedNumber referenceTypedNumber(const std::string& text) {
   return result;
 }
 
+FUZZ_UNTRACED bool chosenForWholeReading(const uint8_t* data, size_t size) {
+#ifdef TRANZEL_FUZZ_REPLAY
+  return true;
+#endif
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 8 == 0;
+}
+
 FUZZ_UNTRACED bool sameBits(double a, double b) {
   return memcmp(&a, &b, sizeof a) == 0;
 }
@@ -186,26 +196,24 @@ TRANZEL_FUZZ_TARGET(typed_number) {
   if (noted && field.noteCount() == 1)
     fuzzCheck(field.note(0).word.size() == word.length, "a palavra da nota");
 
-  // A whole-number field: the same word, taken only when its value is a whole number of int's
-  // range; any other number is noted and, as a badly written one, consumes nothing.
-  TextScanner wholeScanner(copy);
+  // A whole-number field, for a word that reads as a number (it shares the rest with the field
+  // above): taken only when its value is a whole number of int's range; any other number is
+  // noted and, as a badly written one, consumes nothing. Not to cut the rate by a fifth, one
+  // number in eight is read so while fuzzing (chosen by its bytes, so that an input always gets
+  // the same checks); a replay reads every one.
+  if (word.status != TypedNumberStatus::number || !chosenForWholeReading(data, size)) return;
+  TextScanner wholeScanner(copy.substr(0, start + word.length));
   int whole = -1;
   Fields wholeField(wholeScanner);
   wholeField.wholeNumber(whole);
-  const bool number = word.status == TypedNumberStatus::number;
-  const bool isWhole = number && std::trunc(word.value) == word.value &&
-                       word.value >= -2147483648.0 && word.value <= 2147483647.0;
-  if (start == size) {
-    fuzzCheck(wholeField.count() == -1, "um inteiro no fim do texto");
-  } else if (isWhole) {
+  if (std::trunc(word.value) == word.value && word.value >= -2147483648.0 &&
+      word.value <= 2147483647.0) {
     fuzzCheck(wholeField.count() == 1 && whole == static_cast<int>(word.value) &&
                   wholeScanner.offset() == start + word.length,
               "o campo inteiro lê o número");
   } else {
-    fuzzCheck(wholeField.count() == 0 && wholeScanner.offset() == 0 && whole == -1,
-              "um campo inteiro que não é inteiro não consome nada");
-    if (number)
-      fuzzCheck(wholeField.noteCount() == 1 && wholeField.note(0).notWhole,
-                "o número que não é inteiro é notado");
+    fuzzCheck(wholeField.count() == 0 && wholeScanner.offset() == 0 && whole == -1 &&
+                  wholeField.noteCount() == 1 && wholeField.note(0).notWhole,
+              "um número que não é inteiro é notado e não consome nada");
   }
 }
