@@ -2,6 +2,8 @@
 #include "base/text_scanner.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "base/numbers.h"
@@ -12,13 +14,27 @@ bool isBlank(char c) {
   return isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-constexpr CharacterSet notLineEnd("^\n");
+constexpr CharacterSet notLineEnd("^\r\n");
+
+bool isWholeInt(double value) {
+  return value == std::floor(value) && value >= INT_MIN && value <= INT_MAX;
+}
 
 }  // namespace
 
+size_t TextScanner::endOfLine(std::string_view text, size_t from) {
+  while (from < text.size() && !isLineEnd(text[from])) ++from;
+  return from;
+}
+
+size_t TextScanner::afterLineEnd(std::string_view text, size_t end) {
+  if (end >= text.size()) return end;
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
 void TextScanner::skipLine() {
-  while (position < contents.size() && contents[position] != '\n') ++position;
-  if (position < contents.size()) ++position;
+  position = afterLineEnd(contents, endOfLine(contents, position));
 }
 
 bool Fields::skipBlanksBeforeField() {
@@ -86,25 +102,39 @@ Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
   return *this;
 }
 
-Fields& Fields::quantity(double& value) {
-  if (ended) return *this;
+bool Fields::readQuantity(double& value, bool whole) {
+  if (ended) return false;
   const size_t before = scanner.position;
-  if (!skipBlanksBeforeField()) return *this;
+  if (!skipBlanksBeforeField()) return false;
   const std::string& text = scanner.contents;
   const char* word = text.data() + scanner.position;
   const TypedNumber read = readTypedNumber(word, text.size() - scanner.position);
-  const bool noted =
-      read.status != TypedNumberStatus::number || read.warning != TypedNumberWarning::none;
+  const bool number = read.status == TypedNumberStatus::number;
+  const bool notWhole = whole && number && !isWholeInt(read.value);
+  const bool noted = !number || read.warning != TypedNumberWarning::none ||
+                     read.range != TypedNumberRange::within || notWhole;
   if (read.status != TypedNumberStatus::notANumber && noted && notesTaken < maxNotes)
-    notes[notesTaken++] = {std::string_view(word, read.length), read};
-  if (read.status != TypedNumberStatus::number) {
+    notes[notesTaken++] = {std::string_view(word, read.length), read, notWhole};
+  if (!number || notWhole) {
     scanner.position = before;  // as a failed conversion: the word stays
     ended = true;
-    return *this;
+    return false;
   }
   scanner.position += read.length;
   value = read.value;
+  lastNumberWord = std::string_view(word, read.length);
   ++stored;
+  return true;
+}
+
+Fields& Fields::quantity(double& value) {
+  readQuantity(value, false);
+  return *this;
+}
+
+Fields& Fields::wholeNumber(int& value) {
+  double read = 0;
+  if (readQuantity(read, true)) value = static_cast<int>(read);
   return *this;
 }
 

@@ -13,7 +13,8 @@
 // run longer than its buffer stores what fits and passes over the rest of the run; a number
 // conversion reads decimal numbers only (base/numbers.h), quantity() with its suffix and unit, and
 // consumes nothing when it fails, so the text that follows a line with missing values is still
-// there for the next read.
+// there for the next read. And a line ends at LF, at CR LF or at a lone CR, as editors old and new
+// save their files, where the C library knows only LF.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +57,14 @@ class TextScanner {
   // Passes over the rest of the current line and its line end.
   void skipLine();
 
+  // Where lines end, in any text: at LF, CR LF or a lone CR.
+  static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+  // The offset where the line holding offset `from` ends: at its CR or LF, or at the text's end.
+  static size_t endOfLine(std::string_view text, size_t from);
+  // The offset after the line end at offset `end` (a CR LF is one line end); `end` itself at the
+  // text's end.
+  static size_t afterLineEnd(std::string_view text, size_t end);
+
   // The whole text, and how far it has been read.
   std::string_view text() const { return contents; }
   size_t offset() const { return position; }
@@ -66,11 +75,13 @@ class TextScanner {
   size_t position = 0;
 };
 
-// A typed number of a read worth telling the user about: one read as written but with a warning,
-// or the badly written one that ended the read.
+// A typed number of a read worth telling the user about: one read as written but with a warning
+// or beyond the range of a double, or the badly written one that ended the read, or a number
+// where a whole one was wanted.
 struct NumberNote {
   std::string_view word;  // as written, a view of the scanner's text
   TypedNumber number;
+  bool notWhole;  // read by wholeNumber(), which it ended: a number, but no whole one in range
 };
 
 // One formatted read of several fields, in order.
@@ -94,8 +105,13 @@ class Fields {
   Fields& skipRestOfLine();
   // A typed number (base/typed_number.h), where "%lg" would read a plain one. A word that does
   // not begin like a number fails as "%lg" fails; one that begins like a number but is badly
-  // written ends the read too, and is noted.
+  // written ends the read too, and is noted. One beyond the range of a double is stored as read
+  // (infinite, or 0) and noted.
   Fields& quantity(double& value);
+  // A typed number that must be a whole number within the range of int, where "%d" would read
+  // the digits that begin it: 1e1 is 10 and 4k is 4000. A number that is no such one (2.5, 1u,
+  // 1e10) ends the read as a badly written one does, and is noted.
+  Fields& wholeNumber(int& value);
   // "%ld", and "%d", saturated to the range of int.
   Fields& integer(long& value);
   Fields& integer(int& value);
@@ -107,9 +123,16 @@ class Fields {
   int noteCount() const { return notesTaken; }
   const NumberNote& note(int i) const { return notes[i]; }
 
+  // The word of the last typed number this read stored, as written; empty when it stored none.
+  std::string_view lastNumber() const { return lastNumberWord; }
+
  private:
   Fields& readWord(char* out, size_t width);
   Fields& readRun(char* out, size_t width, const CharacterSet& set);
+  // quantity() and wholeNumber(): the typed number at the read's place, noted when worth it;
+  // false, consuming nothing and ending the read, when it is no number or badly written, or,
+  // with whole, no whole number in range.
+  bool readQuantity(double& value, bool whole);
   // A number by the reader given (base/numbers.h), which writes value only when it reads one.
   template <typename T>
   Fields& readNumber(size_t (*read)(const char*, size_t, T*), T& value);
@@ -121,6 +144,7 @@ class Fields {
   TextScanner& scanner;
   NumberNote notes[maxNotes];
   int notesTaken = 0;
+  std::string_view lastNumberWord;
   int stored = 0;
   bool ended = false;         // a conversion failed: the rest of the read does nothing
   bool inputFailure = false;  // it failed because the text ended

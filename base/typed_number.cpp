@@ -3,6 +3,7 @@
 // exactly the double "4.7e3" gives.
 #include "base/typed_number.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,6 +62,12 @@ size_t unitLength(const char* text, size_t length) {
   return 0;
 }
 
+bool hasNonzeroDigit(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] >= '1' && text[i] <= '9') return true;
+  return false;
+}
+
 bool hasDecimalComma(const char* text, size_t length) {
   for (size_t i = 1; i + 1 < length; ++i)
     if (text[i] == ',' && isDigit(text[i - 1]) && isDigit(text[i + 1])) return true;
@@ -77,7 +84,8 @@ bool beginsLikeNumber(const char* text, size_t length) {
 }
 
 TypedNumber readTypedNumber(const char* text, size_t length) {
-  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0};
+  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0,
+                     TypedNumberRange::within};
   if (!beginsLikeNumber(text, length)) return result;
   size_t word = 0;
   while (word < length && !endsWord(text[word])) ++word;
@@ -127,6 +135,10 @@ TypedNumber readTypedNumber(const char* text, size_t length) {
   result.value = strtod(number.c_str(), nullptr);
   if (suffix && suffix->mil) result.value *= 25.4e-6;
   result.status = TypedNumberStatus::number;
+  if (std::isinf(result.value))
+    result.range = TypedNumberRange::overflow;
+  else if (result.value == 0 && hasNonzeroDigit(text, mantissaEnd))
+    result.range = TypedNumberRange::underflow;
   if (suffix && suffix->letters[0] == 'm' && suffix->exponent == -3 && text[i] == 'M')
     result.warning = TypedNumberWarning::megaAsMilli;
   if (suffix && suffix->letters[0] == 'f' && unit == 0) result.warning = TypedNumberWarning::femto;

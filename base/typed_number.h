@@ -24,11 +24,21 @@ enum class TypedNumberWarning {
   femto,        // an F with no unit after it: femto, not farad
 };
 
+// Whether a number's value is the one written. Beyond the range of a double it is not: it reads
+// as infinite, or as 0 from a nonzero mantissa. Those who take such a value tell it; the reader
+// only reports it.
+enum class TypedNumberRange {
+  within,
+  overflow,   // beyond the largest double: value is infinite
+  underflow,  // a nonzero number below the smallest double: value is 0
+};
+
 struct TypedNumber {
   TypedNumberStatus status;
   TypedNumberWarning warning;
-  double value;   // with status number
-  size_t length;  // the word's length in characters of the text (0 with notANumber)
+  double value;            // with status number
+  size_t length;           // the word's length in characters of the text (0 with notANumber)
+  TypedNumberRange range;  // with status number
 };
 
 // Reads the typed number whose word starts text exactly (no white space skipped).

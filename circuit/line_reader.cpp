@@ -81,7 +81,8 @@ void echo(const NetlistLine& line, const char* format, ...) {
   }
 }
 
-bool takeNumbers(const NetlistLine& line, const Fields& fields) {
+bool takeNumbers(NetlistLine& line, const Fields& fields) {
+  if (!fields.lastNumber().empty()) line.lastNumber = fields.lastNumber();
   for (int i = 0; i < fields.noteCount(); ++i) {
     const NumberNote& note = fields.note(i);
     const std::string word = quoted(note.word);
@@ -95,11 +96,78 @@ bool takeNumbers(const NetlistLine& line, const Fields& fields) {
       default:
         break;
     }
-    if (logNumberWarning(line.log, note.word, note.number)) logLocation(line);
+    // An infinite value would only surface later, as a result that is no number.
+    if (note.number.range == TypedNumberRange::overflow)
+      return refuse(line, "Número fora do alcance: %s", word.c_str());
+    if (logNumberWarning(line.log, note.word, note.number))
+      logLocation(line);
+    else if (note.number.range == TypedNumberRange::underflow)
+      warn(line, "Aviso: %s lido como 0", word.c_str());
+    if (note.notWhole) return refuse(line, "Número inteiro esperado: %s", word.c_str());
   }
   return true;
 }
 
-bool fieldsRead(const NetlistLine& line, const Fields& fields) {
+bool fieldsRead(NetlistLine& line, const Fields& fields) {
   return takeNumbers(line, fields) && requireFields(line, fields.count());
+}
+
+namespace {
+
+bool isBlankInLine(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlankInLine(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlankInLine(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool holdsDigitOrBlank(std::string_view text) {
+  for (char c : text)
+    if ((c >= '0' && c <= '9') || isBlankInLine(c)) return true;
+  return false;
+}
+
+// The number the leftover would have made joined to the last number of the element, when the
+// leftover is a lone suffix or unit right after it on its line ("4.7 k", "10 uF"); empty
+// otherwise, and when the joined number would warn (1 F is femto, 1 M milli), where joining
+// would not give what was meant either.
+std::string joinedNumber(const NetlistLine& line, std::string_view rest, size_t restStart) {
+  const std::string_view text = line.netlist.text();
+  if (line.lastNumber.empty() || holdsDigitOrBlank(rest)) return "";
+  const size_t numberEnd =
+      static_cast<size_t>(line.lastNumber.data() - text.data()) + line.lastNumber.size();
+  if (numberEnd > restStart) return "";
+  for (size_t i = numberEnd; i < restStart; ++i)
+    if (!isBlankInLine(text[i])) return "";
+  std::string joined = std::string(line.lastNumber) + std::string(rest);
+  const TypedNumber read = readTypedNumber(joined.data(), joined.size());
+  if (read.status != TypedNumberStatus::number || read.length != joined.size() ||
+      read.warning != TypedNumberWarning::none)
+    return "";
+  return joined;
+}
+
+}  // namespace
+
+void passOverRestOfLine(const NetlistLine& line, int lineNumber) {
+  const std::string_view text = line.netlist.text();
+  const size_t start = line.netlist.offset();
+  const size_t end = TextScanner::endOfLine(text, start);
+  line.netlist.skipLine();
+  std::string_view rest = trimmed(text.substr(start, end - start));
+  // A source's values may close with a parenthesis, as they may open with one.
+  if ((line.letter == 'I' || line.letter == 'V') && !rest.empty() && rest.front() == ')')
+    rest = trimmed(rest.substr(1));
+  if (rest.empty() || rest.front() == '*') return;
+  std::string shown = quoted(rest);
+  for (char& c : shown)
+    if (c == '\t') c = ' ';
+  logLine(line.log, "Aviso: texto ignorado no fim da linha %d: %s", lineNumber, shown.c_str());
+  const size_t restStart = static_cast<size_t>(rest.data() - text.data());
+  const std::string joined = joinedNumber(line, rest, restStart);
+  if (!joined.empty())
+    logLine(line.log, "o sufixo deve vir junto do número: %s", quoted(joined).c_str());
 }

@@ -23,10 +23,13 @@ struct NetlistLine {
   char letter;            // the element's letter, '.' for the command line, 0 for no element
   int lineNumber;         // counted from the title, line 1
   std::string_view text;  // the line where the element began, without its line end
+  // The word of the last number the element's reads stored, as written (takeNumbers keeps it).
+  std::string_view lastNumber = {};
 };
 
-// Reads the rest of the line of one element whose name has been stored in its record. Returns
-// false when the line stops the run (after logging why).
+// Reads the fields of one element whose name has been stored in its record. Returns false when
+// the line stops the run (after logging why). An element's reader leaves the rest of the line
+// where its fields ended to passOverRestOfLine; a comment's and the command's pass over their own.
 using LineReader = bool (*)(NetlistLine& line);
 using LineReaderTable = std::array<LineReader, 128>;
 
@@ -53,9 +56,17 @@ void warn(const NetlistLine& line, const char* format, ...) __attribute__((forma
 // Logs the element's echo, and a warning when an element written earlier has its name.
 void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// The typed numbers of a read: their warnings are logged; false, after its message, when one was
-// badly written.
-bool takeNumbers(const NetlistLine& line, const Fields& fields);
+// The typed numbers of a read: their warnings are logged, and a number read as 0 below the range
+// of a double is warned about; false, after its message, when one was badly written, beyond the
+// range of a double, or no whole number where one was wanted.
+bool takeNumbers(NetlistLine& line, const Fields& fields);
 
 // takeNumbers, then requireFields on the read's count (circuit/field_counts.h).
-bool fieldsRead(const NetlistLine& line, const Fields& fields);
+bool fieldsRead(NetlistLine& line, const Fields& fields);
+
+// Passes over the rest of the line where the element's fields ended, line number lineNumber,
+// and warns when text was left there: "Aviso: texto ignorado no fim da linha %d: %s", and then,
+// when that text is a lone suffix or unit written apart from the number before it, "o sufixo
+// deve vir junto do número: %s" with the two joined. A rest beginning with '*' is a remark, and a
+// closing parenthesis after a source's values is the source's own.
+void passOverRestOfLine(const NetlistLine& line, int lineNumber);

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "base/log.h"
-#include "base/numbers.h"
 #include "base/text_scanner.h"
+#include "base/utf8.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/line_reader.h"
 #include "circuit/variables.h"
@@ -21,7 +21,7 @@ bool readResistor(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).quantity(e.p1).skipRestOfLine();
+  fields.word(na).word(nb).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g", e.name, na, nb, e.p1);
   bindNodes(line.circuit, line.log, e, {na, nb});
@@ -35,7 +35,7 @@ bool readControlledSource(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1).skipRestOfLine();
+  fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
@@ -47,7 +47,7 @@ bool readOperationalAmplifier(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
-  fields.word(na).word(nb).word(nc).word(nd).skipRestOfLine();
+  fields.word(na).word(nb).word(nc).word(nd);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s", e.name, na, nb, nc, nd);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
@@ -59,7 +59,6 @@ bool readWaveformValues(NetlistLine& line, Element& e, int count) {
   double* values[] = {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8};
   Fields fields(line.netlist);
   for (int k = 0; k < count; ++k) fields.quantity(*values[k]);
-  fields.skipRestOfLine();
   if (!takeNumbers(line, fields)) return false;
   if (fields.count() == count) return true;
   return refuse(line, "Número errado de parâmetros na fonte %s. Lidos %d e deviam ser %d", e.name,
@@ -114,16 +113,15 @@ bool readCommand(NetlistLine& line) {
   AnalysisParameters& parameters = circuit.analysisParameters;
   parameters.internalSteps = 1;
   char method[wordSize];
-  long internalSteps = 1;
+  int internalSteps = 1;
   Fields fields(line.netlist);
   fields.quantity(parameters.finalTime)
       .quantity(parameters.tableStep)
       .word(method)
-      .integer(internalSteps)
+      .wholeNumber(internalSteps)
       .skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
-  if (fields.count() >= 4)
-    parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
+  if (fields.count() >= 4) parameters.internalSteps = internalSteps;
   --circuit.elementCount;  // the command takes no element number
   circuit.commandLineMissing = 0;
   logLine(line.log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
@@ -163,17 +161,19 @@ LineReaderTable makeLineReaders() {
 const LineReaderTable lineReaders = makeLineReaders();
 
 bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 // Where the reading stands in the text: the line number and start of the line at an offset, for
-// offsets that only grow.
+// offsets that only grow. A CR LF is one line end, a lone CR one as LF is.
 class LineTracker {
  public:
   explicit LineTracker(std::string_view text) : text(text) {}
   void advanceTo(size_t offset) {
     for (; position < offset; ++position) {
-      if (text[position] == '\n') {
+      const bool crBeforeLf =
+          text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n';
+      if (TextScanner::isLineEnd(text[position]) && !crBeforeLf) {
         ++number;
         start = position + 1;
       }
@@ -182,10 +182,7 @@ class LineTracker {
   int lineNumber() const { return number; }
   // The line being read, without its line end.
   std::string_view line() const {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    return text.substr(start, end - start);
+    return text.substr(start, TextScanner::endOfLine(text, start) - start);
   }
 
  private:
@@ -197,7 +194,7 @@ class LineTracker {
 
 // Whether the rest of the line from offset holds only blanks.
 bool restIsBlank(std::string_view text, size_t offset) {
-  for (; offset < text.size() && text[offset] != '\n'; ++offset)
+  for (; offset < text.size() && !TextScanner::isLineEnd(text[offset]); ++offset)
     if (!isBlank(text[offset])) return false;
   return true;
 }
@@ -207,7 +204,7 @@ int linesWithText(std::string_view text, size_t offset) {
   int count = 0;
   bool textSeen = false;
   for (; offset < text.size(); ++offset) {
-    if (text[offset] == '\n') {
+    if (TextScanner::isLineEnd(text[offset])) {  // of a CR LF, the LF ends an empty line
       count += textSeen;
       textSeen = false;
     } else if (!isBlank(text[offset])) {
@@ -250,6 +247,10 @@ bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
       logLocation(line);
       return false;
     }
+    if (line.letter != '*' && line.letter != '.') {
+      tracker.advanceTo(netlist.offset());
+      passOverRestOfLine(line, tracker.lineNumber());
+    }
   }
 }
 
@@ -257,6 +258,12 @@ bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {
   clearCircuit(circuit);
   circuit.commandLineMissing = 1;
   circuit.nonlinearCircuit = 0;
+  // Its NUL bytes would make names of nothing: "Elemento desconhecido: ".
+  if (looksLikeUtf16(text)) {
+    logLine(log, "O netlist parece estar em UTF-16: salve-o como UTF-8");
+    circuit.nodeCount = 0;
+    return false;
+  }
   TextScanner netlist(std::move(text));
   netlist.skipLine();  // the title line is never interpreted
   const bool read = readNetlist(circuit, log, netlist);

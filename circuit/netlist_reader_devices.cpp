@@ -31,12 +31,7 @@ bool readStorageElement(NetlistLine& line) {
   char na[wordSize], nb[wordSize], marker[markerSize] = "";
   e.p2 = 0;
   Fields fields(line.netlist);
-  fields.word(na)
-      .word(nb)
-      .quantity(e.p1)
-      .run(marker, initialValueMarker)
-      .quantity(e.p2)
-      .skipRestOfLine();
+  fields.word(na).word(nb).quantity(e.p1).run(marker, initialValueMarker).quantity(e.p2);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g (%s) %g", e.name, na, nb, e.p1, marker, e.p2);
   bindNodes(line.circuit, line.log, e, {na, nb});
@@ -57,8 +52,7 @@ bool readControlledCapacitor(NetlistLine& line) {
       .word(nd)
       .quantity(e.p1)
       .run(marker, initialValueMarker)
-      .quantity(e.p2)
-      .skipRestOfLine();
+      .quantity(e.p2);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s %g (%s) %g", e.name, na, nb, nc, nd, e.p1, marker, e.p2);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
@@ -75,7 +69,6 @@ bool readPiecewiseResistor(NetlistLine& line) {
   if (!fieldsRead(line, nodes)) return false;
   Fields values(line.netlist);
   for (double* p : {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8}) values.quantity(*p);
-  values.skipRestOfLine();
   if (!takeNumbers(line, values)) return false;
   if (values.count() != 8)
     return refuse(line, "Número errado de parâmetros no resistor %s. Lidos %d e deviam ser 8",
@@ -96,9 +89,12 @@ bool readCoupling(NetlistLine& line) {
   Element& e = elementOf(line);
   char first[wordSize], second[wordSize];
   Fields fields(line.netlist);
-  fields.word(first).word(second).quantity(e.p1).skipRestOfLine();
+  fields.word(first).word(second).quantity(e.p1);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g", e.name, first, second, e.p1);
+  // A coupling beyond 1 is no physical circuit: the run would only grow without bound.
+  if (!(std::fabs(e.p1) <= 1))
+    return refuse(line, "Acoplamento inválido em %s: |k| deve ser no máximo 1", e.name);
   e.a = e.b = 0;
   for (int j = 1; j < line.element; ++j) {
     if (strcmp(circuit.elements[j].name, first) == 0) e.a = j;
@@ -123,7 +119,7 @@ bool readDiode(NetlistLine& line) {
   e.p1 = defaultSaturationCurrent;
   e.p2 = defaultThermalVoltage;
   Fields fields(line.netlist);
-  fields.word(na).word(nb).quantity(e.p1).quantity(e.p2).skipRestOfLine();
+  fields.word(na).word(nb).quantity(e.p1).quantity(e.p2);
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %g %g", e.name, na, nb, e.p1, e.p2);
   bindNodes(line.circuit, line.log, e, {na, nb});
@@ -146,7 +142,6 @@ bool readBipolar(NetlistLine& line) {
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(type);
   for (double* p : {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6}) fields.quantity(*p);
-  fields.skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s %g %g %g %g %g %g", e.name, na, nb, nc, type, e.p1, e.p2, e.p3, e.p4,
        e.p5, e.p6);
@@ -200,8 +195,7 @@ bool readMosfet(NetlistLine& line) {
       .quantity(e.p2)
       .quantity(e.p3)
       .quantity(e.p4)
-      .quantity(e.p5)
-      .skipRestOfLine();
+      .quantity(e.p5);
   if (!fieldsRead(line, fields)) return false;
   if (holdsLetter(lengthMarker, 'w'))
     warn(line, "Aviso: em %s os valores são lidos na ordem L, W", e.name);
@@ -234,7 +228,6 @@ bool readSwitch(NetlistLine& line) {
   e.p3 = 1;
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1).quantity(e.p2).quantity(e.p3);
-  fields.skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
   echo(line, "%s %s %s %s %s %g %g %g", e.name, na, nb, nc, nd, e.p1, e.p2, e.p3);
   bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});

@@ -8,10 +8,12 @@
 //   Not to halve the rate, one input in eight (chosen by its bytes, so that an input always gets
 //   the same checks) is read the second time while fuzzing; a replay reads each twice;
 // - a read that stops ends with where (the location line, or the command's form after it), but for
-//   the extra currents' limit, which is no line's;
+//   the extra currents' limit and the refusal of a text in UTF-16, which are no line's;
 // - a read that goes through ends with the circuit's summary, and every element of the tables is
 //   of a known letter, with its nodes among the nodes, its currents among the currents, its
-//   coupled inductors earlier L elements and its letter codes those of its kind.
+//   coupled inductors earlier L elements with a coefficient of at most 1 in size, and its letter
+//   codes those of its kind.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -146,6 +148,7 @@ FUZZ_UNTRACED void checkTables(const CircuitTables& circuit) {
       const Element& first = circuit.elements[e.a];
       const Element& second = circuit.elements[e.b];
       fuzzCheck(first.name[0] == 'L' && second.name[0] == 'L', "o acoplamento é entre indutores L");
+      fuzzCheck(std::fabs(e.p1) <= 1, "o coeficiente de acoplamento");
       fuzzCheck(e.x == first.x && e.y == second.x, "o acoplamento toma as correntes dos indutores");
     }
     if (letter == 'I' || letter == 'V')
@@ -181,7 +184,9 @@ TRANZEL_FUZZ_TARGET(netlist_reader) {
         last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
     const bool currents =
         last == "As correntes extra excederam o número de variáveis permitido (100)";
-    fuzzCheck(where || currents, "uma leitura que para termina dizendo onde");
+    const bool encoding = last == "O netlist parece estar em UTF-16: salve-o como UTF-8";
+    fuzzCheck(where || currents || encoding, "uma leitura que para termina dizendo onde");
+    if (encoding) fuzzCheck(circuit.elementCount == 0, "um texto em UTF-16 não dá elementos");
     fuzzCheck(circuit.elementCount <= maxElements + 1 && circuit.variableCount <= maxVariables + 2,
               "os contadores de uma leitura que parou");
     return;

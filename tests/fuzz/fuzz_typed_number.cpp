@@ -1,11 +1,14 @@
 // Fast fuzz target: any bytes as a typed number's word (base/typed_number.h), read by the
 // program's reader and by a second reading kept here, which must agree on the status, the word's
-// length, the warning and the value to the bit; then the same text through readTypedText and a
-// netlist field (Fields::quantity), which must read what the word read.
+// length, the warning, the value to the bit and its range; then the same text through
+// readTypedText, a netlist field (Fields::quantity), which must read what the word read, and a
+// whole-number field (Fields::wholeNumber), which must read a number only when it is a whole int
+// (one number in eight while fuzzing, every one in a replay).
 //
 // The second reading takes the number through strtod and then the rest of the word as a whole,
 // against every suffix-and-unit pair spelled out, where the program tries the suffixes and then
 // the units longest first.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -75,7 +78,8 @@ FUZZ_UNTRACED bool spelledPair(const std::string& rest, const Suffix** suffix, c
 }
 
 FUZZ_UNTRACED TypedNumber referenceTypedNumber(const std::string& text) {
-  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0};
+  TypedNumber result{TypedNumberStatus::notANumber, TypedNumberWarning::none, 0, 0,
+                     TypedNumberRange::within};
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i < text.size() && text[i] == '.') ++i;
@@ -118,7 +122,21 @@ FUZZ_UNTRACED TypedNumber referenceTypedNumber(const std::string& text) {
     result.warning = TypedNumberWarning::megaAsMilli;
   if (strcmp(suffix->spelled, "f") == 0 && unit[0] == '\0')
     result.warning = TypedNumberWarning::femto;
+  // Out of range: beyond the largest double, or 0 where the mantissa written is not.
+  if (!(std::fabs(result.value) <= DBL_MAX))
+    result.range = TypedNumberRange::overflow;
+  else if (result.value == 0 && number.substr(0, e).find_first_of("123456789") != std::string::npos)
+    result.range = TypedNumberRange::underflow;
   return result;
+}
+
+FUZZ_UNTRACED bool chosenForWholeReading(const uint8_t* data, size_t size) {
+#ifdef TRANZEL_FUZZ_REPLAY
+  return true;
+#endif
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 8 == 0;
 }
 
 FUZZ_UNTRACED bool sameBits(double a, double b) {
@@ -142,6 +160,7 @@ TRANZEL_FUZZ_TARGET(typed_number) {
     fuzzCheck(sameBits(read.value, expected.value), "o valor, bit a bit");
     fuzzCheck(!std::isnan(read.value), "um número nunca é NaN");
     fuzzCheck(read.warning == expected.warning, "o aviso");
+    fuzzCheck(read.range == expected.range, "o alcance");
   }
 
   // A control's text: its leading blanks skipped, the first word read, 0 when it is no number.
@@ -171,8 +190,30 @@ TRANZEL_FUZZ_TARGET(typed_number) {
   const bool noted =
       word.status == TypedNumberStatus::malformed ||
       word.status == TypedNumberStatus::decimalComma ||
-      (word.status == TypedNumberStatus::number && word.warning != TypedNumberWarning::none);
+      (word.status == TypedNumberStatus::number &&
+       (word.warning != TypedNumberWarning::none || word.range != TypedNumberRange::within));
   fuzzCheck(field.noteCount() == (noted ? 1 : 0), "as notas do campo");
   if (noted && field.noteCount() == 1)
     fuzzCheck(field.note(0).word.size() == word.length, "a palavra da nota");
+
+  // A whole-number field, for a word that reads as a number (it shares the rest with the field
+  // above): taken only when its value is a whole number of int's range; any other number is
+  // noted and, as a badly written one, consumes nothing. Not to cut the rate by a fifth, one
+  // number in eight is read so while fuzzing (chosen by its bytes, so that an input always gets
+  // the same checks); a replay reads every one.
+  if (word.status != TypedNumberStatus::number || !chosenForWholeReading(data, size)) return;
+  TextScanner wholeScanner(copy.substr(0, start + word.length));
+  int whole = -1;
+  Fields wholeField(wholeScanner);
+  wholeField.wholeNumber(whole);
+  if (std::trunc(word.value) == word.value && word.value >= -2147483648.0 &&
+      word.value <= 2147483647.0) {
+    fuzzCheck(wholeField.count() == 1 && whole == static_cast<int>(word.value) &&
+                  wholeScanner.offset() == start + word.length,
+              "o campo inteiro lê o número");
+  } else {
+    fuzzCheck(wholeField.count() == 0 && wholeScanner.offset() == 0 && whole == -1 &&
+                  wholeField.noteCount() == 1 && wholeField.note(0).notWhole,
+              "um número que não é inteiro é notado e não consome nada");
+  }
 }

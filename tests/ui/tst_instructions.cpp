@@ -104,9 +104,9 @@ class TestInstructions : public QObject {
     QCOMPARE(form5.findChild<QPlainTextEdit*>("Memo1")->geometry(), form5.rect());
   }
 
-  // The 57 lines, then those on numbers, the start from rest, the table, the limits and the
-  // comparisons, then the graph's keys, cursors, measurements and export, and the system of
-  // equations.
+  // The 57 lines, then those on numbers and what else the reader accepts, the start from rest,
+  // the table, the limits and the comparisons, then the graph's keys, cursors, measurements and
+  // export, and the system of equations.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -119,6 +119,16 @@ class TestInstructions : public QObject {
             "Depois do sufixo pode vir a unidade, que não é lida: F H V A S Hz ohm ohms Ω"),
         QString::fromUtf8(
             "(1uF, 10kohm, 2.2mH, 5V, 1kHz). Nada mais pode vir junto do número (4k7 é erro)."),
+        QString::fromUtf8(
+            "Os passos internos do .TRAN são um número inteiro (10, 1e1 ou 4k; 2.5 é erro). Um"),
+        QString::fromUtf8("número grande demais (1e309) é erro; um pequeno demais (1e-400) é lido "
+                          "como 0, com aviso."),
+        QString::fromUtf8(
+            "Texto depois dos campos de um elemento é ignorado com aviso, e um sufixo separado do"),
+        QString::fromUtf8("número (4.7 k) não é lido; um comentário no fim da linha começa com *. "
+                          "No K, |k| <= 1."),
+        QString::fromUtf8(
+            "As linhas terminam em LF, CR LF ou CR. Salve o netlist em UTF-8 (UTF-16 é recusado)."),
         QString::fromUtf8(
             "A análise parte do repouso, sem ponto de operação: os capacitores começam com 0 V e"),
         QString::fromUtf8("os indutores com 0 A, a menos que se dê IC=."),

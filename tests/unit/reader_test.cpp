@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"\n\nR1 a b 1\n\n\nR2 b 0 2\n", {"R1 a b 1", "R2 b 0 2"}},
         EchoCase{"Rabcdefghijk 1 2\n", {"Rabcdefghi jk 1 2"}},
         EchoCase{"R1 a\n b\n 5\n", {"R1 a b 5"}},
-        EchoCase{"G1 1 0 2 0 1e-3 resto ignorado\n", {"G1 1 0 2 0 0.001"}},
+        EchoCase{"G1 1 0 2 0 1e-3 * observação\n", {"G1 1 0 2 0 0.001"}},
         EchoCase{"O1 s 0 0 e\n", {"O1 s 0 0 e"}},
         // Sources: the first letter of the type decides; parentheses are optional.
         EchoCase{"V1 1 0 DC 5\nV2 1 0 dc 5\nV3 1 0 D 5\nV4 1 0 DC5\n",
@@ -103,11 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Reactive elements and their markers.
         EchoCase{"C1 1 0 1e-6 IC=2\nC2 1 0 1e-6\nC3 1 0 1e-6 2\n",
                  {"C1 1 0 1e-06 ( IC=) 2", "C2 1 0 1e-06 () 0", "C3 1 0 1e-06 ( ) 2"}},
-        // A tab is no marker character: IC=2 is left over and read as the next element.
+        // A tab is no marker character: IC=2 is left on the line, and said so.
         EchoCase{"C1 1 0 1e-6\tIC=2\n",
-                 {"C1 1 0 1e-06 () 0",
-                  "Número errado de parâmetros no elemento IC=2. Lidos -1 e deviam ser 3",
-                  "Linha 2 do netlist: C1 1 0 1e-6 IC=2"}},
+                 {"C1 1 0 1e-06 () 0", "Aviso: texto ignorado no fim da linha 2: IC=2"}},
         EchoCase{"L1 a b 1e-3 IC=0.5\nX1 a b 1e-3 IC=0.5\n",
                  {"L1 a b 0.001 ( IC=) 0.5", "X1 a b 0.001 ( IC=) 0.5"}},
         EchoCase{"B1 a 0 c 0 1e-6 IC=2e-6\n", {"B1 a 0 c 0 1e-06 ( IC=) 2e-06"}},
@@ -238,6 +236,120 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M1 d g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n",
                   "M2 e g 0 0 NMOS () 1e-06 () 1e-06 0.0001 1 0.01\n", "Cgs=Cgd=2e-15\n"}}));
 
+INSTANTIATE_TEST_SUITE_P(
+    LeftoverText, Echo,
+    testing::Values(
+        // Text after the fields an element reads is passed over with a warning after its echo;
+        // a suffix or unit written apart from its number is explained.
+        EchoCase{"R1 a 0 4.7 k\n",
+                 {"R1 a 0 4.7", "Aviso: texto ignorado no fim da linha 2: k",
+                  "o sufixo deve vir junto do número: 4.7k"}},
+        EchoCase{"C1 a 0 10 uF\nV1 a 0 DC 5 V\n",
+                 {"C1 a 0 10 ( ) 0", "Aviso: texto ignorado no fim da linha 2: uF",
+                  "o sufixo deve vir junto do número: 10uF", "V1 a 0 D (5 0 0 0 0 0 0 0)",
+                  "Aviso: texto ignorado no fim da linha 3: V",
+                  "o sufixo deve vir junto do número: 5V"}},
+        EchoCase{"R1 a 0 1k resto\tda linha  \n",
+                 {"R1 a 0 1000", "Aviso: texto ignorado no fim da linha 2: resto da linha"}},
+        // The line is the one where the fields ended, which need not be where the element began.
+        EchoCase{"R1 a\n b\n 5 k\n",
+                 {"R1 a b 5", "Aviso: texto ignorado no fim da linha 4: k",
+                  "o sufixo deve vir junto do número: 5k"}},
+        // Only after a number: 2 is a node here. Joined, 1 F would be femto and 1 M milli.
+        EchoCase{"D1 1 2 k\n",
+                 {"D1 1 2 3.77513e-14 0.025", "Aviso: texto ignorado no fim da linha 2: k"}},
+        EchoCase{"C1 a 0 1 F\nR1 a 0 1 M\n",
+                 {"C1 a 0 1 ( ) 0", "Aviso: texto ignorado no fim da linha 2: F", "R1 a 0 1",
+                  "Aviso: texto ignorado no fim da linha 3: M"}},
+        // A value too many; a source's closing parenthesis is its own.
+        EchoCase{"V1 a 0 SIN(0 1 1k 0 0 0 10 5)\n",
+                 {"V1 a 0 S (0 1 1000 0 0 0 10 0)", "Aviso: texto ignorado no fim da linha 2: 5)"}},
+        EchoCase{"V1 a 0 SIN(0 1 1k 0 0 0 10) \nV2 b 0 DC(5)\r\nI1 0 a PULSE 0 1 0 0 0 1 2 3 )\n",
+                 {"V1 a 0 S (0 1 1000 0 0 0 10 0)", "V2 b 0 D (5 0 0 0 0 0 0 0)",
+                  "I1 0 a P (0 1 0 0 0 1 2 3)"}},
+        // After the element's other lines.
+        EchoCase{"M1 d g s 0 NMOS L=2u W=10u 1e-4 1 0.01 x\n",
+                 {"M1 d g s 0 NMOS ( L=) 2e-06 ( W=) 1e-05 0.0001 1 0.01\n", "Cgs=Cgd=4e-14\n",
+                  "Aviso: texto ignorado no fim da linha 2: x"}},
+        // A remark after the fields, and the command line, are not looked at.
+        EchoCase{"R1 a 0 1k * carga\nR2 a 0 2k\t*\n.TRAN 1m 1u BE 1 resto\n",
+                 {"R1 a 0 1000", "R2 a 0 2000", ".TRAN 0.001 1e-06 BE 1"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersInRange, Echo,
+    testing::Values(
+        // The internal steps are a typed number, accepted when whole.
+        EchoCase{".TRAN 1m 1u BE 1e1\n", {".TRAN 0.001 1e-06 BE 10"}},
+        EchoCase{".TRAN 1m 1u BE 4k\n", {".TRAN 0.001 1e-06 BE 4000"}},
+        EchoCase{".TRAN 1m 1u BE 1.5k\n", {".TRAN 0.001 1e-06 BE 1500"}},
+        // A negative count is whole: the run refuses it with the other parameters.
+        EchoCase{".TRAN 1m 1u BE -2\n", {".TRAN 0.001 1e-06 BE -2"}},
+        // A nonzero number below the smallest double is read as 0, and said so; the smallest
+        // doubles themselves are read as they are.
+        EchoCase{
+            "C1 a 0 1e-400\n",
+            {"Aviso: 1e-400 lido como 0", "Linha 2 do netlist: C1 a 0 1e-400", "C1 a 0 0 () 0"}},
+        EchoCase{"I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)\n",
+                 {"Aviso: 1e-99999p lido como 0",
+                  "Linha 2 do netlist: I1 0 a SIN(0 1 1k 0 0 0 1e-99999p)",
+                  "I1 0 a S (0 1 1000 0 0 0 0 0)"}},
+        EchoCase{"C1 a 0 0e-400\nC2 a 0 1e-320\n", {"C1 a 0 0 () 0", "C2 a 0 9.99989e-321 () 0"}},
+        // A coupling of exactly 1 is accepted.
+        EchoCase{"L1 1 0 1m\nL2 2 0 1m\nK1 L1 L2 1\nK2 L1 L2 -1\n",
+                 {"L1 1 0 0.001 () 0", "L2 2 0 0.001 () 0", "K1 L1 L2 1",
+                  "(L1 está na linha 1, L2 está na linha 2)", "K2 L1 L2 -1",
+                  "(L1 está na linha 1, L2 está na linha 2)"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, Echo,
+    testing::Values(
+        // A lone CR ends a line as LF does, and CR LF is one line end.
+        EchoCase{"V1 a 0 DC 1\rR1 a 0 1k\r.TRAN 1m 1u BE\r",
+                 {"V1 a 0 D (1 0 0 0 0 0 0 0)", "R1 a 0 1000", ".TRAN 0.001 1e-06 BE 1"}},
+        EchoCase{"* comentário\rR1 a 0 1\r\n\r\rR2 a 0 2\n", {"R1 a 0 1", "R2 a 0 2"}},
+        EchoCase{"R1 a 0 1\r.END\rR2 b 0 1\r",
+                 {"R1 a 0 1", ".END", "Aviso: 1 linhas depois de .END não foram lidas",
+                  "Linha 3 do netlist: .END"}},
+        EchoCase{"R1 a 0 4.7 k\rR2 a 0 1\r",
+                 {"R1 a 0 4.7", "Aviso: texto ignorado no fim da linha 2: k",
+                  "o sufixo deve vir junto do número: 4.7k", "R2 a 0 1"}}));
+
+// The text left over is quoted to 80 characters of UTF-8, as the location line is cut.
+TEST(Reader, LeftoverTextIsQuotedTo80Characters) {
+  const Lines echo =
+      echoLines(readNetlistText("t\nN1 a 0 -1 -1 0 0 1 2 2 3 " + repeat("é", 100) + "\n"));
+  EXPECT_EQ(echo, (Lines{"N1 a 0 -1 -1 0 0 1 2 2 3",
+                         "Aviso: texto ignorado no fim da linha 2: " + repeat("é", 80)}));
+}
+
+// The title line ends at its lone CR too.
+TEST(Reader, LoneCarriageReturnEndsTheTitle) {
+  const ReadResult read = readNetlistText("Circuito\rR1 a 0 1\rR2 a 0 2\r");
+  EXPECT_EQ(echoLines(read), (Lines{"R1 a 0 1", "R2 a 0 2"}));
+}
+
+// A text in UTF-16 is refused before any element: by its byte order mark, or by the NUL bytes
+// of its first line, an empty one included. A NUL further down is no sign of it.
+TEST(Reader, Utf16IsRefusedBeforeAnyElement) {
+  using namespace std::string_literals;
+  const std::string utf16[] = {
+      "\xFF\xFE"s + "T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n\0"s,
+      "\xFE\xFF"s + "\0T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n"s,
+      "T\0\n\0R\0001\0 \0a\0 \0000\0 \0001\0\n\0"s,
+      "\0T\0\r\0\n\0R\0001"s,
+      "\n\0R\0001\0 \0a\0"s,
+  };
+  for (const std::string& text : utf16) {
+    const ReadResult read = readNetlistText(text);
+    EXPECT_FALSE(read.success);
+    EXPECT_EQ(read.log, (Lines{"O netlist parece estar em UTF-16: salve-o como UTF-8"}));
+    EXPECT_EQ(read.program->circuit.elementCount, 0);
+  }
+  const ReadResult later = readNetlistText("T\nR1 a 0 1\n\0R2 b 0 1\n"s);
+  EXPECT_EQ(later.log.back(), "Linha 3 do netlist: ");
+  EXPECT_TRUE(readNetlistText("\xEF\xBB\xBFT\r\nR1 a 0 1\r\n").success);
+}
+
 // The location line: the line where the element began (its fields may go on below), counted
 // from the title; tabs shown as blanks, the line end left out, cut at 80 characters of UTF-8
 // without splitting one.
@@ -356,7 +468,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "Linha 4 do netlist: K1 L1 X2 0.9"},
         MessageCase{"L1 1 0 1e-3\nR2 2 0 4\nK1 R2 L1 0.9\n",
                     "Acoplamento K1: o elemento R2 não é um indutor L",
-                    "Linha 4 do netlist: K1 R2 L1 0.9"}));
+                    "Linha 4 do netlist: K1 R2 L1 0.9"},
+        // A coupling beyond 1 is no physical circuit.
+        MessageCase{"L1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 -3\n",
+                    "Acoplamento inválido em K1: |k| deve ser no máximo 1",
+                    "Linha 4 do netlist: K1 L1 L2 -3"},
+        MessageCase{"K1 L1 L2 1.0001\n", "Acoplamento inválido em K1: |k| deve ser no máximo 1",
+                    "Linha 2 do netlist: K1 L1 L2 1.0001"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersInRange, Refused,
+    testing::Values(
+        // Beyond the largest double, before it becomes a result that is no number.
+        MessageCase{"R1 a 0 1e309\n", "Número fora do alcance: 1e309",
+                    "Linha 2 do netlist: R1 a 0 1e309"},
+        MessageCase{"V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)\n", "Número fora do alcance: -1e400k",
+                    "Linha 2 do netlist: V1 a 0 PULSE(0 -1e400k 0 0 0 1 2 3)"},
+        MessageCase{".TRAN 1e309 1u BE\n", "Número fora do alcance: 1e309",
+                    "Linha 2 do netlist: .TRAN 1e309 1u BE"},
+        // The internal steps: a whole number within the range of int.
+        MessageCase{".TRAN 1m 1u BE 2.5\n", "Número inteiro esperado: 2.5",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 2.5"},
+        MessageCase{".TRAN 1m 1u BE 10u\n", "Número inteiro esperado: 10u",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 10u"},
+        MessageCase{".TRAN 1m 1u BE 3e9\n", "Número inteiro esperado: 3e9",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 3e9"},
+        MessageCase{".TRAN 1m 1u BE -3e9\n", "Número inteiro esperado: -3e9",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE -3e9"},
+        MessageCase{".TRAN 1m 1u BE 1,5\n",
+                    "Número com vírgula decimal: 1,5 (use ponto, e separe os campos com espaços)",
+                    "Linha 2 do netlist: .TRAN 1m 1u BE 1,5"}));
 
 TEST(Reader, CouplingFindsItsInductorsAndFormsTheMutualInductance) {
   const ReadResult read = readNetlistText("t\nL1 1 0 1e-3\nL2 2 0 4e-3\nK1 L1 L2 0.9\n");

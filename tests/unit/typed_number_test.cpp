@@ -1,6 +1,7 @@
 // Typed numbers, word by word: every suffix in both cases, µ in its two spellings, every unit,
-// the word's end at a parenthesis, the badly written words, the decimal comma and the two
-// warnings. The values are those the same number gives written with its exponent.
+// the word's end at a parenthesis, the badly written words, the decimal comma, the two warnings
+// and the range of the value. The values are those the same number gives written with its
+// exponent.
 #include "base/typed_number.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,36 @@ TEST(TypedNumbers, SuffixesGiveTheValuesOfTheirExponents) {
   // Exponents far beyond a double's reach saturate into infinity or zero.
   EXPECT_TRUE(std::isinf(readTypedNumber("1e99999999999k", 14).value));
   EXPECT_EQ(readTypedNumber("1e-99999999999k", 15).value, 0);
+}
+
+// Beyond the largest double a number overflows to infinity; a nonzero one below the smallest
+// underflows to 0. The suffix counts, and the smallest doubles are within.
+TEST(TypedNumbers, RangeOfTheValue) {
+  const struct {
+    const char* text;
+    TypedNumberRange range;
+  } cases[] = {
+      {"1.7e308", TypedNumberRange::within},
+      {"1e309", TypedNumberRange::overflow},
+      {"-1e309", TypedNumberRange::overflow},
+      {"1e306k", TypedNumberRange::overflow},
+      {"1e99999999999k", TypedNumberRange::overflow},
+      {"1e-400", TypedNumberRange::underflow},
+      {"-0.5e-330", TypedNumberRange::underflow},
+      {"1e-320mil", TypedNumberRange::underflow},
+      {"1e-99999999999k", TypedNumberRange::underflow},
+      {"1e-320", TypedNumberRange::within},
+      {"1e-310p", TypedNumberRange::within},
+      {"0e-400", TypedNumberRange::within},
+      {"0.000e999", TypedNumberRange::within},
+      {"0", TypedNumberRange::within},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TypedNumber read = readTypedNumber(c.text, strlen(c.text));
+    EXPECT_EQ(read.status, number);
+    EXPECT_EQ(read.range, c.range);
+  }
 }
 
 TEST(TypedNumbers, TextOfAControl) {
