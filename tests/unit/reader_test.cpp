@@ -474,8 +474,9 @@ struct NameCase {
 
 class FileNames : public testing::TestWithParam<NameCase> {};
 
-// The netlist gets ".net" when its name has no '.'; the table is cut at the first '.' of the
-// file-name part, so that a dot in a folder name keeps the table beside its netlist.
+// The netlist gets ".net" when its name has no '.'; the table replaces the last extension of the
+// file name, or follows a file name without one, so that two netlists of one first name keep
+// tables of their own and a dot in a folder name keeps the table beside its netlist.
 TEST_P(FileNames, TableIsNamedAfterTheNetlist) {
   TestProgram test;
   runAnalysis(*test, GetParam().name);
@@ -491,7 +492,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"circ/amp1.net", "circ/amp1.net", "circ/amp1.tab"},
                     NameCase{"dados.old/amp.net", "dados.old/amp.net", "dados.old/amp.tab"},
                     NameCase{"./rede.net", "./rede.net", "./rede.tab"},
-                    NameCase{"circ/filtro.v2.net", "circ/filtro.v2.net", "circ/filtro.tab"},
+                    NameCase{"circ/filtro.v2.net", "circ/filtro.v2.net", "circ/filtro.v2.tab"},
+                    NameCase{"aula3.rc.net", "aula3.rc.net", "aula3.rc.tab"},
+                    NameCase{"amp.v2.cir", "amp.v2.cir", "amp.v2.tab"},
+                    NameCase{"dados.old/amp", "dados.old/amp", "dados.old/amp.tab"},
                     NameCase{"", ".net", ".tab"}));
 
 // A line the reader refuses stops the run before the table is created.
