@@ -78,12 +78,14 @@ bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLin
 // have no names here. False after "Mais de 1000 colunas?!".
 bool readHeader(Log& log, Curve& curve, const char* line, int length, int passedOver) {
   curve.xName[0] = curve.yName[0] = '\0';
+  curve.resultHeader = false;
   FieldCursor fields(line, length);
   const char* start;
   int size;
   int count = 0;
   while (fields.next(&start, &size)) {
     ++count;
+    if (count == 1) curve.resultHeader = size == 1 && start[0] == 't';
     if (count == curve.xColumn) copyCut(curve.xName, columnNameSize, start, size);
     if (count == curve.yColumn) copyCut(curve.yName, columnNameSize, start, size);
   }
@@ -196,6 +198,7 @@ bool loadCurve(Log& log, int k, Curve& curve, const std::string& folder) {
   curve.pointCount = 0;
   curve.columnCount = 0;
   curve.xName[0] = curve.yName[0] = '\0';
+  curve.resultHeader = false;
   logLine(log, "Lendo arquivo %s", curve.fileName);
   curve.openedPath = tablePath(folder, curve.fileName);
   FILE* file = openRegularFile(curve.openedPath.c_str());
