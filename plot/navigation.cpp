@@ -158,6 +158,10 @@ ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph
   ViewBeforeReplot before{};
   before.window = plot.plotWindow;
   before.shown = plot.graphReady;
+  const PlotWindow& home = graph.homeWindow;
+  before.chosen = !graph.homeSet || plot.plotWindow.xMin != home.xMin ||
+                  plot.plotWindow.xMax != home.xMax || plot.plotWindow.yMin != home.yMin ||
+                  plot.plotWindow.yMax != home.yMax;
   before.curveCount = plot.curveCount;
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& c = plot.curves[k];
@@ -180,7 +184,7 @@ bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& befo
         before.yColumns[k] == c.yColumn)
       graph.hidden[k] = before.hidden[k];
   }
-  if (before.shown && curvesMeetWindow(plot, before.window)) {
+  if (before.shown && before.chosen && curvesMeetWindow(plot, before.window)) {
     plot.plotWindow = before.window;
     return true;
   }

@@ -225,6 +225,47 @@ class TestRuns : public QObject {
     QVERIFY(textLines(form1.log()).last().startsWith("Terminado com sucesso."));
   }
 
+  // A view the user did not choose follows the data: after a rerun of a longer run, and at the end
+  // of a run plotted while it was running; Home returns to the whole of the new data.
+  void anUntouchedViewFollowsTheData() {
+    TForm1& form1 = *windows->form1;
+    const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
+    form1.openNetlist(netlist);
+    QVERIFY(waitForRunEnd(form1));
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QVERIFY(windows->form4->isVisible());
+    QCOMPARE(program->plot.plotWindow.xMax, 1e-4);
+
+    // .TRAN 1e-4 made 2e-4: the graph shows the whole of the new run.
+    writeFile(netlist, QByteArray(longNetlist).replace(".TRAN 1e-4", ".TRAN 2e-4"));
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 2001);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+
+    // Plotted while running, at point 500: the end of the run shows all 2001 rows.
+    form1.holdRunsAt(500);
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return progressShown(form1) == 500; }, 60000));
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 501);
+    QVERIFY(program->plot.plotWindow.xMax < 1e-4);
+    form1.holdRunsAt(-1);
+    form1.releaseRun();
+    QVERIFY(waitForRunEnd(form1));
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 2001);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+
+    // A zoom is the user's: kept by the next rerun, while Home goes to the whole of the data.
+    QTest::keyClick(windows->form4.get(), 'a');
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(program->plot.plotWindow.xMax, 1e-4);
+    QTest::keyClick(windows->form4.get(), Qt::Key_Home);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+  }
+
   // Comparar métodos puts one line per method in place of the list, in one edit that Ctrl+Z
   // undoes, and plots them.
   void comparisonReplacesTheListAndPlotsIt() {

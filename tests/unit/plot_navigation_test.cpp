@@ -459,12 +459,39 @@ TEST(PlotLegend, AClickOnALegendLineHidesAndShowsItsCurve) {
 TEST(PlotReplot, NewDataMeetsTheWindowByAPointOrASegment) {
   auto program = plotted({0, 1, 0, 1});  // the diagonal from (0, 0) to (1, 1)
   const PlotState& plot = program->plot;
-  EXPECT_TRUE(curvesMeetWindow(plot, {0.4, 0.6, 0.4, 0.6}));   // no point inside: the segment
-  EXPECT_TRUE(curvesMeetWindow(plot, {0.6, 0.4, 0.6, 0.4}));   // reversed
-  EXPECT_TRUE(curvesMeetWindow(plot, {1, 2, 1, 2}));           // the end on the corner
-  EXPECT_FALSE(curvesMeetWindow(plot, {0.6, 1, 0, 0.4}));      // beside the diagonal
-  EXPECT_FALSE(curvesMeetWindow(plot, {2, 3, 0, 1}));          // beyond its end
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.4, 0.6, 0.4, 0.6}));  // no point inside: the segment
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.6, 0.4, 0.6, 0.4}));  // reversed
+  EXPECT_TRUE(curvesMeetWindow(plot, {1, 2, 1, 2}));          // the end on the corner
+  EXPECT_FALSE(curvesMeetWindow(plot, {0.6, 1, 0, 0.4}));     // beside the diagonal
+  EXPECT_FALSE(curvesMeetWindow(plot, {2, 3, 0, 1}));         // beyond its end
   EXPECT_FALSE(curvesMeetWindow(plot, {-1, -0.5, -1, 2}));
+}
+
+// A view the user did not choose (Plotar's, untouched, or Home's) follows the new data of a rerun.
+TEST(PlotReplot, AViewNotChosenFollowsTheNewData) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  PlotState& plot = program->plot;
+  GraphState& graph = program->graph;
+  startPlotarView(plot, graph);
+  view.repaintNow();
+  ViewBeforeReplot before = viewBeforeReplot(plot, graph);
+  EXPECT_FALSE(before.chosen);
+  plot.curves[1].x[2] = 4;  // the run is now four times longer
+  plot.plotWindow = {0, 4, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, before));
+  expectWindow(plot.plotWindow, {0, 4, 0, 1});
+
+  // Zoomed, then back Home: the view is Plotar's again, and follows too.
+  FormKeyPress(plot, graph, view, 'a');
+  EXPECT_TRUE(viewBeforeReplot(plot, graph).chosen);
+  FormKeyDown(plot, graph, view, GraphKey::home);
+  before = viewBeforeReplot(plot, graph);
+  EXPECT_FALSE(before.chosen);
+  plot.plotWindow = {0, 8, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, before));
+  expectWindow(plot.plotWindow, {0, 8, 0, 1});
+  EXPECT_TRUE(graph.history.empty());
 }
 
 TEST(PlotReplot, KeepsTheViewUnlessTheDataLeftIt) {
