@@ -244,6 +244,13 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
   for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5, systemWindow})
     if (window)
       window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
+  // The table list and the graph's theme as they were at the last start's end.
+  if (form3 && settings.contains("plot/tableList"))
+    form3->setListText(settings.value("plot/tableList").toString());
+  if (form4) form4->setLightTheme(settings.value("options/lightBackground", false).toBool());
+  // Only now: the restoring is no change to store.
+  if (form3) connect(form3, &TForm3::listPlotted, this, [this] { saveSettings(); });
+  if (form4) connect(form4, &TForm4::themeChanged, this, [this] { saveSettings(); });
 }
 
 void TForm1::setOpenDialog(std::unique_ptr<OpenDialog> dialog) {
@@ -259,6 +266,8 @@ void TForm1::saveSettings() {
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
   settings.setValue("options/rerunOnSave", Reanalisaraosalvar1->isChecked());
   settings.setValue("recentNetlists", recentNetlists);
+  if (form3) settings.setValue("plot/tableList", form3->listText());
+  if (form4) settings.setValue("options/lightBackground", form4->theme() == GraphTheme::light);
   // QSettings writes a whole new file and renames it over the old one; a failure leaves the old
   // one and is said once, not at every change after it.
   settings.sync();
@@ -394,11 +403,16 @@ RunOptions TForm1::nextRunOptions() const {
   return options;
 }
 
+void TForm1::showNetlistInTitle() {
+  setWindowTitle(QString::fromUtf8("Tranzel — %1").arg(QFileInfo(netlistName).fileName()));
+}
+
 void TForm1::analyse() {
   const RunOptions options = nextRunOptions();
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
+  showNetlistInTitle();
   runSolver = options.solver;
   comparing = false;
   setRunActive(true);
@@ -414,6 +428,7 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   const RunOptions options = nextRunOptions();
   rerunQueued = false;
   if (!runs->startComparison(netlistName, request, options)) return;
+  showNetlistInTitle();
   comparing = true;
   setRunActive(true);
 }
@@ -476,6 +491,8 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   if (!comparing && program.run.computedPoints > 0) {
     lastRun = inspectedRunOf(program, runSolver, givenTexts);
     Mostrarsistema1->setEnabled(true);
+    // The table the run wrote is the one to plot next.
+    if (form3) form3->tableWritten(tablePath);
   }
   // The graph follows the table it shows: the same list plotted again, the view kept.
   if (success && form3 && form3->showsTable(QFile::encodeName(tablePath).toStdString()))

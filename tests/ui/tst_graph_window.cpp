@@ -327,6 +327,13 @@ class TestGraphWindow : public QObject {
     QCOMPARE(form.graphImage(), before);
     QCOMPARE(program->plot.plotWindow.xMax, 1.0);
     QVERIFY(form.findChild<QStatusBar*>("StatusBar1")->currentMessage().startsWith("DeltaX="));
+
+    // A click that slips 3 pixels right and down is a click: no zoom into an empty view.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(paintBox, QPoint(303, 203));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(303, 203));
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QCOMPARE(form.graphImage(), before);
   }
 
   // Zoomed in, the curves stop at the plot area's edges: nothing over the labels, the legend

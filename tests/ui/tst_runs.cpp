@@ -3,6 +3,7 @@
 // meanwhile, the program's exit during a run, the rerun of a watched netlist, and the recent
 // netlists and options kept from one start to the next.
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
 #include "app/qt/system_window.h"
+#include "plot/graph_theme.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -266,6 +268,63 @@ class TestRuns : public QObject {
     QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
   }
 
+  // The windows follow the work: the title names the netlist, the table a run wrote is the one
+  // Abrir tabela suggests and an empty list gets it, the save dialogs open in the netlist's
+  // folder, and the list and the light theme are there again at the next start.
+  void theWindowsFollowTheWork() {
+    TForm1& form1 = *windows->form1;
+    QCOMPARE(form1.windowTitle(), QString("Tranzel"));
+    auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    const QString heading = list->toPlainText();
+    const QString netlist = writeFile(folder().filePath("aula3.rc.net"), shortNetlist);
+    form1.openNetlist(netlist);
+    QCOMPARE(form1.windowTitle(), QString::fromUtf8("Tranzel — aula3.rc.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(list->toPlainText(), heading + "\naula3.rc.tab 1 2");
+    auto* open = windows->form3->findChild<QFileDialog*>("OpenDialog1");
+    QCOMPARE(QDir(open->directory()), QDir(folder().path()));
+    QCOMPARE(QFileInfo(open->selectedFiles().value(0)).fileName(), QString("aula3.rc.tab"));
+    for (const char* name : {"SaveDialog1", "SaveDialog2"})
+      QCOMPARE(QDir(windows->form4->findChild<QFileDialog*>(name)->directory()),
+               QDir(folder().path()));
+
+    // A list that names a table is left as it is; another run's table is suggested.
+    writeFile(folder().filePath("aula3.rlc.net"), shortNetlist);
+    form1.openNetlist(folder().filePath("aula3.rlc.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(list->toPlainText(), heading + "\naula3.rc.tab 1 2");
+    QCOMPARE(QFileInfo(open->selectedFiles().value(0)).fileName(), QString("aula3.rlc.tab"));
+    QVERIFY(QFile::exists(folder().filePath("aula3.rc.tab")));
+
+    windows->form4->setLightTheme(true);
+    list->setPlainText("aula3.rlc.tab 1 3");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    makeWindows();
+    QCOMPARE(windows->form3->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+             QString("aula3.rlc.tab 1 3"));
+    QCOMPARE(windows->form4->theme(), GraphTheme::light);
+    QVERIFY(windows->form4->findChild<QAction*>("Fundoclaro1")->isChecked());
+  }
+
+  // Every warning of the reading once, with its place; the others of its kind counted after the
+  // reading.
+  void readingWarningsOnce() {
+    TForm1& form1 = *windows->form1;
+    QByteArray chain = "cadeia de capacitores\nV1 1 0 DC 1\nR1 1 2 1k\n";
+    for (int i = 1; i <= 86; ++i) chain += "C" + QByteArray::number(i) + " 2 0 10f\n";
+    chain += ".TRAN 1e-9 1e-10 BE 1\n";
+    form1.openNetlist(writeFile(folder().filePath("cadeia.net"), chain));
+    QVERIFY(waitForRunEnd(form1));
+    const QStringList lines = textLines(form1.log());
+    QCOMPARE(lines.filter(QString::fromUtf8("Aviso: 10f lido como 1e-14 (F é femto)")).size(), 1);
+    QCOMPARE(lines.filter("Linha 4 do netlist: C1 2 0 10f").size(), 1);
+    const int counted =
+        static_cast<int>(lines.indexOf(QString::fromUtf8("Aviso: mais 85 números com F lidos como femto")));
+    QVERIFY(counted > 0);
+    QCOMPARE(lines.at(counted + 1), QString::fromUtf8("Variáveis: "));
+    QVERIFY(lines.last().startsWith("Terminado com sucesso."));
+  }
+
   // Comparar métodos puts one line per method in place of the list, in one edit that Ctrl+Z
   // undoes, and plots them.
   void comparisonReplacesTheListAndPlotsIt() {
@@ -273,9 +332,9 @@ class TestRuns : public QObject {
     QFile::copy(TRANZEL_SOURCE_DIR "/examples/lc_tank.net", folder().filePath("lc.net"));
     windows->form3->findChild<QLineEdit*>("Ecoly")->setText("3");
     auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
-    const QString before = list->toPlainText();
     form1.openNetlist(folder().filePath("lc.net"));
     QVERIFY(waitForRunEnd(form1));
+    const QString before = list->toPlainText();  // the run's table, in the list that named none
     QSignalSpy finished(&form1, &TForm1::runFinished);
     item(form1, "Compararmtodos1")->trigger();
     QVERIFY(waitForRunEnd(form1));
