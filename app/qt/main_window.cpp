@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -423,8 +424,25 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   if (refuseDuringRun(command, duringTheWait)) return;
   ComparisonRequest request;
   request.kind = kind;
-  // A column that is no number is refused by the comparison itself, with its line.
-  request.column = form3 ? form3->columnY().trimmed().toInt() : 2;
+  // The variable compared and overlaid, chosen by its name among the netlist's, the first node
+  // voltage no source fixes offered first. A netlist that cannot be read goes to the comparison,
+  // which says why.
+  ComparableVariables variables;
+  if (comparableVariables(QFile::encodeName(netlistName).constData(), variables)) {
+    QStringList names;
+    for (const std::string& name : variables.names) names << QString::fromLocal8Bit(name.c_str());
+    QInputDialog dialog(this);
+    dialog.setObjectName("VariavelComparada");
+    dialog.setWindowTitle(QString::fromUtf8(command));
+    dialog.setLabelText(QString::fromUtf8("Variável comparada e sobreposta no gráfico:"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names.value(variables.preferred));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const int chosen = static_cast<int>(names.indexOf(dialog.textValue()));
+    if (chosen < 0) return;
+    request.column = chosen + 2;  // its table column
+  }
   const RunOptions options = nextRunOptions();
   rerunQueued = false;
   if (!runs->startComparison(netlistName, request, options)) return;

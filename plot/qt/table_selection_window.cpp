@@ -163,10 +163,6 @@ void TForm3::Button1Click() {
   Memo1->appendPlainText(chosen.first() + ' ' + Ecolx->text() + ' ' + Ecoly->text());
 }
 
-QString TForm3::columnY() const {
-  return Ecoly->text();
-}
-
 void TForm3::plotInstead(const QStringList& lines) {
   QTextCursor cursor(Memo1->document());
   cursor.beginEditBlock();

@@ -4,6 +4,7 @@
 // netlists and options kept from one start to the next.
 #include <QAction>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -318,8 +319,8 @@ class TestRuns : public QObject {
     const QStringList lines = textLines(form1.log());
     QCOMPARE(lines.filter(QString::fromUtf8("Aviso: 10f lido como 1e-14 (F é femto)")).size(), 1);
     QCOMPARE(lines.filter("Linha 4 do netlist: C1 2 0 10f").size(), 1);
-    const int counted =
-        static_cast<int>(lines.indexOf(QString::fromUtf8("Aviso: mais 85 números com F lidos como femto")));
+    const int counted = static_cast<int>(
+        lines.indexOf(QString::fromUtf8("Aviso: mais 85 números com F lidos como femto")));
     QVERIFY(counted > 0);
     QCOMPARE(lines.at(counted + 1), QString::fromUtf8("Variáveis: "));
     QVERIFY(lines.last().startsWith("Terminado com sucesso."));
@@ -330,25 +331,42 @@ class TestRuns : public QObject {
   void comparisonReplacesTheListAndPlotsIt() {
     TForm1& form1 = *windows->form1;
     QFile::copy(TRANZEL_SOURCE_DIR "/examples/lc_tank.net", folder().filePath("lc.net"));
-    windows->form3->findChild<QLineEdit*>("Ecoly")->setText("3");
     auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
     form1.openNetlist(folder().filePath("lc.net"));
     QVERIFY(waitForRunEnd(form1));
     const QString before = list->toPlainText();  // the run's table, in the list that named none
     QSignalSpy finished(&form1, &TForm1::runFinished);
+    // The variable asked for by name: the netlist's, the node voltage a offered first.
+    QStringList offered;
+    whenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QInputDialog*>(modal);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->objectName(), QString("VariavelComparada"));
+      offered = dialog->comboBoxItems();
+      QCOMPARE(dialog->textValue(), QString("a"));
+      dialog->setTextValue("jL1");
+      dialog->accept();
+    });
     item(form1, "Compararmtodos1")->trigger();
+    QCOMPARE(offered, QStringList({"a", "jL1"}));
     QVERIFY(waitForRunEnd(form1));
     QCOMPARE(finished.size(), 1);
     QVERIFY(finished.at(0).at(0).toBool());
     QCOMPARE(list->toPlainText(), QString("* Nome do arquivo  Coluna X  Coluna Y\n"
                                           "lc_BE.tab 1 3\nlc_FE.tab 1 3\nlc_TRAP.tab 1 3\n"
-                                          "lc_GEAR.tab 1 3"));
+                                          "lc_GEAR.tab 1 3\nlc_ref.tab 1 3"));
     QVERIFY(windows->form4->isVisible());
     QTRY_VERIFY(
         textLines(form1.log())
-            .contains(QString::fromUtf8("A tabela 4, lc_GEAR.tab, tem 201 linhas e 3 colunas")));
+            .contains(QString::fromUtf8("A tabela 5, lc_ref.tab, tem 201 linhas e 3 colunas")));
     list->undo();
     QCOMPARE(list->toPlainText(), before);
+
+    // Cancelled, the comparison is not made.
+    whenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    item(form1, "Compararpassos1")->trigger();
+    QVERIFY(!form1.runInProgress());
+    QCOMPARE(finished.size(), 1);
   }
 
   // Mostrar sistema... waits for a run that computed points, then shows that run's system.
