@@ -5,7 +5,7 @@
 // of equations a run can show. Plain data, so that it can be checked without any window.
 #pragma once
 
-constexpr int instructionLineCount = 88;
+constexpr int instructionLineCount = 89;
 
-// The lines in order, each without a line end; lines 25, 50, 57 and 72 are empty.
+// The lines in order, each without a line end; lines 25, 50, 57, 72 and 84 are empty.
 extern const char* const instructionLines[instructionLineCount];
