@@ -139,8 +139,11 @@ void TForm3::tableWritten(const QString& path) {
     const size_t start = line.find_first_not_of(" \t");
     if (start != std::string::npos && line[0] != '*') return;  // the list names a table
   }
+  // Named as Plotar will open it: from the table folder, or, without one, as the run wrote it.
   const bool inFolder = !folder.isEmpty() && QDir(folder) == QDir(table.absolutePath());
-  const QString name = inFolder ? table.fileName() : table.absoluteFilePath();
+  const QString name = inFolder          ? table.fileName()
+                       : folder.isEmpty() ? path
+                                          : table.absoluteFilePath();
   Memo1->appendPlainText(name + ' ' + Ecolx->text() + ' ' + Ecoly->text());
 }
 

@@ -40,7 +40,8 @@ class TForm3 : public QWidget {
   void plotInstead(const QStringList& lines);
   // After a run wrote the table at path: Procurar... suggests it, and a list with no request
   // (comments and blank lines only) gets the line "<table> <Coluna X> <Coluna Y>", the table
-  // named relative to the table folder when it lies there.
+  // named as Plotar opens it: relative to the table folder when it lies there, as the run named
+  // it when there is no table folder, else by its absolute path.
   void tableWritten(const QString& path);
   // The list's text, as the settings keep it between starts.
   QString listText() const;
