@@ -238,7 +238,9 @@ TEST(PlotPaint, TicksAtOneTwoFiveStepsFourToTenOfThem) {
       EXPECT_GE(tick.value, start - 1e-9 * span);
       EXPECT_LE(tick.value, start + span + 1e-9 * span);
       EXPECT_TRUE(seen.insert(tick.label).second) << tick.label;
-      if (std::fabs(start) < 100 * span) EXPECT_LE(significantDigits(tick.label), 4) << tick.label;
+      if (std::fabs(start) < 100 * span) {
+        EXPECT_LE(significantDigits(tick.label), 4) << tick.label;
+      }
     }
   }
 }
@@ -302,8 +304,11 @@ TEST(PlotPaint, LabelsFitTheAxisAndFollowAReversedWindow) {
   const Calls reversed = paint(*program);
   const int left = program->graph.plotBox.left;
   EXPECT_EQ(textsEndingAt(reversed, left - 4), (Texts{"-1", "-500m", "0", "500m", "1"}));
-  for (const TextCall& t : textCalls(reversed))
-    if (t.text == "1" && t.x + 6 == left - 4) EXPECT_EQ(t.y, 392 - 6);
+  for (const TextCall& t : textCalls(reversed)) {
+    if (t.text == "1" && t.x + 6 == left - 4) {
+      EXPECT_EQ(t.y, 392 - 6);
+    }
+  }
 }
 
 TEST(PlotPaint, AxisTitlesFromThePlottedColumns) {
@@ -358,8 +363,11 @@ TEST(PlotPaint, LightThemeColours) {
   EXPECT_EQ(calls.front(), "fill FFFFFF 0,0,688,427");
   EXPECT_EQ(starting(calls, "line 000000 solid").size(), 2u);  // the axes
   EXPECT_FALSE(starting(calls, "line 808080 dotted").empty());
-  for (const TextCall& t : textCalls(calls))
-    if (t.x < program->graph.plotBox.right) EXPECT_EQ(t.color, "000000") << t.text;
+  for (const TextCall& t : textCalls(calls)) {
+    if (t.x < program->graph.plotBox.right) {
+      EXPECT_EQ(t.color, "000000") << t.text;
+    }
+  }
 
   // Each curve readable on white: a contrast of at least 4.5:1, as for text.
   auto luminance = [](unsigned color) {
