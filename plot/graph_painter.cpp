@@ -11,6 +11,7 @@
 #include "plot/axis_title.h"
 #include "plot/canvas.h"
 #include "plot/plot_state.h"
+#include "plot/segment_clip.h"
 
 namespace {
 
@@ -139,22 +140,10 @@ class ClippedCurve {
     if ((x0 < area.left && x1 < area.left) || (x0 > area.right && x1 > area.right) ||
         (y0 < area.top && y1 < area.top) || (y0 > area.bottom && y1 > area.bottom))
       return;  // wholly beyond one edge: the common case of a zoom
+    double low, high;
+    if (!clipSegment(x0, y0, x1, y1, area.left, area.right, area.top, area.bottom, &low, &high))
+      return;
     const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - area.left, area.right - x0, y0 - area.top, area.bottom - y0};
-    double low = 0, high = 1;
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) return;
-        continue;
-      }
-      const double r = q[i] / p[i];
-      if (p[i] < 0)
-        low = std::max(low, r);
-      else
-        high = std::min(high, r);
-      if (low > high) return;
-    }
     if (!startInside) put(x0 + low * dx, y0 + low * dy);
     if (endInside)
       put(x1, y1);

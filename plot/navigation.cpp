@@ -11,6 +11,7 @@
 #include "plot/graph_painter.h"
 #include "plot/graph_state.h"
 #include "plot/plot_state.h"
+#include "plot/segment_clip.h"
 
 namespace {
 
@@ -101,26 +102,10 @@ void toggleCurve(GraphState& graph, GraphView& view, int k) {
   view.repaintNow();
 }
 
-// Whether the segment from (x0, y0) to (x1, y1) has a point in the box (ends included), by
-// clipping its parameter range to each of the four sides.
+// Whether the segment from (x0, y0) to (x1, y1) has a point in the box (ends included).
 bool segmentMeetsBox(double x0, double y0, double x1, double y1, const PlotWindow& box) {
-  double low = 0, high = 1;
-  const double dx = x1 - x0, dy = y1 - y0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - box.xMin, box.xMax - x0, y0 - box.yMin, box.yMax - y0};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;  // parallel to this side and outside it
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0)
-      low = std::max(low, r);
-    else
-      high = std::min(high, r);
-    if (low > high) return false;
-  }
-  return true;
+  double low, high;
+  return clipSegment(x0, y0, x1, y1, box.xMin, box.xMax, box.yMin, box.yMax, &low, &high);
 }
 
 }  // namespace

@@ -201,10 +201,7 @@ class TestRuns : public QObject {
   void successfulRunReplotsKeepingTheView() {
     TForm1& form1 = *windows->form1;
     const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
-    form1.openNetlist(netlist);
-    QVERIFY(waitForRunEnd(form1));
-    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
-    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    runAndPlot(netlist, "carga.tab 1 3");
     QTRY_VERIFY(textLines(form1.log()).last().startsWith(QString::fromUtf8("A tabela 1")));
     QVERIFY(windows->form4->isVisible());
     QTest::keyClicks(windows->form4.get(), "a");  // half the X range
@@ -233,10 +230,7 @@ class TestRuns : public QObject {
   void anUntouchedViewFollowsTheData() {
     TForm1& form1 = *windows->form1;
     const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
-    form1.openNetlist(netlist);
-    QVERIFY(waitForRunEnd(form1));
-    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
-    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    runAndPlot(netlist, "carga.tab 1 3");
     QVERIFY(windows->form4->isVisible());
     QCOMPARE(program->plot.plotWindow.xMax, 1e-4);
 
@@ -429,6 +423,13 @@ class TestRuns : public QObject {
   }
 
  private:
+  // Opens and analyses the netlist, then plots the list.
+  void runAndPlot(const QString& netlist, const QString& list) {
+    windows->form1->openNetlist(netlist);
+    QVERIFY(waitForRunEnd(*windows->form1));
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText(list);
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  }
   void makeWindows() {
     windows.reset();
     program = makeProgram();
