@@ -44,6 +44,9 @@ namespace {
 constexpr int outerWidth = 696;
 constexpr int outerHeight = 628;
 constexpr int recentCount = 8;
+// The table list kept in the settings: twenty requests and their comments take a few kB; a list
+// of megabytes (a table pasted in by mistake) is not kept, and not read back.
+constexpr qsizetype maxKeptListCharacters = 1 << 20;
 // Editors save by writing a new file and renaming it over the old one, often in several steps:
 // the rerun waits until the netlist has been left alone this long.
 constexpr int settleMilliseconds = 300;
@@ -246,8 +249,10 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
     if (window)
       window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
   // The table list and the graph's theme as they were at the last start's end.
-  if (form3 && settings.contains("plot/tableList"))
-    form3->setListText(settings.value("plot/tableList").toString());
+  if (form3 && settings.contains("plot/tableList")) {
+    const QString list = settings.value("plot/tableList").toString();
+    if (list.size() <= maxKeptListCharacters) form3->setListText(list);
+  }
   if (form4) form4->setLightTheme(settings.value("options/lightBackground", false).toBool());
   // Only now: the restoring is no change to store.
   if (form3) connect(form3, &TForm3::listPlotted, this, [this] { saveSettings(); });
@@ -267,7 +272,13 @@ void TForm1::saveSettings() {
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
   settings.setValue("options/rerunOnSave", Reanalisaraosalvar1->isChecked());
   settings.setValue("recentNetlists", recentNetlists);
-  if (form3) settings.setValue("plot/tableList", form3->listText());
+  if (form3) {
+    const QString list = form3->listText();
+    if (list.size() <= maxKeptListCharacters)
+      settings.setValue("plot/tableList", list);
+    else
+      settings.remove("plot/tableList");
+  }
   if (form4) settings.setValue("options/lightBackground", form4->theme() == GraphTheme::light);
   // QSettings writes a whole new file and renames it over the old one; a failure leaves the old
   // one and is said once, not at every change after it.

@@ -299,6 +299,13 @@ class TestRuns : public QObject {
              QString("aula3.rlc.tab 1 3"));
     QCOMPARE(windows->form4->theme(), GraphTheme::light);
     QVERIFY(windows->form4->findChild<QAction*>("Fundoclaro1")->isChecked());
+
+    // A list of megabytes, a table pasted in by mistake, is not kept.
+    list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    list->setPlainText(QString("0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9\n").repeated(30000));
+    windows->form1->saveSettings();
+    makeWindows();
+    QCOMPARE(windows->form3->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), heading);
   }
 
   // Every warning of the reading once, with its place; the others of its kind counted after the
