@@ -14,20 +14,25 @@
 namespace {
 
 constexpr size_t maxPathLength = pathSize - 1;
-// 2000 element lines take a few hundred kB; the limit leaves room for long comments and titles.
-constexpr size_t maxNetlistBytes = 8u << 20;
 
-// The table is named after the netlist, cut at the first '.' of its file-name part: a dot in a
-// folder name must not send the table into another folder.
+// The table is the netlist's path with the last extension of its file name replaced by ".tab"
+// (".tab" appended to a file name without one): aula3.rc.net and aula3.rlc.net keep tables of
+// their own, and a dot in a folder name never sends the table into another folder.
 std::string tableName(const char* netlistPath) {
   std::string path = netlistPath;
   size_t fileStart = path.rfind('/');
   fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
-  size_t dot = path.find('.', fileStart);
-  return path.substr(0, dot) + ".tab";
+  const size_t dot = path.rfind('.');
+  return path.substr(0, dot != std::string::npos && dot >= fileStart ? dot : path.size()) + ".tab";
 }
 
 }  // namespace
+
+std::string netlistFileOf(const char* name) {
+  std::string file = name ? name : "";
+  if (file.find('.') == std::string::npos) file += ".net";
+  return file;
+}
 
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options) {
   return runAnalysis(program, currentNetlistName, options, program.log, program.parameterSource);
@@ -38,8 +43,7 @@ bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& 
   logLine(log, "%s", "");
   clearCircuit(program.circuit);
 
-  std::string name = currentNetlistName ? currentNetlistName : "";
-  if (name.find('.') == std::string::npos) name += ".net";
+  const std::string name = netlistFileOf(currentNetlistName);
   std::string table = tableName(name.c_str());
   if (name.size() > maxPathLength || table.size() > maxPathLength) {
     logLine(log, "Nome de arquivo muito longo (%zu caracteres; o máximo é %zu): %.200s...",

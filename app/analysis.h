@@ -2,6 +2,9 @@
 // file to the result table, every outcome reported through the program's log.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "engine/run_options.h"
 
 class ParameterSource;
@@ -14,6 +17,12 @@ struct RunActiveGuard {
   explicit RunActiveGuard(bool& f) : flag(f) { flag = true; }
   ~RunActiveGuard() { flag = false; }
 };
+
+// 2000 element lines take a few hundred kB; the limit leaves room for long comments and titles.
+constexpr size_t maxNetlistBytes = 8u << 20;
+
+// The netlist file a name stands for: the name, with ".net" appended when it holds no '.'.
+std::string netlistFileOf(const char* name);
 
 // Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
 // Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".

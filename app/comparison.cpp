@@ -4,6 +4,7 @@
 // tables as read, its rows kept in memory for the summary.
 #include "app/comparison.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "app/program.h"
 #include "base/file_replace.h"
 #include "base/log.h"
+#include "base/regular_file.h"
+#include "circuit/netlist_reader.h"
 #include "engine/run_driver.h"
 #include "engine/run_observer.h"
 #include "engine/run_parameters.h"
@@ -47,7 +50,8 @@ std::vector<PlannedRun> comparisonRuns(ComparisonKind kind, const AnalysisParame
     std::vector<PlannedRun> runs;
     for (int method = BE; method <= GEAR; ++method)
       runs.push_back(plannedRun(methodNames[method], method, given.internalSteps, true));
-    runs.push_back(plannedRun("ref", TRAP, given.internalSteps * referenceFactor, false));
+    // Overlaid too: what the others are measured against is there to be seen.
+    runs.push_back(plannedRun("ref", TRAP, given.internalSteps * referenceFactor, true));
     return runs;
   }
   return {plannedRun("h1", given.method, given.internalSteps, true),
@@ -122,6 +126,29 @@ bool countPoints(std::vector<PlannedRun>& runs, ComparisonKind kind,
   return true;
 }
 
+// The table column of the variable the request names (or of the default one); 0, after its
+// message, when there is none.
+int comparedColumn(const ComparisonRequest& request, const CircuitTables& circuit, Log& log) {
+  const int lastColumn = circuit.variableCount + 1;
+  if (!request.variable.empty() && request.column == 0) {
+    for (int v = 1; v <= circuit.variableCount; ++v)
+      if (request.variable == circuit.variableNames[v].data()) return v + 1;
+    std::string names;
+    for (int v = 1; v <= circuit.variableCount; ++v)
+      names += std::string(v > 1 ? ", " : "") + circuit.variableNames[v].data();
+    logLine(log, "Variável %.40s inexistente no netlist; as variáveis são: %s",
+            request.variable.c_str(), names.c_str());
+    return 0;
+  }
+  if (request.column == 0) return defaultComparedVariable(circuit) + 1;
+  if (request.column < 2 || request.column > lastColumn) {
+    logLine(log, "Coluna %d inválida para a comparação: escolha uma coluna de 2 a %d",
+            request.column, lastColumn);
+    return 0;
+  }
+  return request.column;
+}
+
 bool tableFailed(const ComparisonResult& result, const std::string& table) {
   for (const std::string& failed : result.failedTables)
     if (failed == table) return true;
@@ -151,12 +178,8 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   const size_t slash = table.rfind('/');
   result.folder = slash == std::string::npos ? "" : table.substr(0, slash + 1);
 
-  const int lastColumn = circuit.variableCount + 1;
-  if (request.column < 2 || request.column > lastColumn) {
-    logLine(log, "Coluna %d inválida para a comparação: escolha uma coluna de 2 a %d",
-            request.column, lastColumn);
-    return result;
-  }
+  const int column = comparedColumn(request, circuit, log);
+  if (column == 0) return result;
 
   std::optional<AnalysisDialogTexts> dialog;
   if (!obtainParameters(circuit, program.run, log, parameters, dialog)) return result;
@@ -218,11 +241,10 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   }
 
   logLine(log, "%s", "");
-  logComparisonSummary(kept, circuit,
-                       request.kind == ComparisonKind::steps ? request.column - 1 : 0, log);
+  logComparisonSummary(kept, circuit, request.kind == ComparisonKind::steps ? column - 1 : 0, log);
   for (const PlannedRun& planned : runs) {
     if (!planned.plotted || tableFailed(result, planned.table)) continue;
-    const std::string columns = " 1 " + std::to_string(request.column);
+    const std::string columns = " 1 " + std::to_string(column);
     result.listLines.push_back(planned.table.substr(result.folder.size()) + columns);
     result.selectionLines.push_back(planned.table + columns);
   }
@@ -234,6 +256,44 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
                                const ComparisonRequest& request, const RunOptions& options) {
   return runComparison(program, netlistName, request, options, program.log,
                        program.parameterSource);
+}
+
+int defaultComparedVariable(const CircuitTables& circuit) {
+  // The nodes a chain of voltage sources ties to ground, found by passes until one adds none.
+  std::array<bool, maxVariables + 1> fixed{};
+  fixed[0] = true;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (int i = 1; i <= circuit.elementCount; ++i) {
+      const Element& e = circuit.elements[i];
+      if (e.name[0] != 'V' || e.a < 0 || e.b < 0 || e.a > maxVariables || e.b > maxVariables)
+        continue;
+      const size_t a = static_cast<size_t>(e.a), b = static_cast<size_t>(e.b);
+      if (fixed[a] != fixed[b]) {
+        fixed[a] = fixed[b] = true;
+        grown = true;
+      }
+    }
+  }
+  for (int v = 1; v <= circuit.nodeCount; ++v)
+    if (!fixed[static_cast<size_t>(v)]) return v;
+  return 1;
+}
+
+bool comparableVariables(const char* netlistName, ComparableVariables& variables) {
+  std::string contents;
+  if (readRegularFile(netlistFileOf(netlistName).c_str(), contents, maxNetlistBytes) !=
+      FileRead::read)
+    return false;
+  const auto circuit = std::make_unique<CircuitTables>();
+  Log quiet;
+  if (!readCircuit(*circuit, quiet, std::move(contents)) || circuit->variableCount < 1)
+    return false;
+  variables.names.clear();
+  for (int v = 1; v <= circuit->variableCount; ++v)
+    variables.names.emplace_back(circuit->variableNames[v].data());
+  variables.preferred = defaultComparedVariable(*circuit) - 1;
+  return true;
 }
 
 bool writeComparisonList(const ComparisonResult& result, Log& log) {

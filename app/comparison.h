@@ -2,7 +2,7 @@
 // once, then run in turn under the four integration methods (and a finer reference), or at the
 // internal step h, h/2 and h/4; each run writes its own table beside the netlist and logs as a
 // run does, and a summary compares the runs row by row. The comparison ends with the table list
-// that overlays the runs' curves of one column against time.
+// that overlays the runs' curves of one variable against time, the reference's included.
 #pragma once
 
 #include <string>
@@ -21,10 +21,29 @@ enum class ComparisonKind {
 
 struct ComparisonRequest {
   ComparisonKind kind = ComparisonKind::methods;
-  // The table column compared (for the observed order) and plotted against time: 2 for the first
-  // variable, up to the last variable's column.
-  int column = 2;
+  // The variable compared (for the observed order) and plotted against time, by its table
+  // column (2 for the first variable, up to the last variable's) or, when column is 0, by its
+  // name; with neither, the netlist's first node voltage that no source fixes.
+  int column = 0;
+  std::string variable;
 };
+
+struct CircuitTables;
+
+// The variable a comparison follows when none is asked for: the first node whose voltage no
+// independent voltage source fixes (one tied to ground through voltage sources alone is fixed),
+// else the first variable.
+int defaultComparedVariable(const CircuitTables& circuit);
+
+// The variables a comparison of the netlist (named as runAnalysis takes it) can follow: the
+// names of variables 1..variableCount as its reading numbers them, and the index among them of
+// the one followed by default. False when the netlist cannot be read: the comparison itself says
+// why.
+struct ComparableVariables {
+  std::vector<std::string> names;
+  int preferred = 0;
+};
+bool comparableVariables(const char* netlistName, ComparableVariables& variables);
 
 struct ComparisonResult {
   // Every run was made and the summary logged; a run may still have stopped on an error of its
@@ -36,7 +55,7 @@ struct ComparisonResult {
   // The netlist's folder, where the tables and the list are: "" for the current folder, else
   // ending in '/'.
   std::string folder;
-  // One table-list line per run, the reference left out: "<table> 1 <column>", in the order of
+  // One table-list line per run, the reference's last: "<table> 1 <column>", in the order of
   // the runs. listLines name the tables relative to folder (the list file's own lines);
   // selectionLines name them as the runs wrote them, relative to the current folder (for the
   // table selection, which opens names from there).

@@ -40,6 +40,25 @@ double observedOrder(const RunRows& h, const RunRows& half, const RunRows& quart
   return std::log2(d1 / d2);
 }
 
+bool differencesMeasurable(const RunRows& h, const RunRows& half, const RunRows& quarter,
+                           int variable) {
+  const int rows = std::min({h.rowCount(), half.rowCount(), quarter.rowCount()});
+  if (rows == 0) return true;  // nothing to say either way: the order is not formed
+  double low = quarter.value(0, variable), high = low, largest = 0;
+  for (int r = 0; r < rows; ++r) {
+    const double v = quarter.value(r, variable);
+    low = std::min(low, v);
+    high = std::max(high, v);
+    largest = std::max(largest, std::fabs(v));
+  }
+  const double range = high - low;
+  const double rounding = 1e-9 * (range > 0 ? range : largest);
+  const double d1 = largestDifference(h, half, variable, rows).value;
+  const double d2 = largestDifference(half, quarter, variable, rows).value;
+  // Written so that a NaN, which no rounding explains, counts as measurable.
+  return !(d1 <= rounding) && !(d2 <= rounding);
+}
+
 void logComparisonSummary(const std::vector<RunRows>& runs, const CircuitTables& circuit,
                           int orderOf, Log& log) {
   if (runs.empty()) return;
@@ -56,8 +75,10 @@ void logComparisonSummary(const std::vector<RunRows>& runs, const CircuitTables&
   if (orderOf > 0 && runs.size() >= 3) {
     const char* name = circuit.variableNames[orderOf].data();
     const double p = observedOrder(runs[0], runs[1], runs[2], orderOf);
-    if (std::isfinite(p))
-      logLine(log, "Ordem observada em %s: %.2f", name, p);
+    if (!differencesMeasurable(runs[0], runs[1], runs[2], orderOf))
+      logLine(log, "Ordem observada em %s: sem diferença mensurável", name);
+    else if (std::isfinite(p))
+      logLine(log, "Ordem observada em %s: %.2f (de |h1−h2| / |h2−h4|)", name, p);
     else
       logLine(log, "Ordem observada em %s: –", name);
   }

@@ -48,8 +48,15 @@ Difference largestDifference(const RunRows& a, const RunRows& b, int onlyVariabl
 // h/4. Not a number when it cannot be formed (d2 or d1 zero, no common row).
 double observedOrder(const RunRows& h, const RunRows& half, const RunRows& quarter, int variable);
 
+// Whether the differences in one variable of the runs at h, h/2 and h/4 (over the rows all three
+// have) are more than rounding: each of the two above 1e-9 of the variable's scale in the run at
+// h/4, its range (its largest magnitude for a constant variable). An order formed from rounding
+// says nothing about the method.
+bool differencesMeasurable(const RunRows& h, const RunRows& half, const RunRows& quarter,
+                           int variable);
+
 // Logs the summary: every run but the last against the last (the reference), each run that
 // stopped, and, with orderOf naming a variable, the observed order of the first three runs (h,
-// h/2 and h/4) in it.
+// h/2 and h/4) in it, with how it is formed, or that their differences are within rounding.
 void logComparisonSummary(const std::vector<RunRows>& runs, const CircuitTables& circuit,
                           int orderOf, Log& log);

@@ -7,7 +7,7 @@
 // it can be checked without any window.
 #pragma once
 
-constexpr int instructionLineCount = 93;
+constexpr int instructionLineCount = 94;
 
-// The lines in order, each without a line end; lines 25, 50, 57, 77 and 88 are empty.
+// The lines in order, each without a line end; lines 25, 50, 57, 77 and 89 are empty.
 extern const char* const instructionLines[instructionLineCount];

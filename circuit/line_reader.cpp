@@ -65,6 +65,33 @@ void warn(const NetlistLine& line, const char* format, ...) {
   va_end(arguments);
 }
 
+bool firstOfItsKind(const NetlistLine& line, ReadingWarning kind) {
+  return ++line.warnings.counts[static_cast<size_t>(kind)] == 1;
+}
+
+void tellCountedWarnings(Log& log, const ReadingWarnings& warnings) {
+  auto later = [&](ReadingWarning kind) {
+    return warnings.counts[static_cast<size_t>(kind)] - 1;
+  };
+  // The later ones of each kind, in one line; one of them in the singular.
+  if (const int n = later(ReadingWarning::megaAsMilli); n == 1)
+    logLine(log, "Aviso: mais 1 número com M lido como mili");
+  else if (n > 1)
+    logLine(log, "Aviso: mais %d números com M lidos como mili", n);
+  if (const int n = later(ReadingWarning::femto); n == 1)
+    logLine(log, "Aviso: mais 1 número com F lido como femto");
+  else if (n > 1)
+    logLine(log, "Aviso: mais %d números com F lidos como femto", n);
+  if (const int n = later(ReadingWarning::repeatedName); n == 1)
+    logLine(log, "Aviso: mais 1 nome repetido");
+  else if (n > 1)
+    logLine(log, "Aviso: mais %d nomes repetidos", n);
+  if (const int n = later(ReadingWarning::widthFirst); n == 1)
+    logLine(log, "Aviso: mais 1 transistor MOS com W antes de L");
+  else if (n > 1)
+    logLine(log, "Aviso: mais %d transistores MOS com W antes de L", n);
+}
+
 void echo(const NetlistLine& line, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
@@ -75,7 +102,8 @@ void echo(const NetlistLine& line, const char* format, ...) {
   // Only elements written in the netlist count: a MOS transistor's capacitors have no line.
   for (int j = 1; j < line.element; ++j) {
     if (circuit.elementLines[j] > 0 && strcmp(circuit.elements[j].name, name) == 0) {
-      warn(line, "Aviso: o nome %s já foi usado na linha %d", name, circuit.elementLines[j]);
+      if (firstOfItsKind(line, ReadingWarning::repeatedName))
+        warn(line, "Aviso: o nome %s já foi usado na linha %d", name, circuit.elementLines[j]);
       return;
     }
   }
@@ -99,10 +127,15 @@ bool takeNumbers(NetlistLine& line, const Fields& fields) {
     // An infinite value would only surface later, as a result that is no number.
     if (note.number.range == TypedNumberRange::overflow)
       return refuse(line, "Número fora do alcance: %s", word.c_str());
-    if (logNumberWarning(line.log, note.word, note.number))
-      logLocation(line);
-    else if (note.number.range == TypedNumberRange::underflow)
+    if (note.number.warning != TypedNumberWarning::none) {
+      const ReadingWarning kind = note.number.warning == TypedNumberWarning::femto
+                                      ? ReadingWarning::femto
+                                      : ReadingWarning::megaAsMilli;
+      if (firstOfItsKind(line, kind) && logNumberWarning(line.log, note.word, note.number))
+        logLocation(line);
+    } else if (note.number.range == TypedNumberRange::underflow) {
       warn(line, "Aviso: %s lido como 0", word.c_str());
+    }
     if (note.notWhole) return refuse(line, "Número inteiro esperado: %s", word.c_str());
   }
   return true;

@@ -12,9 +12,17 @@ class TextScanner;
 struct CircuitTables;
 struct Log;
 
+// The warnings a reading gives once, with their location, each kind the first time it comes up;
+// the later ones of a kind are only counted, and told in one line when the reading ends, so that
+// a chain of 86 inverters written with 10f does not bury its echo under 86 warnings.
+enum class ReadingWarning { megaAsMilli, femto, repeatedName, widthFirst };
+struct ReadingWarnings {
+  std::array<int, 4> counts{};  // by ReadingWarning, the first one included
+};
+
 // One element line while it is read: the tables it fills, the log, the netlist's text (at the
-// element's name), the element's number, and where the element began, which the messages about
-// it point at.
+// element's name), the element's number, where the element began, which the messages about
+// it point at, and the reading's warnings so far.
 struct NetlistLine {
   CircuitTables& circuit;
   Log& log;
@@ -23,6 +31,7 @@ struct NetlistLine {
   char letter;            // the element's letter, '.' for the command line, 0 for no element
   int lineNumber;         // counted from the title, line 1
   std::string_view text;  // the line where the element began, without its line end
+  ReadingWarnings& warnings;
   // The word of the last number the element's reads stored, as written (takeNumbers keeps it).
   std::string_view lastNumber = {};
 };
@@ -53,12 +62,20 @@ bool refuse(const NetlistLine& line, const char* format, ...) __attribute__((for
 // Logs a warning and where; the run goes on.
 void warn(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Logs the element's echo, and a warning when an element written earlier has its name.
+// Counts a warning of the kind; true when it is the reading's first of that kind, to be logged.
+bool firstOfItsKind(const NetlistLine& line, ReadingWarning kind);
+
+// After a reading: one line per kind of warning that came up more than once, counting the ones
+// not logged.
+void tellCountedWarnings(Log& log, const ReadingWarnings& warnings);
+
+// Logs the element's echo, and a warning when an element written earlier has its name (the
+// reading's first such warning; the others are counted).
 void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// The typed numbers of a read: their warnings are logged, and a number read as 0 below the range
-// of a double is warned about; false, after its message, when one was badly written, beyond the
-// range of a double, or no whole number where one was wanted.
+// The typed numbers of a read: the first warning of each kind is logged, the others counted, and
+// a number read as 0 below the range of a double is warned about; false, after its message, when
+// one was badly written, beyond the range of a double, or no whole number where one was wanted.
 bool takeNumbers(NetlistLine& line, const Fields& fields);
 
 // takeNumbers, then requireFields on the read's count (circuit/field_counts.h).

@@ -214,16 +214,15 @@ int linesWithText(std::string_view text, size_t offset) {
   return count + textSeen;
 }
 
-}  // namespace
-
-bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
+// The element lines to the end, or to the first line that stops the run.
+bool readLines(CircuitTables& circuit, Log& log, TextScanner& netlist, ReadingWarnings& warnings) {
   LineTracker tracker(netlist.text());
   for (;;) {
     char word[wordSize];
     if (Fields(netlist).word(word).count() != 1) return true;
     tracker.advanceTo(netlist.offset() - strlen(word));
     word[0] = upper(word[0]);
-    NetlistLine line{circuit, log, netlist, 0, 0, tracker.lineNumber(), tracker.line()};
+    NetlistLine line{circuit, log, netlist, 0, 0, tracker.lineNumber(), tracker.line(), warnings};
     // .END alone on its line ends the netlist; one with values is a command line.
     if (strcasecmp(word, ".END") == 0 && restIsBlank(netlist.text(), netlist.offset())) {
       logLine(log, ".END");
@@ -252,6 +251,16 @@ bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
       passOverRestOfLine(line, tracker.lineNumber());
     }
   }
+}
+
+}  // namespace
+
+bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
+  ReadingWarnings warnings;
+  if (!readLines(circuit, log, netlist, warnings)) return false;
+  // After a whole reading only: a line that stops the run stays the log's last word on it.
+  tellCountedWarnings(log, warnings);
+  return true;
 }
 
 bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {

@@ -197,7 +197,7 @@ bool readMosfet(NetlistLine& line) {
       .quantity(e.p4)
       .quantity(e.p5);
   if (!fieldsRead(line, fields)) return false;
-  if (holdsLetter(lengthMarker, 'w'))
+  if (holdsLetter(lengthMarker, 'w') && firstOfItsKind(line, ReadingWarning::widthFirst))
     warn(line, "Aviso: em %s os valores são lidos na ordem L, W", e.name);
   echo(line, "%s %s %s %s %s %s (%s) %g (%s) %g %g %g %g\n", e.name, na, nb, nc, nd, type,
        lengthMarker, e.p1, widthMarker, e.p2, e.p3, e.p4, e.p5);

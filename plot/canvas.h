@@ -33,4 +33,7 @@ class Canvas {
   // Text with its top-left corner at (x, y), opaque on the fill colour.
   virtual void textOut(int x, int y, const char* text) = 0;
   virtual int textWidth(const char* text) = 0;
+  // The height of a line of text: the distance between two lines of the legend, less their gap.
+  // The graph's 11-pixel font takes 13.
+  virtual int textHeight() { return 13; }
 };

@@ -29,6 +29,9 @@ constexpr int cursorA = 0, cursorB = 1;
 struct GraphState {
   std::array<PixelTransform, maxCurves + 1> transforms;
   bool graphDrawn;  // a paint got past the graphReady test; never cleared
+  // The plot area of the last paint that drew curves: the curves, the cursors and the zoom
+  // rectangle stay inside it.
+  PixelBox plotBox;
 
   bool dragActive;
   PixelPoint dragStart, dragEnd;

@@ -218,6 +218,7 @@ MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph
     row.push_back(m.any ? number(100 * m.dutyCycle) + " %" : none);
     row.push_back(m.hasFrequency ? number(m.frequency) : none);
     table.rows.push_back(std::move(row));
+    table.curves.push_back(k);
   }
   return table;
 }

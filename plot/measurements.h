@@ -41,6 +41,7 @@ struct MeasurementTable {
   std::string heading;
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
+  std::vector<int> curves;  // the curve number of each row
 };
 
 // The table for the graph as it stands: the curves not hidden, the cursors and the plot window's

@@ -11,13 +11,17 @@
 #include "plot/graph_painter.h"
 #include "plot/graph_state.h"
 #include "plot/plot_state.h"
+#include "plot/segment_clip.h"
 
 namespace {
 
 // The views kept on the history; beyond them the oldest go.
 constexpr size_t maxHistory = 1000;
-// How far from a cursor line a press grabs it, and how far a legend click may move.
+// How far from a cursor line a press grabs it.
 constexpr int grabPixels = 3;
+// How far a press may move before its release and still be a click: a legend click, never a
+// zoom. A zoom rectangle is wider and higher than this.
+constexpr int clickPixels = 5;
 // The wheel's zoom per notch.
 constexpr double wheelFactor = 0.8;
 
@@ -81,8 +85,16 @@ int legendLineAt(const GraphState& graph, int x, int y) {
   return 0;
 }
 
-bool withinGrab(PixelPoint a, int x, int y) {
-  return std::abs(a.x - x) <= grabPixels && std::abs(a.y - y) <= grabPixels;
+bool withinClick(PixelPoint a, int x, int y) {
+  return std::abs(a.x - x) <= clickPixels && std::abs(a.y - y) <= clickPixels;
+}
+
+// A point of the zoom rectangle, held inside the plot area of the last paint (when there was
+// one), so that the outline never runs over the labels and the legend.
+PixelPoint insidePlotBox(const GraphState& graph, int x, int y) {
+  const PixelBox& b = graph.plotBox;
+  if (b.right <= b.left || b.bottom <= b.top) return {x, y};
+  return {std::clamp(x, b.left, b.right - 1), std::clamp(y, b.top, b.bottom - 1)};
 }
 
 void toggleCurve(GraphState& graph, GraphView& view, int k) {
@@ -90,26 +102,10 @@ void toggleCurve(GraphState& graph, GraphView& view, int k) {
   view.repaintNow();
 }
 
-// Whether the segment from (x0, y0) to (x1, y1) has a point in the box (ends included), by
-// clipping its parameter range to each of the four sides.
+// Whether the segment from (x0, y0) to (x1, y1) has a point in the box (ends included).
 bool segmentMeetsBox(double x0, double y0, double x1, double y1, const PlotWindow& box) {
-  double low = 0, high = 1;
-  const double dx = x1 - x0, dy = y1 - y0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - box.xMin, box.xMax - x0, y0 - box.yMin, box.yMax - y0};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;  // parallel to this side and outside it
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0)
-      low = std::max(low, r);
-    else
-      high = std::min(high, r);
-    if (low > high) return false;
-  }
-  return true;
+  double low, high;
+  return clipSegment(x0, y0, x1, y1, box.xMin, box.xMax, box.yMin, box.yMax, &low, &high);
 }
 
 }  // namespace
@@ -147,6 +143,10 @@ ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph
   ViewBeforeReplot before{};
   before.window = plot.plotWindow;
   before.shown = plot.graphReady;
+  const PlotWindow& home = graph.homeWindow;
+  before.chosen = !graph.homeSet || plot.plotWindow.xMin != home.xMin ||
+                  plot.plotWindow.xMax != home.xMax || plot.plotWindow.yMin != home.yMin ||
+                  plot.plotWindow.yMax != home.yMax;
   before.curveCount = plot.curveCount;
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& c = plot.curves[k];
@@ -169,7 +169,7 @@ bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& befo
         before.yColumns[k] == c.yColumn)
       graph.hidden[k] = before.hidden[k];
   }
-  if (before.shown && curvesMeetWindow(plot, before.window)) {
+  if (before.shown && before.chosen && curvesMeetWindow(plot, before.window)) {
     plot.plotWindow = before.window;
     return true;
   }
@@ -272,7 +272,7 @@ void PaintBox1MouseDown(GraphState& graph, GraphView& view, int x, int y, MouseB
     }
   }
   graph.dragActive = true;
-  graph.dragStart = graph.dragEnd = {x, y};
+  graph.dragStart = graph.dragEnd = insidePlotBox(graph, x, y);
   buildOutline(graph);
   drawZoomOutline(graph, view.canvas());
 }
@@ -281,7 +281,7 @@ void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
   graph.pointerKnown = true;
   graph.pointer = {x, y};
   graph.wheelRun = false;
-  if (graph.legendPress && !withinGrab(graph.pressPoint, x, y)) graph.legendPress = 0;
+  if (graph.legendPress && !withinClick(graph.pressPoint, x, y)) graph.legendPress = 0;
   const PixelTransform& t = graph.transforms[1];
   char text[80];
   if (graph.cursorDrag) {
@@ -294,11 +294,12 @@ void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
     view.setStatusText(text);
   } else if (graph.dragActive) {
     drawZoomOutline(graph, view.canvas());
-    graph.dragEnd = {x, y};
+    graph.dragEnd = insidePlotBox(graph, x, y);
     buildOutline(graph);
     drawZoomOutline(graph, view.canvas());
-    snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g", (x - graph.dragStart.x) / t.xScale,
-             (graph.dragStart.y - y) / t.yScale);
+    snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g",
+             (graph.dragEnd.x - graph.dragStart.x) / t.xScale,
+             (graph.dragStart.y - graph.dragEnd.y) / t.yScale);
     view.setStatusText(text);
   } else if (!view.cbAuto() && graph.graphDrawn) {
     snprintf(text, sizeof text, "X=%g Y=%g", (x - t.xOffset) / t.xScale,
@@ -312,7 +313,7 @@ void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int x
     graph.cursorDrag = 0;
     return;
   }
-  const int legend = withinGrab(graph.pressPoint, x, y) ? graph.legendPress : 0;
+  const int legend = withinClick(graph.pressPoint, x, y) ? graph.legendPress : 0;
   graph.legendPress = 0;
   if (!graph.dragActive) {
     if (legend) toggleCurve(graph, view, legend);
@@ -328,8 +329,10 @@ void PaintBox1MouseUp(PlotState& plot, GraphState& graph, GraphView& view, int x
     return;
   }
 
+  // A slip of a few pixels while clicking is no zoom: the rectangle goes right and down, and is
+  // wider and higher than a click may move.
   const PixelPoint s = graph.dragStart, e = graph.dragEnd;
-  if (!(s.x < e.x && e.y > s.y)) return;
+  if (!(e.x - s.x > clickPixels && e.y - s.y > clickPixels)) return;
   const PixelTransform& t = graph.transforms[1];
   PlotWindow w;
   w.xMin = (s.x - t.xOffset) / t.xScale;

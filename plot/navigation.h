@@ -42,10 +42,12 @@ void startPlotarView(const PlotState& plot, GraphState& graph);
 bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window);
 
 // What a replot that keeps the view compares: the window shown before Plotar ran again, whether
-// it showed curves, and each curve's request and whether it was hidden.
+// it showed curves, whether the user chose that window (a zoom, a pan, a key, the wheel: any
+// window but the one Plotar chose), and each curve's request and whether it was hidden.
 struct ViewBeforeReplot {
   PlotWindow window;
   bool shown;
+  bool chosen;
   int curveCount;
   std::array<std::string, maxCurves + 1> fileNames;
   std::array<int, maxCurves + 1> xColumns, yColumns;
@@ -54,8 +56,9 @@ struct ViewBeforeReplot {
 ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph);
 
 // After Plotar ran again (and loaded curves) for a replot that keeps the view. When the graph
-// showed curves before and the new curves meet the window it showed, that window stays, and with
-// it the history; otherwise the new Plotar's view stands and the history is emptied, as after
+// showed curves in a window the user chose and the new curves meet it, that window stays, and
+// with it the history; otherwise (the window Plotar chose, which follows the new data, or one the
+// new curves miss) the new Plotar's view stands and the history is emptied, as after
 // startPlotarView. Either way Home now returns to the window this Plotar chose, and a curve whose
 // request (file name and columns) is the one it had before stays hidden if it was. Returns whether
 // the window was kept.

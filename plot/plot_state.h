@@ -20,6 +20,9 @@ struct Curve {
   std::string openedPath;       // the file Plotar opened: fileName, against the table folder
   int xColumn, yColumn;         // 1-based field numbers of the request
   char xName[columnNameSize], yName[columnNameSize];
+  // The header's first field is "t", as in a result table: column 1 is the time, the others the
+  // run's node voltages and currents.
+  bool resultHeader;
   int pointCount;
   int columnCount;  // field count of the last line examined; reported only
   // Point i of 1..pointCount is (x[i], y[i]); entry 0 is unused. Each holds at least

@@ -95,6 +95,10 @@ struct CurveReading {
 // Takes the header's names for the curve; false after "Mais de 1000 colunas?!".
 bool readHeader(CurveLoad& load, const LineFields& header) {
   Curve& curve = *load.curve;
+  // A header whose first field is "t" is a run's: its columns have units.
+  char first[columnNameSize] = "";
+  header.name(1, first);
+  curve.resultHeader = strcmp(first, "t") == 0;
   header.name(curve.xColumn, curve.xName);
   header.name(curve.yColumn, curve.yName);
   if (header.fieldCount() > maxColumns) {
@@ -175,6 +179,7 @@ void loadTable(const std::string& path, const std::vector<CurveLoad*>& loads,
     curve.pointCount = 0;
     curve.columnCount = 0;
     curve.xName[0] = curve.yName[0] = '\0';
+    curve.resultHeader = false;
     curve.openedPath = path;
     logLine(load->log, "Lendo arquivo %s", curve.fileName);
     readings.push_back(CurveReading{load, Reading::rows, {}, false});

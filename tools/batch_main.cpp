@@ -3,7 +3,7 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
-//                 [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST
+//                 [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST
 //   tranzel-batch --help | --version
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
@@ -15,8 +15,9 @@
 // and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop the run at
 // its next time point, the rows so far kept in the table. --comparar-metodos runs the netlist
 // under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing
-// its table beside the netlist, then writes the list that overlays column N (--coluna, default 2)
-// of the runs as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that
+// its table beside the netlist, then writes the list that overlays one variable of the runs
+// (--coluna: a column number or a variable's name; by default the first node voltage no source
+// fixes) as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that
 // got to its summary and its list with every table written), 1 when the run stopped at an error
 // or at a signal, or standard output could not take the log, 2 for a usage error.
 #include <cerrno>
@@ -43,7 +44,7 @@ const char usage[] =
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
     "                   [--sistema PONTO[:ITERACAO]]\n"
-    "                   [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST\n"
+    "                   [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
     "As opções fazem o papel do diálogo de análise (valores iniciais: --tempo 100e-6,\n"
@@ -59,8 +60,9 @@ const char usage[] =
     "--comparar-metodos analisa NETLIST com BE, FE, TRAP e GEAR e uma referência (TRAP com\n"
     "8 vezes os passos internos); --comparar-passos, com o método dado, com 1, 2 e 4 vezes\n"
     "os passos internos. As tabelas <nome>_BE.tab ... ou <nome>_h1.tab ... ficam ao lado do\n"
-    "netlist, e <nome>_comparacao.txt é a lista para plotar a coluna N (--coluna, 2 por\n"
-    "padrão) de cada uma contra o tempo.\n"
+    "netlist, e <nome>_comparacao.txt é a lista para plotar uma variável de cada uma contra o\n"
+    "tempo: --coluna N (a coluna N da tabela) ou --coluna NOME (a variável de nome NOME); por\n"
+    "padrão, a primeira tensão de nó que nenhuma fonte fixa.\n"
     "--sistema PONTO[:ITERACAO] escreve depois do relatório o sistema de equações do ponto\n"
     "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
     "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
@@ -103,13 +105,22 @@ bool solverNamed(const char* text, Solver& solver) {
   return true;
 }
 
-// The column of a --coluna option: a whole number of 1..9999 (the comparison checks it against
-// the table's columns); 0 otherwise.
-int columnNamed(const char* text) {
+// The variable of a --coluna option: a text of digits is a column number of 1..9999 (the
+// comparison checks it against the table's columns), any other a variable's name (the comparison
+// looks it up). False for a column number out of that range or an empty text.
+bool columnNamed(const char* text, ComparisonRequest& request) {
+  if (text[0] == '\0') return false;
+  if (strspn(text, "0123456789") != strlen(text)) {
+    request.column = 0;
+    request.variable = text;
+    return true;
+  }
   char* end;
   const long value = strtol(text, &end, 10);
-  if (text[0] < '0' || text[0] > '9' || *end != '\0' || value < 1 || value > 9999) return 0;
-  return static_cast<int>(value);
+  if (*end != '\0' || value < 1 || value > 9999) return false;
+  request.column = static_cast<int>(value);
+  request.variable.clear();
+  return true;
 }
 
 // The seed of a --semente option; false unless the text is a whole number of 0..4294967295.
@@ -189,8 +200,7 @@ int main(int argc, char** argv) {
         if (!seedNamed(value, seed)) return usageError("semente inválida: ", value);
         options.restartSeed = seed;
       } else if (strcmp(option, "--coluna") == 0) {
-        request.column = columnNamed(value);
-        if (request.column == 0) return usageError("coluna inválida: ", value);
+        if (!columnNamed(value, request)) return usageError("coluna inválida: ", value);
         columnGiven = true;
       } else if (strcmp(option, "--sistema") == 0) {
         if (!readSystemRequest(value, system.emplace()))

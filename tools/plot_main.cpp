@@ -1,14 +1,15 @@
 // tranzel-plot: runs Plotar over a table list and writes the graph into a PNG or SVG file, or the
 // visible curves into a CSV file, with no display.
 //
-//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size WxH] [--teclas TEXTO]
-//                [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LIST OUT
+//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--tamanho LxA] [--claro]
+//                [--teclas TEXTO] [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LIST OUT
 //   tranzel-plot --help | --version
 //
 // LIST holds the lines of the table list; its relative table names are read from LIST's folder.
 // --escalas checks "Usar estas escalas" with the four texts as the scale edits; --auto checks
-// "Escalar cada curva separadamente". --teclas types its characters into the graph, as keys of
-// the graph window, --cursores places cursors A and B at the two X values and --ocultar hides
+// "Escalar cada curva separadamente". --tamanho (or its older spelling --size) gives the picture's
+// size, --claro paints it in the light theme. --teclas types its characters into the graph, as keys
+// of the graph window, --cursores places cursors A and B at the two X values and --ocultar hides
 // curve K, as a click on its legend line would. OUT's extension chooses the file: .png or .svg,
 // the picture painted by the graph painter, or .csv, the table of the visible curves, with commas
 // and a decimal point or, with --ponto-e-virgula, semicolons and a decimal comma. Prints Plotar's
@@ -43,31 +44,38 @@ namespace {
 constexpr size_t maxListBytes = 2u << 20;
 
 const char usage[] =
-    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--size LxA] [--teclas TEXTO]\n"
-    "                  [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LISTA SAIDA\n"
+    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--tamanho LxA] [--claro]\n"
+    "                  [--teclas TEXTO] [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula]\n"
+    "                  LISTA SAIDA\n"
     "     tranzel-plot --help | --version\n"
     "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas; os nomes\n"
     "relativos, na pasta de LISTA) e grava SAIDA conforme a extensão: .png ou .svg, o gráfico\n"
-    "(688x427 por padrão); .csv, as curvas visíveis (com --ponto-e-virgula: ponto e vírgula e\n"
-    "vírgula decimal). --teclas digita as teclas no gráfico, --cursores põe os cursores A e B,\n"
-    "--ocultar esconde a curva K.\n";
+    "(688x427 por padrão, ou o --tamanho dado; --claro: fundo claro, para relatórios); .csv, as\n"
+    "curvas visíveis (com --ponto-e-virgula: ponto e vírgula e vírgula decimal). --teclas digita\n"
+    "as teclas no gráfico, --cursores põe os cursores A e B, --ocultar esconde a curva K.\n";
 
 // The graph without a window: keys repaint into an image of the output's size.
 class HeadlessView : public GraphView {
  public:
-  HeadlessView(Program& program, bool autoScale, int width, int height)
+  HeadlessView(Program& program, bool autoScale, GraphTheme theme, int width, int height)
       : program(program),
         autoScale(autoScale),
+        theme(theme),
         image(width, height, QImage::Format_RGB32),
-        surface(image) {}
+        surface(image) {
+    surface.setFontPixelSize(pictureFontPixels(width, height));
+  }
   Canvas& canvas() override { return surface; }
-  void repaintNow() override { PaintBox1Paint(program.plot, program.graph, surface, autoScale); }
+  void repaintNow() override {
+    PaintBox1Paint(program.plot, program.graph, surface, autoScale, theme);
+  }
   void setStatusText(const char*) override {}
   bool cbAuto() const override { return autoScale; }
 
  private:
   Program& program;
   bool autoScale;
+  GraphTheme theme;
   QImage image;
   QImageCanvas surface;
 };
@@ -102,12 +110,12 @@ bool parseSize(const char* text, int* width, int* height) {
 int main(int argc, char** argv) {
   if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-plot", usage))
     return *status;
-  bool autoScale = false, givenScales = false, semicolons = false, cursors = false;
+  bool autoScale = false, givenScales = false, semicolons = false, cursors = false, light = false;
   double cursorValues[2] = {0, 0};
   std::vector<int> hidden;
   const char* keys = "";
   ScaleTexts scales;
-  int width = 688, height = 427;
+  int width = windowPictureWidth, height = windowPictureHeight;
   const char* listName = nullptr;
   const char* outputName = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -137,7 +145,9 @@ int main(int argc, char** argv) {
       const long k = strtol(argv[++i], &end, 10);
       if (*end != '\0' || k < 1 || k > maxCurves) return usageError("curva inválida: ", argv[i]);
       hidden.push_back(static_cast<int>(k));
-    } else if (strcmp(option, "--size") == 0) {
+    } else if (strcmp(option, "--claro") == 0) {
+      light = true;
+    } else if (strcmp(option, "--tamanho") == 0 || strcmp(option, "--size") == 0) {
       if (i + 1 >= argc) return usageError("falta o valor de ", option);
       if (!parseSize(argv[++i], &width, &height)) return usageError("tamanho inválido: ", argv[i]);
     } else if (option[0] == '-' && option[1] == '-') {
@@ -188,10 +198,11 @@ int main(int argc, char** argv) {
   fflush(stdout);
 
   GraphState& graph = program->graph;
+  const GraphTheme theme = light ? GraphTheme::light : GraphTheme::dark;
   for (int k : hidden) graph.hidden[k] = true;
   if (cursors || *keys) {
     // A first paint gives the keys and the cursors the graph's transforms.
-    HeadlessView view(*program, autoScale, width, height);
+    HeadlessView view(*program, autoScale, theme, width, height);
     view.repaintNow();
     if (cursors && !autoScale && program->plot.graphReady) {
       graph.cursorSet = {true, true};
@@ -200,8 +211,8 @@ int main(int argc, char** argv) {
     for (const char* key = keys; *key; ++key) FormKeyPress(program->plot, graph, view, *key);
   }
   QString reason;
-  if (!writeGraphFile(QString::fromLocal8Bit(outputName), format, program->plot, graph, autoScale,
-                      width, height,
+  if (!writeGraphFile(QString::fromLocal8Bit(outputName), format, program->plot, graph,
+                      {autoScale, theme, width, height},
                       semicolons ? CsvDialect::decimalComma : CsvDialect::decimalPoint, &reason)) {
     fflush(stdout);
     fprintf(stderr, "tranzel-plot: não foi possível gravar %s\n", outputName);

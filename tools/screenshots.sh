@@ -3,14 +3,16 @@
 # server: the main window after a run of examples/teste.net, a long run in progress with its
 # status bar, the analysis dialog asked for by a netlist without a command line, the overlay of
 # Comparar métodos on the LC tank, the instructions,
-# and, once the plotter draws, the table selection, the graph of teste.tab, and that graph with two
-# curves, both cursors and the Medidas window; and the system window on an RC and a diode
-# circuit.
+# and, once the plotter draws, the table selection, the graph of teste.tab, that graph with two
+# curves, both cursors and the Medidas window, and the same two curves in the light theme; the
+# system window on an RC and a diode circuit; and the picture tranzel-plot renders for a report.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
 #
 # Installs what it needs from Debian's packages when missing (as `make deps` does), runs the
-# program in examples/, drives it with synthetic keys and clicks, and stops everything it started.
+# program in examples/ with settings of its own (a folder that goes at the end: the user's are
+# neither read nor changed), drives it with synthetic keys and clicks, and stops everything it
+# started.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,6 +56,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# The windows' places, the theme and the lists of an earlier session would change the pictures.
+export XDG_CONFIG_HOME="$work/config"
 
 # The id of the visible window whose title matches the pattern, waiting for it to appear.
 window() {
@@ -155,8 +159,9 @@ click "$dialog" 245 180  # Aplicar
 keys "$main" F1
 capture "$(window '^Instru')" "$docs/instructions.png"
 
-# The plotter: teste.tab, column 2 against column 1. The table selection reads relative names in
-# the last netlist's folder, so teste.net is opened again first.
+# The plotter: teste.tab, column 2 against column 1, the line the first run put in the empty
+# list. The table selection reads relative names in the last netlist's folder, so teste.net is
+# opened again first.
 keys "$main" ctrl+o
 chooser=$(window '^Abrir')
 keys "$chooser" ctrl+a
@@ -166,8 +171,6 @@ sleep 1
 keys "$main" ctrl+g
 tables=$(window 'tabelas')
 click "$tables" 200 200
-keys "$tables" ctrl+End Return
-xdotool type --delay 10 "teste.tab 1 2"
 capture "$tables" "$work/table-selection.png"
 click "$tables" 524 332  # Plotar
 if graph=$(window '^Gr.*fico$'); then
@@ -175,21 +178,34 @@ if graph=$(window '^Gr.*fico$'); then
   echo "docs/table-selection.png"
   capture "$graph" "$docs/graph.png"
 
-  # The collector's voltage too, both cursors a period of the input pulse apart (columns 90 and
-  # 527 are t = 0.5 µs and 15 µs of 0..20 µs), and the Medidas window below the graph.
+  # The collector's voltage too, both cursors a period of the input pulse apart (columns 30 and
+  # 338 of the window are t = 0.5 µs and 10.5 µs of 0..20 µs), and the Medidas window below the
+  # graph.
   xdotool windowraise "$tables"  # the graph may stand over it
   click "$tables" 200 200
   keys_here "$tables" ctrl+End Return
   xdotool type --delay 10 "teste.tab 1 5"
   click "$tables" 524 332  # Plotar
   sleep 0.5
-  xdotool mousemove --window "$graph" 90 200
+  xdotool mousemove --window "$graph" 30 200
   keys_here "$graph" 1
-  xdotool mousemove --window "$graph" 527 200
+  xdotool mousemove --window "$graph" 338 200
   keys_here "$graph" 2 m
   medidas=$(window '^Medidas$')
   sleep 0.5
   both "$graph" "$medidas" "$docs/graph-cursors-measurements.png"
+
+  # The same graph in the light theme (Opções, the graph's only menu, then Fundo claro), its
+  # cursors gone; then back to the dark one.
+  xdotool windowraise "$graph"
+  keys_here "$graph" 0
+  click "$graph" 20 8  # Opções
+  sleep 0.3
+  xdotool key --delay 100 Down Return
+  capture "$graph" "$docs/graph-light.png"
+  click "$graph" 20 8
+  sleep 0.3
+  xdotool key --delay 100 Down Return
 else
   echo "screenshots.sh: o gráfico não apareceu; sem docs/table-selection.png e docs/graph.png"
 fi
@@ -209,6 +225,9 @@ sleep 0.3
 click "$main" 90 8  # Opções
 sleep 0.3
 xdotool key --delay 100 Down Down Down Return  # Gráfico, Reanalisar, Comparar métodos
+# The variable to compare, the first node voltage no source fixes offered: v(a).
+variable=$(window '^Comparar m')
+keys_here "$variable" Return
 sleep 3
 if graph=$(window '^Gr.*fico$'); then
   capture "$graph" "$docs/comparison-lc.png"
@@ -232,3 +251,12 @@ QT_QPA_PLATFORM=xcb TRANZEL_SCREENSHOTS="$docs" "$build/tst_system_window" scree
   -platform xcb >"$work/system.log" 2>&1 || { cat "$work/system.log" >&2; exit 1; }
 echo "docs/system-rc.png"
 echo "docs/system-diode.png"
+
+# The picture for a report, as tranzel-plot renders it: the input and the collector of teste.net
+# on white, 1200 x 800.
+(cd "$work" && cp "$source_dir/examples/teste.net" . && "$build/tranzel-batch" teste.net >/dev/null &&
+  printf 'teste.tab 1 2\nteste.tab 1 5\n' >teste.lst &&
+  QT_QPA_PLATFORM=offscreen "$build/tranzel-plot" --claro --tamanho 1200x800 teste.lst \
+    "$docs/graph-example.png" >/dev/null 2>&1) ||
+  { echo "screenshots.sh: tranzel-plot não desenhou docs/graph-example.png" >&2; exit 1; }
+echo "docs/graph-example.png"

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,9 @@ namespace {
 constexpr int outerWidth = 696;
 constexpr int outerHeight = 628;
 constexpr int recentCount = 8;
+// The table list kept in the settings: twenty requests and their comments take a few kB; a list
+// of megabytes (a table pasted in by mistake) is not kept, and not read back.
+constexpr qsizetype maxKeptListCharacters = 1 << 20;
 // Editors save by writing a new file and renaming it over the old one, often in several steps:
 // the rerun waits until the netlist has been left alone this long.
 constexpr int settleMilliseconds = 300;
@@ -244,6 +248,15 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
   for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5, systemWindow})
     if (window)
       window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
+  // The table list and the graph's theme as they were at the last start's end.
+  if (form3 && settings.contains("plot/tableList")) {
+    const QString list = settings.value("plot/tableList").toString();
+    if (list.size() <= maxKeptListCharacters) form3->setListText(list);
+  }
+  if (form4) form4->setLightTheme(settings.value("options/lightBackground", false).toBool());
+  // Only now: the restoring is no change to store.
+  if (form3) connect(form3, &TForm3::listPlotted, this, [this] { saveSettings(); });
+  if (form4) connect(form4, &TForm4::themeChanged, this, [this] { saveSettings(); });
 }
 
 void TForm1::setOpenDialog(std::unique_ptr<OpenDialog> dialog) {
@@ -259,6 +272,14 @@ void TForm1::saveSettings() {
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
   settings.setValue("options/rerunOnSave", Reanalisaraosalvar1->isChecked());
   settings.setValue("recentNetlists", recentNetlists);
+  if (form3) {
+    const QString list = form3->listText();
+    if (list.size() <= maxKeptListCharacters)
+      settings.setValue("plot/tableList", list);
+    else
+      settings.remove("plot/tableList");
+  }
+  if (form4) settings.setValue("options/lightBackground", form4->theme() == GraphTheme::light);
   // QSettings writes a whole new file and renames it over the old one; a failure leaves the old
   // one and is said once, not at every change after it.
   settings.sync();
@@ -394,11 +415,16 @@ RunOptions TForm1::nextRunOptions() const {
   return options;
 }
 
+void TForm1::showNetlistInTitle() {
+  setWindowTitle(QString::fromUtf8("Tranzel — %1").arg(QFileInfo(netlistName).fileName()));
+}
+
 void TForm1::analyse() {
   const RunOptions options = nextRunOptions();
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
+  showNetlistInTitle();
   runSolver = options.solver;
   comparing = false;
   setRunActive(true);
@@ -409,11 +435,29 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   if (refuseDuringRun(command, duringTheWait)) return;
   ComparisonRequest request;
   request.kind = kind;
-  // A column that is no number is refused by the comparison itself, with its line.
-  request.column = form3 ? form3->columnY().trimmed().toInt() : 2;
+  // The variable compared and overlaid, chosen by its name among the netlist's, the first node
+  // voltage no source fixes offered first. A netlist that cannot be read goes to the comparison,
+  // which says why.
+  ComparableVariables variables;
+  if (comparableVariables(QFile::encodeName(netlistName).constData(), variables)) {
+    QStringList names;
+    for (const std::string& name : variables.names) names << QString::fromLocal8Bit(name.c_str());
+    QInputDialog dialog(this);
+    dialog.setObjectName("VariavelComparada");
+    dialog.setWindowTitle(QString::fromUtf8(command));
+    dialog.setLabelText(QString::fromUtf8("Variável comparada e sobreposta no gráfico:"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names.value(variables.preferred));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const int chosen = static_cast<int>(names.indexOf(dialog.textValue()));
+    if (chosen < 0) return;
+    request.column = chosen + 2;  // its table column
+  }
   const RunOptions options = nextRunOptions();
   rerunQueued = false;
   if (!runs->startComparison(netlistName, request, options)) return;
+  showNetlistInTitle();
   comparing = true;
   setRunActive(true);
 }
@@ -476,6 +520,8 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   if (!comparing && program.run.computedPoints > 0) {
     lastRun = inspectedRunOf(program, runSolver, givenTexts);
     Mostrarsistema1->setEnabled(true);
+    // The table the run wrote is the one to plot next.
+    if (form3) form3->tableWritten(tablePath);
   }
   // The graph follows the table it shows: the same list plotted again, the view kept.
   if (success && form3 && form3->showsTable(QFile::encodeName(tablePath).toStdString()))

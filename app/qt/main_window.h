@@ -2,7 +2,7 @@
 // of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
 // solver or, checked in Opções, the sparse one), stops a run, compares the integration methods or
 // steps on it, shows the system of equations of the last run, the plotter and the instructions,
-// and ends the program. A dropped .net file is
+// and ends the program. Its title names the netlist open. A dropped .net file is
 // opened and analysed as Abrir would. Runs go on a thread of their own, so that the windows stay
 // responsive; what they log reaches Memo1 as they log it.
 #pragma once
@@ -88,6 +88,8 @@ class TForm1 : public QMainWindow {
   RunOptions nextRunOptions() const;
   // Analyses the current netlist on the run thread.
   void analyse();
+  // The window's title names the current netlist: "Tranzel — rc.net".
+  void showNetlistInTitle();
   // Runs the current netlist's comparison of kind on the run thread, following the table
   // selection's Coluna Y.
   void compare(ComparisonKind kind, const char* command, const char* duringTheWait);

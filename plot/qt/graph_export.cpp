@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
 
 #include "base/file_replace.h"
 #include "plot/graph_painter.h"
@@ -24,13 +26,20 @@ bool graphFileFormatOf(const QString& fileName, GraphFileFormat* format) {
   return true;
 }
 
-QImage graphPicture(const PlotState& plot, const GraphState& graph, bool cbAuto, int width,
-                    int height) {
+int pictureFontPixels(int width, int height) {
+  const double scale = std::min(static_cast<double>(width) / windowPictureWidth,
+                                static_cast<double>(height) / windowPictureHeight);
+  const int font = QImageCanvas::graphFont().pixelSize();
+  return scale > 1 ? static_cast<int>(std::lround(font * scale)) : font;
+}
+
+QImage graphPicture(const PlotState& plot, const GraphState& graph, const PictureOptions& options) {
   GraphState scratch = graph;
   scratch.dragActive = false;
-  QImage image(width, height, QImage::Format_RGB32);
+  QImage image(options.width, options.height, QImage::Format_RGB32);
   QImageCanvas canvas(image);
-  PaintBox1Paint(plot, scratch, canvas, cbAuto);
+  canvas.setFontPixelSize(pictureFontPixels(options.width, options.height));
+  PaintBox1Paint(plot, scratch, canvas, options.cbAuto, options.theme);
   return image;
 }
 
@@ -61,11 +70,12 @@ bool writePngFile(const QString& fileName, const QImage& picture, QString* reaso
 }
 
 bool writeGraphFile(const QString& fileName, GraphFileFormat format, const PlotState& plot,
-                    const GraphState& graph, bool cbAuto, int width, int height, CsvDialect dialect,
+                    const GraphState& graph, const PictureOptions& options, CsvDialect dialect,
                     QString* reason) {
+  const int width = options.width, height = options.height;
   switch (format) {
     case GraphFileFormat::png:
-      return writePngFile(fileName, graphPicture(plot, graph, cbAuto, width, height), reason);
+      return writePngFile(fileName, graphPicture(plot, graph, options), reason);
     case GraphFileFormat::svg: {
       // Painted into memory first: the file is written only once the whole picture is there.
       QByteArray bytes;
@@ -83,7 +93,8 @@ bool writeGraphFile(const QString& fileName, GraphFileFormat format, const PlotS
       GraphState scratch = graph;
       scratch.dragActive = false;
       SvgCanvas canvas(painter, width, height);
-      PaintBox1Paint(plot, scratch, canvas, cbAuto);
+      canvas.setFontPixelSize(pictureFontPixels(width, height));
+      PaintBox1Paint(plot, scratch, canvas, options.cbAuto, options.theme);
       if (!painter.end()) return failed(reason, "a imagem não pôde ser desenhada");
       return writeBytes(fileName, bytes, reason);
     }

@@ -3,16 +3,23 @@
 // mouse handlers, and a paint event only shows the image.
 #include "plot/qt/graph_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
@@ -86,6 +93,19 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   setFocusPolicy(Qt::StrongFocus);
   setFont(QImageCanvas::graphFont());
 
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  Opes1 = MainMenu1->addMenu(QString::fromUtf8("Opções"));
+  Opes1->setObjectName("Opes1");
+  Fundoclaro1 = Opes1->addAction(QString::fromUtf8("Fundo claro"));
+  Fundoclaro1->setObjectName("Fundoclaro1");
+  Fundoclaro1->setCheckable(true);
+  connect(Fundoclaro1, &QAction::toggled, this, [this] {
+    measurements->setTheme(theme());
+    invalidateGraph();
+    emit themeChanged();
+  });
+
   PaintBox1 = new PaintBox(this, this);
   PaintBox1->setObjectName("PaintBox1");
   StatusBar1 = new QStatusBar(this);
@@ -122,6 +142,14 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   };
   SaveDialog1 = saveDialog("SaveDialog1", "Salvar imagem", {imagePngFilter, imageSvgFilter}, "png");
   SaveDialog1->selectFile("grafico.png");
+  // The picture's size, below the dialog's own rows: the window's, or twice it for print.
+  TamanhoImagem = new QComboBox(SaveDialog1);
+  TamanhoImagem->setObjectName("TamanhoImagem");
+  if (auto* grid = qobject_cast<QGridLayout*>(SaveDialog1->layout())) {
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(QString::fromUtf8("Tamanho:"), SaveDialog1), row, 0);
+    grid->addWidget(TamanhoImagem, row, 1);
+  }
   SaveDialog2 =
       saveDialog("SaveDialog2", "Exportar dados", {csvPointFilter, csvCommaFilter}, "csv");
   SaveDialog2->selectFile("curvas.csv");
@@ -131,12 +159,32 @@ TForm4::TForm4(PlotState& plot, GraphState& graph, TForm3* tableSelection, QWidg
   });
   measurements = std::make_unique<MeasurementsWindow>(plot, graph);
 
-  // A 696 × 480 window: its paint area, 688 × 427 at first, fills the client area above the
-  // status bar.
+  // A 696 × 480 window and its menu bar: its paint area, 688 × 427 at first, fills the client
+  // area between the menu bar and the status bar.
   const QSize client = clientSizeFor(696, 480);
-  resize(client);
-  PaintBox1->setGeometry(0, 0, client.width(), client.height() - statusBarHeight);
-  StatusBar1->setGeometry(0, client.height() - statusBarHeight, client.width(), statusBarHeight);
+  resize(client.width(), client.height() + MainMenu1->sizeHint().height());
+  layOut();
+}
+
+void TForm4::layOut() {
+  const int menuHeight = MainMenu1->sizeHint().height();
+  MainMenu1->setGeometry(0, 0, width(), menuHeight);
+  const int paintHeight = std::max(0, height() - menuHeight - statusBarHeight);
+  PaintBox1->setGeometry(0, menuHeight, width(), paintHeight);
+  StatusBar1->setGeometry(0, menuHeight + paintHeight, width(), statusBarHeight);
+}
+
+GraphTheme TForm4::theme() const {
+  return Fundoclaro1->isChecked() ? GraphTheme::light : GraphTheme::dark;
+}
+
+void TForm4::setLightTheme(bool light) {
+  Fundoclaro1->setChecked(light);
+}
+
+void TForm4::setFileFolder(const QString& folder) {
+  SaveDialog1->setDirectory(folder);
+  SaveDialog2->setDirectory(folder);
 }
 
 TForm4::~TForm4() = default;
@@ -159,6 +207,16 @@ void TForm4::openMeasurements() {
 }
 
 void TForm4::saveImage() {
+  // The sizes offered follow the window's.
+  const QSize window = graphImage().size();
+  const int chosenSize = std::max(0, TamanhoImagem->currentIndex());
+  TamanhoImagem->clear();
+  TamanhoImagem->addItem(
+      QString::fromUtf8("%1 × %2 (a janela)").arg(window.width()).arg(window.height()), window);
+  TamanhoImagem->addItem(
+      QString::fromUtf8("%1 × %2 (2×)").arg(2 * window.width()).arg(2 * window.height()),
+      2 * window);
+  TamanhoImagem->setCurrentIndex(std::min(chosenSize, 1));
   if (SaveDialog1->exec() != QDialog::Accepted) return;
   const QStringList chosen = SaveDialog1->selectedFiles();
   if (chosen.isEmpty()) return;
@@ -169,12 +227,14 @@ void TForm4::saveImage() {
     name += svg ? ".svg" : ".png";
     format = svg ? GraphFileFormat::svg : GraphFileFormat::png;
   }
+  const QSize size = TamanhoImagem->currentData().toSize();
   const QImage& picture = graphImage();
   QString reason;
-  const bool saved = format == GraphFileFormat::png
+  const bool saved = format == GraphFileFormat::png && size == picture.size()
                          ? writePngFile(name, picture, &reason)
-                         : writeGraphFile(name, format, plot, graph, cbAuto(), picture.width(),
-                                          picture.height(), CsvDialect::decimalPoint, &reason);
+                         : writeGraphFile(name, format, plot, graph,
+                                          {cbAuto(), theme(), size.width(), size.height()},
+                                          CsvDialect::decimalPoint, &reason);
   tellSaved(saved, "Imagem salva em %1", name, reason);
 }
 
@@ -194,8 +254,8 @@ void TForm4::exportData() {
                                  ? CsvDialect::decimalComma
                                  : CsvDialect::decimalPoint;
   QString reason;
-  const bool saved =
-      writeGraphFile(name, GraphFileFormat::csv, plot, graph, cbAuto(), 0, 0, dialect, &reason);
+  const bool saved = writeGraphFile(name, GraphFileFormat::csv, plot, graph, {cbAuto(), theme()},
+                                    dialect, &reason);
   tellSaved(saved, "Dados exportados em %1", name, reason);
 }
 
@@ -210,9 +270,7 @@ void TForm4::refreshMeasurements() {
 
 void TForm4::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int paintHeight = height() > statusBarHeight ? height() - statusBarHeight : 0;
-  PaintBox1->setGeometry(0, 0, width(), paintHeight);
-  StatusBar1->setGeometry(0, paintHeight, width(), statusBarHeight);
+  layOut();
 }
 
 void TForm4::showGraph() {
@@ -254,7 +312,7 @@ void TForm4::ensurePainted() {
     dirty = true;
   }
   if (!dirty) return;
-  PaintBox1Paint(plot, graph, imageCanvas, cbAuto());
+  PaintBox1Paint(plot, graph, imageCanvas, cbAuto(), theme());
   dirty = false;
   // Whatever made the graph out of date (the view, the cursors, the hidden curves) may change the
   // measurements.

@@ -1,6 +1,7 @@
-// Form4, the graph window of the plotter: PaintBox1 shows a backing image that the graph paint
-// and the zoom outline draw into; StatusBar1 holds the read-out and, at its right, the buttons of
-// the Medidas window and of the export. Keys go to the window.
+// Form4, the graph window of the plotter: its menu Opções holds Fundo claro, the light theme;
+// PaintBox1 shows a backing image that the graph paint and the zoom outline draw into; StatusBar1
+// holds the read-out and, at its right, the buttons of the Medidas window and of the export. Keys
+// go to the window.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "plot/graph_theme.h"
 #include "plot/navigation.h"
 #include "plot/qt/qimage_canvas.h"
 
@@ -15,6 +17,10 @@ struct GraphState;
 struct PlotState;
 class TForm3;
 class TForm4;
+class QAction;
+class QComboBox;
+class QMenu;
+class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class QFileDialog;
@@ -58,8 +64,9 @@ class TForm4 : public QWidget, private GraphView {
   void invalidateGraph();
   // The picture PaintBox1 shows, painted up to date.
   const QImage& graphImage();
-  // Salvar imagem...: the graph as a PNG picture of the window's pixels, or as SVG, painted by
-  // the same painter at the same size; the file dialog's choice or the name's extension decides.
+  // Salvar imagem...: the graph as a PNG picture or as SVG (the file dialog's choice or the
+  // name's extension decides), at the size the dialog's Tamanho gives: the window's (a PNG of
+  // the window's own pixels) or twice it.
   void saveImage();
   // Exportar dados...: the visible curves as CSV, in the dialect the dialog's filter chooses.
   void exportData();
@@ -70,6 +77,15 @@ class TForm4 : public QWidget, private GraphView {
   // Whether the window is shown with curves (hidden ones included) read from the table file
   // path, whichever name the list gave that file.
   bool showsTable(const std::string& path) const;
+  // The theme the graph is painted in: Fundo claro checked, the light one.
+  GraphTheme theme() const;
+  void setLightTheme(bool light);
+  // The folder the save and export dialogs open in (the netlist's).
+  void setFileFolder(const QString& folder);
+
+ signals:
+  // Fundo claro changed: the choice to remember.
+  void themeChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -98,12 +114,19 @@ class TForm4 : public QWidget, private GraphView {
   PlotState& plot;
   GraphState& graph;
   TForm3* tableSelection;
+  // Places the menu bar, the paint area and the status bar in the client area.
+  void layOut();
+
+  QMenuBar* MainMenu1;
+  QMenu* Opes1;
+  QAction* Fundoclaro1;  // checked: the light theme
   PaintBox* PaintBox1;
   QStatusBar* StatusBar1;
   QToolButton* BotaoMedidas;
   QToolButton* BotaoSalvarImagem;
   QToolButton* BotaoExportarDados;
   QFileDialog* SaveDialog1;  // Salvar imagem...
+  QComboBox* TamanhoImagem;  // the picture's size, in SaveDialog1
   QFileDialog* SaveDialog2;  // Exportar dados...
   std::unique_ptr<MeasurementsWindow> measurements;
   bool measurementsPlaced = false;  // the Medidas window was put below the graph once

@@ -96,6 +96,14 @@ int PainterCanvas::textWidth(const char* text) {
   return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text));
 }
 
+int PainterCanvas::textHeight() {
+  return QFontMetrics(font).height();
+}
+
+void PainterCanvas::setFontPixelSize(int pixels) {
+  font.setPixelSize(pixels);
+}
+
 void QImageCanvas::polyline(const PixelPoint* points, int count) {
   const QImage::Format format = image.format();
   const bool directPixels = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||

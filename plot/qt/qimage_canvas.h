@@ -29,9 +29,13 @@ class PainterCanvas : public Canvas {
   void polyline(const PixelPoint* points, int count) override;
   void textOut(int x, int y, const char* text) override;
   int textWidth(const char* text) override;
+  int textHeight() override;
 
   // The font of the graph's texts and of the plotter's windows, 11 pixels high.
   static QFont graphFont();
+  // The texts' font at another height: a picture larger than the window's keeps its texts in
+  // proportion.
+  void setFontPixelSize(int pixels);
 
  protected:
   // Runs draw with a painter on the surface, in its initial state.
@@ -84,8 +88,7 @@ class SvgCanvas : public PainterCanvas {
  public:
   // Draws through painter, active on an SVG generator of width × height pixels for the canvas's
   // lifetime. The exclusive-or mode is not available there: lines draw in copy mode.
-  SvgCanvas(QPainter& painter, int width, int height)
-      : painter(painter), w(width), h(height) {}
+  SvgCanvas(QPainter& painter, int width, int height) : painter(painter), w(width), h(height) {}
   int width() const override { return w; }
   int height() const override { return h; }
   // Texts are written as XML 1.0 allows: a control character (tab and line ends aside) or a

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,7 @@ QLineEdit* TForm3::makeEdit(const char* name, const char* contents, int left, in
 
 void TForm3::setGraphWindow(TForm4* window) {
   graphWindow = window;
+  if (graphWindow && !folder.isEmpty()) graphWindow->setFileFolder(folder);
 }
 
 bool TForm3::autoScale() const {
@@ -126,6 +128,31 @@ void TForm3::setTableFolder(const QString& newFolder) {
   // folder the user goes to until the table folder changes again.
   OpenDialog1->setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
   OpenDialog1->selectFile("teste.tab");
+  if (graphWindow) graphWindow->setFileFolder(folder.isEmpty() ? QDir::currentPath() : folder);
+}
+
+void TForm3::tableWritten(const QString& path) {
+  const QFileInfo table(path);
+  OpenDialog1->setDirectory(table.absolutePath());
+  OpenDialog1->selectFile(table.fileName());
+  for (const std::string& line : listLinesOf(Memo1->toPlainText().toStdString())) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line[0] != '*') return;  // the list names a table
+  }
+  // Named as Plotar will open it: from the table folder, or, without one, as the run wrote it.
+  const bool inFolder = !folder.isEmpty() && QDir(folder) == QDir(table.absolutePath());
+  const QString name = inFolder          ? table.fileName()
+                       : folder.isEmpty() ? path
+                                          : table.absoluteFilePath();
+  Memo1->appendPlainText(name + ' ' + Ecolx->text() + ' ' + Ecoly->text());
+}
+
+QString TForm3::listText() const {
+  return Memo1->toPlainText();
+}
+
+void TForm3::setListText(const QString& text) {
+  Memo1->setPlainText(text);
 }
 
 bool TForm3::showsTable(const std::string& path) const {
@@ -139,10 +166,6 @@ void TForm3::Button1Click() {
   Memo1->appendPlainText(chosen.first() + ' ' + Ecolx->text() + ' ' + Ecoly->text());
 }
 
-QString TForm3::columnY() const {
-  return Ecoly->text();
-}
-
 void TForm3::plotInstead(const QStringList& lines) {
   QTextCursor cursor(Memo1->document());
   cursor.beginEditBlock();
@@ -154,6 +177,7 @@ void TForm3::plotInstead(const QStringList& lines) {
 
 void TForm3::Button2Click() {
   const bool show = runPlotar();
+  emit listPlotted();
   if (!graphWindow) return;
   if (show)
     graphWindow->showGraph();

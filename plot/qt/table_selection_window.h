@@ -1,5 +1,6 @@
 // Form3, the table-selection window of the plotter: the table list, the column numbers for the
-// next "Procurar...", the two scale check boxes, the four scale edits and "Plotar".
+// next "Procurar...", the two scale check boxes, the four scale edits and "Plotar". After a run
+// it suggests the run's table, in Procurar... and in a list that names none.
 #pragma once
 
 #include <QString>
@@ -28,22 +29,32 @@ class TForm3 : public QWidget {
   // The live state of CBauto: each curve on its own scales.
   bool autoScale() const;
   // The folder in which Plotar opens the relative table names of the list, and in which
-  // Procurar... opens its dialog; empty (at start): the current folder. The process's current
-  // folder is never changed.
+  // Procurar... and the graph window's save dialogs open; empty (at start): the current folder.
+  // The process's current folder is never changed.
   void setTableFolder(const QString& folder);
   const QString& tableFolder() const { return folder; }
   // Whether the graph window is shown with curves read from the table file path.
   bool showsTable(const std::string& path) const;
-  // The text of Coluna Y, the column a comparison of runs follows.
-  QString columnY() const;
   // Puts lines in place of the whole list, as one edit that Ctrl+Z undoes, and plots them as
   // Plotar does.
   void plotInstead(const QStringList& lines);
+  // After a run wrote the table at path: Procurar... suggests it, and a list with no request
+  // (comments and blank lines only) gets the line "<table> <Coluna X> <Coluna Y>", the table
+  // named as Plotar opens it: relative to the table folder when it lies there, as the run named
+  // it when there is no table folder, else by its absolute path.
+  void tableWritten(const QString& path);
+  // The list's text, as the settings keep it between starts.
+  QString listText() const;
+  void setListText(const QString& text);
   // Plotar again with the list as it stands, keeping the graph's view (the plotted window, its
   // history and the hidden curves) unless the new curves lie wholly outside it; then the view
   // that Plotar chooses. The graph window is repainted where it stands, neither shown nor brought
   // forward. Returns whether curves were loaded.
   bool replotKeepingView();
+
+ signals:
+  // Plotar ran over the list: the list to remember.
+  void listPlotted();
 
  private slots:
   void Button1Click();  // Procurar...

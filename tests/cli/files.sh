@@ -72,8 +72,19 @@ check "comparação com tabela que falhou sai com 1" 1 "$status"
 grep -qx 'Não foi possível criar a tabela de resultados comp_FE.tab' out ||
   fail "comparação: a tabela que falhou não foi dita"
 check "comparação: a lista sem a tabela que falhou" \
-  "$(printf '* Nome do arquivo  Coluna X  Coluna Y\ncomp_BE.tab 1 2\ncomp_TRAP.tab 1 2\ncomp_GEAR.tab 1 2')" \
+  "$(printf '* Nome do arquivo  Coluna X  Coluna Y\ncomp_BE.tab 1 3\ncomp_TRAP.tab 1 3\ncomp_GEAR.tab 1 3\ncomp_ref.tab 1 3')" \
   "$(cat comp_comparacao.txt)"
+
+# Two netlists of one first name keep tables of their own, and so do their comparisons.
+cp "$TRANZEL_SOURCE/examples/rlc_trap.net" aula3.rc.net
+cp "$TRANZEL_SOURCE/examples/lc_tank.net" aula3.rlc.net
+"$batch" aula3.rc.net > out && "$batch" aula3.rlc.net > out2 ||
+  fail "aula3.rc.net e aula3.rlc.net não rodaram"
+check "aula3.rc.net: a tabela" "Terminado com sucesso. Resultados salvos em aula3.rc.tab." "$(tail -n 1 out)"
+check "aula3.rlc.net: a tabela" "Terminado com sucesso. Resultados salvos em aula3.rlc.tab." "$(tail -n 1 out2)"
+check "aula3.rc.tab ficou" "t ent a b jV1 jL1 " "$(head -n 1 aula3.rc.tab)"
+"$batch" --comparar-passos aula3.rc.net > out || fail "comparação de aula3.rc.net"
+[ -s aula3.rc_h1.tab ] && [ -s aula3.rc_comparacao.txt ] || fail "comparação de aula3.rc.net: $(echo aula3*)"
 
 # Standard output that cannot take the log: exit 1, said on standard error.
 if [ -w /dev/full ]; then

@@ -37,6 +37,12 @@ out=$("$plot" --auto --escalas -2 zz 1e-3 "" --size 320x200 rc.lst small.png 2>/
   fail "--escalas: status $?"
 [ "$(tail -n 1 <<<"$out")" = "Escalas: -2 zz 1e-3 " ] || fail "--escalas: $out"
 [ "$(png_size small.png)" = "320x200" ] || fail "--size: $(png_size small.png)"
+# --tamanho, the option's name now, and --claro: a report's picture on white.
+"$plot" --tamanho 1200x800 --claro rc.lst claro.png >/dev/null 2>&1 || fail "--claro: status $?"
+[ "$(png_size claro.png)" = "1200x800" ] || fail "--tamanho: $(png_size claro.png)"
+"$plot" --claro rc.lst claro.svg >/dev/null 2>&1 || fail "--claro svg: status $?"
+grep -q 'fill="#ffffff"' claro.svg || fail "--claro: o SVG não tem fundo branco"
+grep -q '>t (s)<' claro.svg || fail "--claro: o SVG não tem o título do eixo X"
 
 # A list's relative names are read from its own folder, whatever the current one.
 mkdir -p sub/deeper
@@ -59,6 +65,7 @@ grep -qx 'Arquivo 1 não encontrado: nada.tab' <<<"$out" || fail "tabela ausente
 [ -s missing.png ] || fail "tabela ausente: sem PNG"
 
 for arguments in "" "rc.lst" "--size 0x10 rc.lst a.png" "--size 10 rc.lst a.png" \
+  "--tamanho 10001x10 rc.lst a.png" "--tamanho rc.lst a.png" \
   "--escalas 1 2 3" "--cor rc.lst a.png" "rc.lst a.png b.png" "semlista.lst a.png" \
   "rc.lst a.txt" "--ocultar 21 rc.lst a.png" "--cursores 1 x rc.lst a.png"; do
   status=0

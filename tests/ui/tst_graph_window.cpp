@@ -1,22 +1,30 @@
-// Form4, the graph window: the pixels of the painted graph (black field, axes, grid, curve
-// colours, labels, no clipping), the keys, the zoom drag with its exclusive-or outline, the
-// status-bar read-out and the size of the paint area.
+// Form4, the graph window: the pixels of the painted graph (black or white field, axes, grid,
+// curve colours, labels, curves clipped to the plot area), the light theme of its menu, the keys,
+// the zoom drag with its exclusive-or outline, the status-bar read-out, the size of the paint
+// area, the Medidas window and the files it saves.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QTemporaryDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -66,6 +74,7 @@ QImage render(Program& program, bool cbAuto = false, int width = 688, int height
 }
 
 int countColour(const QImage& image, QRect area, unsigned color) {
+  area &= image.rect();
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) == rgb(color);
@@ -74,6 +83,7 @@ int countColour(const QImage& image, QRect area, unsigned color) {
 
 // Text may be antialiased: any pixel that is not black.
 int countLit(const QImage& image, QRect area) {
+  area &= image.rect();
   return area.width() * area.height() - countColour(image, area, 0x000000);
 }
 
@@ -89,12 +99,51 @@ int brightest(const QImage& image, QRect area) {
   return most;
 }
 
-// Columns of the plot area's inside (rows 11..408) that hold grid grey.
-QList<int> greyColumns(const QImage& image) {
+// The plot area of the last paint, its edges included, and its inside.
+QRect plotArea(const Program& program) {
+  const PixelBox& b = program.graph.plotBox;
+  return QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
+}
+
+QRect insideOf(const Program& program) {
+  return plotArea(program).adjusted(1, 1, -1, -1);
+}
+
+// The pixel of a value of the shared scale.
+QPoint pixelAt(const Program& program, double x, double y) {
+  const PixelTransform& t = program.graph.transforms[1];
+  return QPoint(toPixelX(t, x), toPixelY(t, y));
+}
+
+QRect legendLine(const Program& program, int k) {
+  const PixelBox& b = program.graph.legendBoxes[k];
+  return QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
+}
+
+// Columns of the plot area's inside that hold grid grey.
+QList<int> greyColumns(const QImage& image, const Program& program) {
+  const QRect inside = insideOf(program);
   QList<int> columns;
-  for (int x = 76; x < 678; ++x)
-    if (countColour(image, QRect(x, 11, 1, 398), 0x808080) > 50) columns << x;
+  for (int x = inside.left(); x <= inside.right(); ++x)
+    if (countColour(image, QRect(x, inside.top(), 1, inside.height()), 0x808080) > 50) columns << x;
   return columns;
+}
+
+// Rows of the plot area's inside that hold grid grey.
+int greyRows(const QImage& image, const Program& program) {
+  const QRect inside = insideOf(program);
+  int rows = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    rows += countColour(image, QRect(inside.left(), y, inside.width(), 1), 0x808080) > 50;
+  return rows;
+}
+
+// The status bar's read-out of pixel (x, y), as the navigation words it.
+QString readOut(const Program& program, int x, int y) {
+  const PixelTransform& t = program.graph.transforms[1];
+  char text[80];
+  snprintf(text, sizeof text, "X=%g Y=%g", (x - t.xOffset) / t.xScale, (y - t.yOffset) / t.yScale);
+  return text;
 }
 
 }  // namespace
@@ -113,33 +162,44 @@ class TestGraphWindow : public QObject {
   void axesAndCurveInExactColours() {
     auto program = diagonals(1, {0, 1, 0, 1});
     QImage image = render(*program);
+    const QRect a = plotArea(*program);
     // The two axes, and no frame on the top and right edges.
-    QCOMPARE(countColour(image, QRect(75, 409, 604, 1), 0xFFFFFF), 604);
-    QCOMPARE(countColour(image, QRect(75, 10, 1, 400), 0xFFFFFF), 400);
-    QCOMPARE(image.pixel(400, 10), rgb(0x000000));
-    QCOMPARE(image.pixel(678, 200), rgb(0x000000));
+    QCOMPARE(countColour(image, QRect(a.left(), a.bottom(), a.width(), 1), 0xFFFFFF), a.width());
+    QCOMPARE(countColour(image, QRect(a.left(), a.top(), 1, a.height()), 0xFFFFFF), a.height());
+    QCOMPARE(image.pixel(a.center().x() + 7, a.top()), rgb(0x000000));
+    QCOMPARE(image.pixel(a.right(), a.center().y() + 7), rgb(0x000000));
     // The diagonal is a one-pixel line of pure white; the field around it is black.
-    QCOMPARE(countColour(image, QRect(377, 200, 1, 20), 0xFFFFFF), 1);
-    QCOMPARE(image.pixel(600, 400), rgb(0x000000));
-    QCOMPARE(image.pixel(687, 0), rgb(0x000000));
+    const QPoint middle = pixelAt(*program, 0.55, 0.55);
+    QCOMPARE(countColour(image, QRect(middle.x(), middle.y() - 10, 1, 20), 0xFFFFFF), 1);
+    QCOMPARE(image.pixel(a.right() - 20, a.bottom() - 10), rgb(0x000000));
+    // Labels below and left of the area, the legend to its right.
+    QVERIFY(countLit(image, QRect(a.left() - 10, a.bottom() + 2, 20, 14)) > 0);  // "0"
+    QVERIFY(countLit(image, QRect(0, a.top() - 8, a.left() - 2, 16)) > 0);       // "1"
+    QVERIFY(a.right() < legendLine(*program, 1).left());
+    QVERIFY(countLit(image, legendLine(*program, 1)) > 20);
   }
 
+  // A grid line at each label inside the area, at 1-2-5 steps.
   void gridColumns_data() {
     QTest::addColumn<double>("xMin");
     QTest::addColumn<double>("xMax");
-    QTest::addColumn<QList<int>>("columns");
-    QTest::newRow("0..35: 10, 20, 30") << 0.0 << 35.0 << QList<int>{247, 420, 592};
-    QTest::newRow("0..1: none") << 0.0 << 1.0 << QList<int>{};
-    QTest::newRow("reversed: none") << 1.0 << 0.0 << QList<int>{};
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("0..35: every 5") << 0.0 << 35.0 << QList<double>{5, 10, 15, 20, 25, 30};
+    QTest::newRow("0..1: every 0.2") << 0.0 << 1.0 << QList<double>{0.2, 0.4, 0.6, 0.8};
+    QTest::newRow("reversed") << 1.0 << 0.0 << QList<double>{0.8, 0.6, 0.4, 0.2};
+    QTest::newRow("0..5m: every 1m") << 0.0 << 5e-3 << QList<double>{1e-3, 2e-3, 3e-3, 4e-3};
   }
 
   void gridColumns() {
     QFETCH(double, xMin);
     QFETCH(double, xMax);
-    QFETCH(QList<int>, columns);
+    QFETCH(QList<double>, values);
     auto program = diagonals(1, {xMin, xMax, 0, 1});
     program->plot.curves[1].pointCount = 0;  // the grid alone
-    QCOMPARE(greyColumns(render(*program)), columns);
+    const QImage image = render(*program);
+    QList<int> columns;
+    for (double v : values) columns << pixelAt(*program, v, 0).x();
+    QCOMPARE(greyColumns(image, *program), columns);
   }
 
   void curveColours() {
@@ -158,16 +218,22 @@ class TestGraphWindow : public QObject {
       QCOMPARE(image.pixel(400, toPixelY(program->graph.transforms[k], k)), rgb(expected[k]));
   }
 
-  void ownScalesLeaveOutLabelsAndGrid() {
+  // Each curve on its own scales: no Y labels nor Y grid (the legend gives the ranges); the X
+  // axis keeps its labels and grid while the curves share their X range.
+  void ownScalesLeaveOutTheYLabelsAndGrid() {
     auto program = diagonals(1, {0, 35, -1, 1});
     QImage shared = render(*program);
-    QVERIFY(countLit(shared, QRect(75, 410, 30, 17)) > 0);  // the label "0"
-    QVERIFY(!greyColumns(shared).isEmpty());
+    QRect a = plotArea(*program);
+    QVERIFY(countLit(shared, QRect(0, a.top(), a.left() - 2, a.height())) > 0);  // Y labels
+    QVERIFY(greyRows(shared, *program) > 0);
 
     QImage own = render(*program, true);
-    QCOMPARE(countColour(own, QRect(75, 410, 613, 17), 0x000000), 613 * 17);
-    QCOMPARE(countColour(own, QRect(0, 0, 75, 20), 0x000000), 75 * 20);
-    QCOMPARE(countColour(own, QRect(76, 11, 602, 398), 0x808080), 0);
+    a = plotArea(*program);
+    QCOMPARE(countColour(own, QRect(0, a.top(), a.left() - 2, a.height() - 8), 0x000000),
+             (a.left() - 2) * (a.height() - 8));
+    QCOMPARE(greyRows(own, *program), 0);
+    QVERIFY(!greyColumns(own, *program).isEmpty());
+    QVERIFY(countLit(own, QRect(a.left(), a.bottom() + 2, 20, 14)) > 0);  // the X label "0"
   }
 
   void windowStartsAtItsSizeAndFollowsResizing() {
@@ -182,12 +248,46 @@ class TestGraphWindow : public QObject {
     QVERIFY(paintBox->hasMouseTracking());
     QCOMPARE(form.findChild<QStatusBar*>("StatusBar1")->height(), 19);
     QCOMPARE(form.graphImage().size(), QSize(688, 427));
+    // The menu bar above the paint area: Opções, with Fundo claro unchecked.
+    auto* menu = form.findChild<QMenuBar*>("MainMenu1");
+    QVERIFY(menu && menu->isVisible());
+    QCOMPARE(paintBox->y(), menu->height());
+    QCOMPARE(form.findChild<QMenu*>("Opes1")->title(), QString::fromUtf8("Opções"));
+    QAction* light = form.findChild<QAction*>("Fundoclaro1");
+    QCOMPARE(light->text(), QString("Fundo claro"));
+    QVERIFY(light->isCheckable() && !light->isChecked());
 
-    form.resize(900, 519);
+    form.resize(900, 519 + menu->height());
     QTRY_COMPARE(paintBox->size(), QSize(900, 500));
     const QImage& image = form.graphImage();
     QCOMPARE(image.size(), QSize(900, 500));
-    QCOMPARE(countColour(image, QRect(75, 482, 816, 1), 0xFFFFFF), 816);  // bottom = H - 18
+    const QRect a = plotArea(*program);
+    QCOMPARE(a.bottom(), 500 - 9 - 2 * QFontMetrics(QImageCanvas::graphFont()).height());
+    QCOMPARE(countColour(image, QRect(a.left(), a.bottom(), a.width(), 1), 0xFFFFFF), a.width());
+  }
+
+  // Fundo claro: the graph on white, in the light theme's colours, and said to whoever keeps it.
+  void lightThemeFromTheMenu() {
+    auto program = diagonals(2, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy changed(&form, &TForm4::themeChanged);
+    form.findChild<QAction*>("Fundoclaro1")->trigger();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(form.theme(), GraphTheme::light);
+    const QImage& image = form.graphImage();
+    const QRect a = plotArea(*program);
+    QCOMPARE(image.pixel(a.right() - 20, a.bottom() - 10), rgb(0xFFFFFF));
+    // The axis, but where the curves start on it.
+    QVERIFY(countColour(image, QRect(a.left(), a.bottom(), a.width(), 1), 0x000000) >=
+            a.width() - 1);
+    const GraphPalette& light = graphPalette(GraphTheme::light);
+    QVERIFY(countColour(image, insideOf(*program), light.curves[2]) > 300);
+    QCOMPARE(countColour(image, image.rect(), 0xFFFF00), 0);  // no dark-theme yellow
+    form.setLightTheme(false);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(form.graphImage().pixel(a.right() - 20, a.bottom() - 10), rgb(0x000000));
   }
 
   void keysRepaintAtOnce() {
@@ -227,25 +327,38 @@ class TestGraphWindow : public QObject {
     QCOMPARE(form.graphImage(), before);
     QCOMPARE(program->plot.plotWindow.xMax, 1.0);
     QVERIFY(form.findChild<QStatusBar*>("StatusBar1")->currentMessage().startsWith("DeltaX="));
+
+    // A click that slips 3 pixels right and down is a click: no zoom into an empty view.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(paintBox, QPoint(303, 203));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(303, 203));
+    QCOMPARE(program->plot.plotWindow.xMax, 1.0);
+    QCOMPARE(form.graphImage(), before);
   }
 
-  void zoomDrawsCurvesOverTheMargins() {
+  // Zoomed in, the curves stop at the plot area's edges: nothing over the labels, the legend
+  // and the margins.
+  void zoomKeepsTheCurvesInsideThePlotArea() {
     auto program = diagonals(2, {0, 1, 0, 1});
     program->plot.curves[1].pointCount = 0;  // only curve 2, in yellow
     TForm4 form(program->plot, program->graph, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
-    const QRect topRightMargin(679, 0, 9, 10);
-    QCOMPARE(countColour(form.graphImage(), topRightMargin, 0xFFFF00), 0);
+    form.graphImage();
 
-    // The middle fifth of both ranges: the diagonal now leaves through the corners.
-    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(196, 170));
-    QTest::mouseMove(paintBox, QPoint(437, 329));
-    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(437, 329));
+    // The middle fifth of both ranges: the diagonal now runs to the area's corners.
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, pixelAt(*program, 0.2, 0.6));
+    QTest::mouseMove(paintBox, pixelAt(*program, 0.6, 0.2));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, pixelAt(*program, 0.6, 0.2));
     const PlotWindow& w = program->plot.plotWindow;
     QVERIFY(w.xMin > 0.19 && w.xMax < 0.61 && w.yMin > 0.19 && w.yMax < 0.61);
-    QVERIFY(countColour(form.graphImage(), topRightMargin, 0xFFFF00) > 0);
+    const QImage& image = form.graphImage();
+    const int inside = countColour(image, plotArea(*program), 0xFFFF00);
+    QVERIFY(inside > 300);
+    const int legend = countColour(image, legendLine(*program, 2), 0xFFFF00);
+    QCOMPARE(countColour(image, image.rect(), 0xFFFF00) - inside - legend, 0);
+    QVERIFY(countLit(image, legendLine(*program, 2)) > 20);
   }
 
   void readOutAndOwnScalesOfTheSelectionWindow() {
@@ -268,12 +381,15 @@ class TestGraphWindow : public QObject {
     form.graphImage();
     QTest::mouseMove(paintBox, QPoint(300, 300));
     QTest::mouseMove(paintBox, QPoint(377, 210));
-    QCOMPARE(status->currentMessage(), QString("X=0.500829 Y=0.498747"));
+    const QString shown = readOut(*program, 377, 210);
+    QCOMPARE(status->currentMessage(), shown);
 
-    // CBauto, read at the next paint: no labels; no zoom and no read-out.
-    QVERIFY(countLit(form.graphImage(), QRect(75, 410, 30, 17)) > 0);
+    // CBauto, read at the next paint: no Y labels; no zoom and no read-out.
+    const QRect a = plotArea(*program);
+    const QRect yLabels(0, a.top(), 8, a.height() - 8);
+    QVERIFY(countLit(form.graphImage(), yLabels) > 0);
     selection.findChild<QCheckBox*>("CBauto")->setChecked(true);
-    QCOMPARE(countLit(form.graphImage(), QRect(75, 410, 30, 17)), 0);
+    QCOMPARE(countLit(form.graphImage(), yLabels), 0);
     const QImage before = form.graphImage().copy();
     QTest::mouseMove(paintBox, QPoint(100, 100));
     QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(200, 100));
@@ -281,7 +397,7 @@ class TestGraphWindow : public QObject {
     QCOMPARE(form.graphImage(), before);
     QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(400, 300));
     QCOMPARE(program->plot.plotWindow.xMax, 1.0);
-    QCOMPARE(status->currentMessage(), QString("X=0.500829 Y=0.498747"));
+    QCOMPARE(status->currentMessage(), shown);
   }
 
   void cursorsInTheirOwnColours() {
@@ -297,25 +413,30 @@ class TestGraphWindow : public QObject {
     QTest::keyClick(&form, '2');
     QVERIFY(program->graph.cursorSet[cursorA] && program->graph.cursorSet[cursorB]);
     const QImage& image = form.graphImage();
+    const QRect a = plotArea(*program);
+    const int lineHeight = QFontMetrics(QImageCanvas::graphFont()).height();
     // Whole lines from the top of the plot area to its bottom, over the curve, with their labels
     // beside them at the top.
-    QCOMPARE(countColour(image, QRect(200, 30, 1, 380), 0xFF8000), 380);
-    QCOMPARE(countColour(image, QRect(500, 30, 1, 380), 0x80C0FF), 380);
-    QCOMPARE(image.pixel(200, 409 - 207), rgb(0xFF8000));  // over the diagonal
-    QVERIFY(countLit(image, QRect(203, 10, 60, 12)) > 20);
-    QVERIFY(countLit(image, QRect(503, 23, 60, 12)) > 20);
-    QCOMPARE(countColour(image, QRect(76, 30, 600, 380), 0xFF8000), 380);
+    auto column = [&](int x) { return QRect(x, a.top(), 1, a.height()); };
+    QCOMPARE(countColour(image, column(200), 0xFF8000), a.height());
+    QCOMPARE(countColour(image, column(500), 0x80C0FF), a.height());
+    const double x =
+        (200 - program->graph.transforms[1].xOffset) / program->graph.transforms[1].xScale;
+    QCOMPARE(image.pixel(pixelAt(*program, x, x)), rgb(0xFF8000));  // over the diagonal
+    QVERIFY(countLit(image, QRect(203, a.top() + 1, 60, 12)) > 20);
+    QVERIFY(countLit(image, QRect(503, a.top() + 1 + lineHeight, 60, 12)) > 20);
+    QCOMPARE(countColour(image, insideOf(*program), 0xFF8000), a.height() - 2);
 
     // Dragged with the left button, then removed with 0.
     QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(202, 100));
     QTest::mouseMove(paintBox, QPoint(300, 100));
     QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(300, 100));
-    QCOMPARE(countColour(form.graphImage(), QRect(300, 30, 1, 380), 0xFF8000), 380);
-    QCOMPARE(countColour(form.graphImage(), QRect(200, 30, 1, 380), 0xFF8000), 0);
+    QCOMPARE(countColour(form.graphImage(), column(300), 0xFF8000), a.height());
+    QCOMPARE(countColour(form.graphImage(), column(200), 0xFF8000), 0);
     QCOMPARE(program->plot.plotWindow.xMax, 1.0);
     QTest::keyClick(&form, '0');
-    QCOMPARE(countColour(form.graphImage(), QRect(76, 11, 600, 398), 0xFF8000), 0);
-    QCOMPARE(countColour(form.graphImage(), QRect(76, 11, 600, 398), 0x80C0FF), 0);
+    QCOMPARE(countColour(form.graphImage(), insideOf(*program), 0xFF8000), 0);
+    QCOMPARE(countColour(form.graphImage(), insideOf(*program), 0x80C0FF), 0);
   }
 
   void aClickOnTheLegendHidesTheCurve() {
@@ -324,17 +445,18 @@ class TestGraphWindow : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* paintBox = form.findChild<QWidget*>("PaintBox1");
-    const QRect field(76, 11, 602, 398), legend2(4, 40, 60, 15);
+    form.graphImage();
+    const QRect field = insideOf(*program), legend2 = legendLine(*program, 2);
     QVERIFY(countColour(form.graphImage(), field, 0xFFFF00) > 300);
     QVERIFY(brightest(form.graphImage(), legend2) > 0xC0);
-    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, legend2.center());
     QVERIFY(program->graph.hidden[2]);
     const QImage& hidden = form.graphImage();
     QCOMPARE(countColour(hidden, field, 0xFFFF00), 0);
     QVERIFY(brightest(hidden, legend2) <= 0x7F);  // dimmed, not gone
     QVERIFY(countLit(hidden, legend2) > 20);
     QVERIFY(countColour(hidden, field, 0xFFFFFF) > 300);  // curve 1 stays
-    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, legend2.center());
     QVERIFY(countColour(form.graphImage(), field, 0xFFFF00) > 300);
   }
 
@@ -343,11 +465,16 @@ class TestGraphWindow : public QObject {
     strcpy(program->plot.curves[1].fileName, "sim/rc_h1.tab");
     strcpy(program->plot.curves[2].fileName, "sim/rc_h2.tab");
     QCOMPARE(legendText(program->plot, 2), std::string("2: t x v (rc_h2.tab)"));
-    const QRect after(45, 40, 29, 15);  // beyond "2: t x v", where the file name goes
-    QVERIFY(countLit(render(*program), after) > 20);
+    // Beyond "2: t x v", where the file name goes.
+    auto beyondTheNames = [&](const QImage& image) {
+      const QRect line = legendLine(*program, 2);
+      const int names = QFontMetrics(QImageCanvas::graphFont()).horizontalAdvance("2: t x v");
+      return countLit(image, QRect(line.left() + names + 4, line.top(), 29, line.height()));
+    };
+    QVERIFY(beyondTheNames(render(*program)) > 20);
     strcpy(program->plot.curves[2].yName, "w");
     QCOMPARE(legendText(program->plot, 2), std::string("2: t x w"));
-    QCOMPARE(countLit(render(*program), after), 0);
+    QCOMPARE(beyondTheNames(render(*program)), 0);
     // The same table twice needs no file name; tables of one name in two folders need theirs.
     strcpy(program->plot.curves[2].yName, "v");
     strcpy(program->plot.curves[2].fileName, "sim/rc_h1.tab");
@@ -414,23 +541,33 @@ class TestGraphWindow : public QObject {
     QCOMPARE(heading->text(), QString::fromUtf8("Na janela visível: x de 0 a 1"));
     QCOMPARE(table->item(0, 6)->text(), QString("0.5"));  // the diagonal's mean
 
-    // Cursors at columns 135 and 437: A = 60/603, B = 362/603.
-    QTest::mouseMove(paintBox, QPoint(135, 300));
+    // A swatch of each curve's colour beside its name.
+    for (int row = 0; row < 2; ++row) {
+      const QImage swatch = table->item(row, 0)->icon().pixmap(12, 12).toImage();
+      QCOMPARE(swatch.pixel(6, 6), rgb(row == 0 ? 0xFFFFFF : 0xFFFF00));
+    }
+
+    // Cursors at x = 0.125 and 0.625.
+    QTest::mouseMove(paintBox, pixelAt(*program, 0.125, 0.5));
     QTest::keyClick(&form, '1');
-    QTest::mouseMove(paintBox, QPoint(437, 300));
+    QTest::mouseMove(paintBox, pixelAt(*program, 0.625, 0.5));
     QTest::keyClick(&form, '2');
     QVERIFY(heading->text().startsWith("Entre A e B"));
-    QCOMPARE(table->item(0, 1)->text(), QString("0.0995025"));
-    QCOMPARE(table->item(0, 3)->text(), QString("0.500829"));  // ΔX
+    const double a = program->graph.cursorX[cursorA], b = program->graph.cursorX[cursorB];
+    QVERIFY(std::fabs(a - 0.125) < 0.003 && std::fabs(b - 0.625) < 0.003);
+    QCOMPARE(table->item(0, 1)->text(), QString::number(a, 'g', 6));
+    QCOMPARE(table->item(0, 3)->text(), QString::number(b - a, 'g', 6));  // ΔX
     // Dragging B moves its column of values with it.
-    QTest::mousePress(paintBox, Qt::LeftButton, {}, QPoint(437, 100));
-    QTest::mouseMove(paintBox, QPoint(678, 100));
-    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, QPoint(678, 100));
+    QTest::mousePress(paintBox, Qt::LeftButton, {}, pixelAt(*program, b, 0.8));
+    QTest::mouseMove(paintBox, pixelAt(*program, 1, 0.8));
+    QTest::mouseRelease(paintBox, Qt::LeftButton, {}, pixelAt(*program, 1, 0.8));
     QCOMPARE(table->item(0, 2)->text(), QString("1"));
 
-    // A hidden curve leaves the table.
-    QTest::mouseClick(paintBox, Qt::LeftButton, {}, QPoint(12, 46));
+    // A hidden curve leaves the table, and the window its row.
+    const int twoRows = medidas.height();
+    QTest::mouseClick(paintBox, Qt::LeftButton, {}, legendLine(*program, 2).center());
     QCOMPARE(table->rowCount(), 1);
+    QVERIFY(medidas.height() <= twoRows);
 
     // The copy button puts the table on the clipboard as tab-separated text.
     QApplication::clipboard()->clear();
@@ -444,6 +581,29 @@ class TestGraphWindow : public QObject {
     medidas.close();
     QTest::mouseClick(form.findChild<QToolButton*>("BotaoMedidas"), Qt::LeftButton);
     QVERIFY(medidas.isVisible());
+    medidas.close();
+  }
+
+  // Sized to its curves: twenty rows without scrolling on a screen of 1000 pixels, and a window
+  // that grows when Plotar brings more curves.
+  void medidasShowsEveryCurveWithoutScrolling() {
+    auto program = diagonals(3, {0, 1, 0, 1});
+    TForm4 form(program->plot, program->graph, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, 'm');
+    MeasurementsWindow& medidas = form.measurementsWindow();
+    auto* table = medidas.findChild<QTableWidget*>("Tabela");
+    QCOMPARE(table->rowCount(), 3);
+    const int threeRows = medidas.height();
+    auto twenty = diagonals(20, {0, 1, 0, 1});
+    program->plot = twenty->plot;
+    form.showGraph();
+    QTRY_COMPARE(table->rowCount(), 20);
+    QVERIFY(medidas.height() > threeRows);
+    QVERIFY(medidas.frameGeometry().height() <= 1000);
+    QApplication::processEvents();
+    QCOMPARE(table->verticalScrollBar()->maximum(), 0);
     medidas.close();
   }
 
@@ -488,7 +648,32 @@ class TestGraphWindow : public QObject {
     const QString svgText = QString::fromUtf8(svg.readAll());
     QVERIFY(svgText.contains("<svg"));
     QVERIFY(svgText.contains("stroke=\"#ffff00\""));
-    QVERIFY(svgText.contains("points=\"75,409 678,10 \""));
+    const QRect area = plotArea(*program);
+    QVERIFY(svgText.contains(QString("points=\"%1,%2 %3,%4 \"")
+                                 .arg(area.left())
+                                 .arg(area.bottom())
+                                 .arg(area.right())
+                                 .arg(area.top())));
+
+    // Twice the window's size, in the light theme: the same graph, its texts twice as large.
+    form.setLightTheme(true);
+    const int twice = 1;  // the second size of the dialog's list
+    bool sized = false;
+    whenModalShown([&](QWidget* modal) {
+      auto* sizes = modal->findChild<QComboBox*>("TamanhoImagem");
+      QVERIFY(sizes);
+      QCOMPARE(sizes->count(), 2);
+      QCOMPARE(sizes->itemText(0), QString::fromUtf8("688 × 427 (a janela)"));
+      sizes->setCurrentIndex(twice);
+      sized = true;
+    });
+    save("BotaoSalvarImagem", folder.filePath("grande.png"), 0);
+    QVERIFY(sized);
+    QImage big(folder.filePath("grande.png"));
+    QCOMPARE(big.size(), QSize(1376, 854));
+    QVERIFY(countColour(big.convertToFormat(QImage::Format_RGB32), QRect(963, 598, 20, 20),
+                        0xFFFFFF) > 300);
+    form.setLightTheme(false);
 
     // CSV in both dialects, the second with semicolons and decimal commas.
     save("BotaoExportarDados", folder.filePath("a.csv"), 0);
@@ -500,8 +685,8 @@ class TestGraphWindow : public QObject {
 
     // A file that cannot be written: the status bar names it and why, and nothing is left.
     writeFile(folder.filePath("arquivo"), "não é uma pasta\n");
-    const std::pair<const char*, const char*> refused[] = {
-        {"BotaoSalvarImagem", "arquivo/x.png"}, {"BotaoExportarDados", "arquivo/x.csv"}};
+    const std::pair<const char*, const char*> refused[] = {{"BotaoSalvarImagem", "arquivo/x.png"},
+                                                           {"BotaoExportarDados", "arquivo/x.csv"}};
     for (const auto& [button, file] : refused) {
       save(button, folder.filePath(file), 0);
       QCOMPARE(form.findChild<QStatusBar*>("StatusBar1")->currentMessage(),
@@ -541,7 +726,9 @@ class TestGraphWindow : public QObject {
       }
     };
     std::mt19937 random(11);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+      return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     for (int trial = 0; trial < 200; ++trial) {
       std::vector<PixelPoint> points;
       const int count = uniform(2, 200);

@@ -55,7 +55,7 @@ const char* const expectedLines[] = {
     "Os transistores bipolares Q podem ter tipo NPN ou PNP. São modelados pelo modelo",
     "de Ebers-Moll, e sem parâmetros tem alfa=0.99, alfa reverso=0.5 e diodos padrão.",
     "Não foram implementadas capacitâncias.",
-    "Os transistores MOS M podem ter tipo NMOS ou PMOS. Tem capacitores Cgd e Gds",
+    "Os transistores MOS M podem ter tipo NMOS ou PMOS. Tem capacitores Cgd e Cgs",
     "com valor C=WLK/u (u=0.05 para N e 0.02 para P). São modelados pelo modelo",
     "de Shichman-Hodges com Vt fixo, e sem parâmetros tem L=W=1e-6, K=1e-4,",
     "Vt=1 e Lambda=0.01. Não tem diodos bd e bs.",
@@ -146,8 +146,8 @@ class TestInstructions : public QObject {
             "_h2.tab e _h4.tab). O log resume a maior diferença de cada análise para a referência "
             "(e a"),
         QString::fromUtf8(
-            "ordem observada nos passos); o gráfico sobrepõe a coluna Y da seleção de tabelas "
-            "contra t."),
+            "ordem observada nos passos); o gráfico sobrepõe a variável escolhida, referência "
+            "incluída."),
     };
     // The graph's keys and buttons, and the system window, beyond the netlist language's lines.
     QStringList graph;
@@ -164,6 +164,7 @@ class TestInstructions : public QObject {
             "a curva. Salvar imagem... grava o gráfico em PNG ou SVG, Ctrl+C o copia, e Exportar",
             "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
             "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
+            "Opções > Fundo claro, no gráfico, desenha em fundo branco, para relatórios.",
             "",
             "Opções > Mostrar sistema... (depois de uma análise) mostra o sistema de equações num",
             "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das",

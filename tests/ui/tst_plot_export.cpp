@@ -163,8 +163,9 @@ class TestPlotExport : public QObject {
       graph.cursorSet = {below(2) == 0, below(2) == 0};
       graph.cursorX = {strtod(values[below(14)], nullptr), strtod(values[below(14)], nullptr)};
       const QString file = folder.filePath("aleatorio.svg");
-      QVERIFY(writeGraphFile(file, GraphFileFormat::svg, program->plot, graph, below(2) == 0, 300,
-                             200));
+      const PictureOptions options{below(2) == 0,
+                                   below(2) == 0 ? GraphTheme::light : GraphTheme::dark, 300, 200};
+      QVERIFY(writeGraphFile(file, GraphFileFormat::svg, program->plot, graph, options));
       QString error;
       svgLines(read("aleatorio.svg"), &error);
       QVERIFY2(error.isEmpty(), qPrintable(QString("rodada %1: %2").arg(round).arg(error)));

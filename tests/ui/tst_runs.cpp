@@ -3,6 +3,8 @@
 // meanwhile, the program's exit during a run, the rerun of a watched netlist, and the recent
 // netlists and options kept from one start to the next.
 #include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
 #include "app/qt/system_window.h"
+#include "plot/graph_theme.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"
@@ -198,10 +201,7 @@ class TestRuns : public QObject {
   void successfulRunReplotsKeepingTheView() {
     TForm1& form1 = *windows->form1;
     const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
-    form1.openNetlist(netlist);
-    QVERIFY(waitForRunEnd(form1));
-    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
-    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    runAndPlot(netlist, "carga.tab 1 3");
     QTRY_VERIFY(textLines(form1.log()).last().startsWith(QString::fromUtf8("A tabela 1")));
     QVERIFY(windows->form4->isVisible());
     QTest::keyClicks(windows->form4.get(), "a");  // half the X range
@@ -225,30 +225,149 @@ class TestRuns : public QObject {
     QVERIFY(textLines(form1.log()).last().startsWith("Terminado com sucesso."));
   }
 
+  // A view the user did not choose follows the data: after a rerun of a longer run, and at the end
+  // of a run plotted while it was running; Home returns to the whole of the new data.
+  void anUntouchedViewFollowsTheData() {
+    TForm1& form1 = *windows->form1;
+    const QString netlist = writeFile(folder().filePath("carga.net"), longNetlist);
+    runAndPlot(netlist, "carga.tab 1 3");
+    QVERIFY(windows->form4->isVisible());
+    QCOMPARE(program->plot.plotWindow.xMax, 1e-4);
+
+    // .TRAN 1e-4 made 2e-4: the graph shows the whole of the new run.
+    writeFile(netlist, QByteArray(longNetlist).replace(".TRAN 1e-4", ".TRAN 2e-4"));
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 2001);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+
+    // Plotted while running, at point 500: the end of the run shows all 2001 rows.
+    form1.holdRunsAt(500);
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return progressShown(form1) == 500; }, 60000));
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 501);
+    QVERIFY(program->plot.plotWindow.xMax < 1e-4);
+    form1.holdRunsAt(-1);
+    form1.releaseRun();
+    QVERIFY(waitForRunEnd(form1));
+    QTRY_COMPARE(program->plot.curves[1].pointCount, 2001);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+
+    // A zoom is the user's: kept by the next rerun, while Home goes to the whole of the data.
+    QTest::keyClick(windows->form4.get(), 'a');
+    item(form1, "Reanalisar1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(program->plot.plotWindow.xMax, 1e-4);
+    QTest::keyClick(windows->form4.get(), Qt::Key_Home);
+    QCOMPARE(program->plot.plotWindow.xMax, 2e-4);
+  }
+
+  // The windows follow the work: the title names the netlist, the table a run wrote is the one
+  // Abrir tabela suggests and an empty list gets it, the save dialogs open in the netlist's
+  // folder, and the list and the light theme are there again at the next start.
+  void theWindowsFollowTheWork() {
+    TForm1& form1 = *windows->form1;
+    QCOMPARE(form1.windowTitle(), QString("Tranzel"));
+    auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    const QString heading = list->toPlainText();
+    const QString netlist = writeFile(folder().filePath("aula3.rc.net"), shortNetlist);
+    form1.openNetlist(netlist);
+    QCOMPARE(form1.windowTitle(), QString::fromUtf8("Tranzel — aula3.rc.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(list->toPlainText(), heading + "\naula3.rc.tab 1 2");
+    auto* open = windows->form3->findChild<QFileDialog*>("OpenDialog1");
+    QCOMPARE(QDir(open->directory()), QDir(folder().path()));
+    QCOMPARE(QFileInfo(open->selectedFiles().value(0)).fileName(), QString("aula3.rc.tab"));
+    for (const char* name : {"SaveDialog1", "SaveDialog2"})
+      QCOMPARE(QDir(windows->form4->findChild<QFileDialog*>(name)->directory()),
+               QDir(folder().path()));
+
+    // A list that names a table is left as it is; another run's table is suggested.
+    writeFile(folder().filePath("aula3.rlc.net"), shortNetlist);
+    form1.openNetlist(folder().filePath("aula3.rlc.net"));
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(list->toPlainText(), heading + "\naula3.rc.tab 1 2");
+    QCOMPARE(QFileInfo(open->selectedFiles().value(0)).fileName(), QString("aula3.rlc.tab"));
+    QVERIFY(QFile::exists(folder().filePath("aula3.rc.tab")));
+
+    windows->form4->setLightTheme(true);
+    list->setPlainText("aula3.rlc.tab 1 3");
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    makeWindows();
+    QCOMPARE(windows->form3->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+             QString("aula3.rlc.tab 1 3"));
+    QCOMPARE(windows->form4->theme(), GraphTheme::light);
+    QVERIFY(windows->form4->findChild<QAction*>("Fundoclaro1")->isChecked());
+
+    // A list of megabytes, a table pasted in by mistake, is not kept.
+    list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    list->setPlainText(QString("0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9\n").repeated(30000));
+    windows->form1->saveSettings();
+    makeWindows();
+    QCOMPARE(windows->form3->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), heading);
+  }
+
+  // Every warning of the reading once, with its place; the others of its kind counted after the
+  // reading.
+  void readingWarningsOnce() {
+    TForm1& form1 = *windows->form1;
+    QByteArray chain = "cadeia de capacitores\nV1 1 0 DC 1\nR1 1 2 1k\n";
+    for (int i = 1; i <= 86; ++i) chain += "C" + QByteArray::number(i) + " 2 0 10f\n";
+    chain += ".TRAN 1e-9 1e-10 BE 1\n";
+    form1.openNetlist(writeFile(folder().filePath("cadeia.net"), chain));
+    QVERIFY(waitForRunEnd(form1));
+    const QStringList lines = textLines(form1.log());
+    QCOMPARE(lines.filter(QString::fromUtf8("Aviso: 10f lido como 1e-14 (F é femto)")).size(), 1);
+    QCOMPARE(lines.filter("Linha 4 do netlist: C1 2 0 10f").size(), 1);
+    const int counted = static_cast<int>(
+        lines.indexOf(QString::fromUtf8("Aviso: mais 85 números com F lidos como femto")));
+    QVERIFY(counted > 0);
+    QCOMPARE(lines.at(counted + 1), QString::fromUtf8("Variáveis: "));
+    QVERIFY(lines.last().startsWith("Terminado com sucesso."));
+  }
+
   // Comparar métodos puts one line per method in place of the list, in one edit that Ctrl+Z
   // undoes, and plots them.
   void comparisonReplacesTheListAndPlotsIt() {
     TForm1& form1 = *windows->form1;
     QFile::copy(TRANZEL_SOURCE_DIR "/examples/lc_tank.net", folder().filePath("lc.net"));
-    windows->form3->findChild<QLineEdit*>("Ecoly")->setText("3");
     auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
-    const QString before = list->toPlainText();
     form1.openNetlist(folder().filePath("lc.net"));
     QVERIFY(waitForRunEnd(form1));
+    const QString before = list->toPlainText();  // the run's table, in the list that named none
     QSignalSpy finished(&form1, &TForm1::runFinished);
+    // The variable asked for by name: the netlist's, the node voltage a offered first.
+    QStringList offered;
+    whenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QInputDialog*>(modal);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->objectName(), QString("VariavelComparada"));
+      offered = dialog->comboBoxItems();
+      QCOMPARE(dialog->textValue(), QString("a"));
+      dialog->setTextValue("jL1");
+      dialog->accept();
+    });
     item(form1, "Compararmtodos1")->trigger();
+    QCOMPARE(offered, QStringList({"a", "jL1"}));
     QVERIFY(waitForRunEnd(form1));
     QCOMPARE(finished.size(), 1);
     QVERIFY(finished.at(0).at(0).toBool());
     QCOMPARE(list->toPlainText(), QString("* Nome do arquivo  Coluna X  Coluna Y\n"
                                           "lc_BE.tab 1 3\nlc_FE.tab 1 3\nlc_TRAP.tab 1 3\n"
-                                          "lc_GEAR.tab 1 3"));
+                                          "lc_GEAR.tab 1 3\nlc_ref.tab 1 3"));
     QVERIFY(windows->form4->isVisible());
     QTRY_VERIFY(
         textLines(form1.log())
-            .contains(QString::fromUtf8("A tabela 4, lc_GEAR.tab, tem 201 linhas e 3 colunas")));
+            .contains(QString::fromUtf8("A tabela 5, lc_ref.tab, tem 201 linhas e 3 colunas")));
     list->undo();
     QCOMPARE(list->toPlainText(), before);
+
+    // Cancelled, the comparison is not made.
+    whenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    item(form1, "Compararpassos1")->trigger();
+    QVERIFY(!form1.runInProgress());
+    QCOMPARE(finished.size(), 1);
   }
 
   // Mostrar sistema... waits for a run that computed points, then shows that run's system.
@@ -311,6 +430,13 @@ class TestRuns : public QObject {
   }
 
  private:
+  // Opens and analyses the netlist, then plots the list.
+  void runAndPlot(const QString& netlist, const QString& list) {
+    windows->form1->openNetlist(netlist);
+    QVERIFY(waitForRunEnd(*windows->form1));
+    windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText(list);
+    QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  }
   void makeWindows() {
     windows.reset();
     program = makeProgram();

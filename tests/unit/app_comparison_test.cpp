@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/comparison.h"
+#include "app/comparison_summary.h"
 #include "tests/support/example_netlists.h"
 #include "tests/support/test_support.h"
 
@@ -41,7 +44,7 @@ std::vector<std::string> linesStartingWith(const std::vector<std::string>& log,
 
 ComparisonResult compare(TestProgram& test, const std::string& netlist, ComparisonKind kind,
                          int column = 2) {
-  return runComparison(*test, netlist.c_str(), {kind, column}, test.options);
+  return runComparison(*test, netlist.c_str(), {kind, column, ""}, test.options);
 }
 
 std::string example(const TempFolder& folder, const std::string& name) {
@@ -109,10 +112,12 @@ TEST(Comparison, MethodsOnTheLcTank) {
 
   EXPECT_EQ(result.folder, folder.path() + "/");
   EXPECT_EQ(result.listPath, folder.path() + "/lc_tank_comparacao.txt");
-  EXPECT_EQ(result.listLines,
-            (std::vector<std::string>{"lc_tank_BE.tab 1 2", "lc_tank_FE.tab 1 2",
-                                      "lc_tank_TRAP.tab 1 2", "lc_tank_GEAR.tab 1 2"}));
-  ASSERT_EQ(result.selectionLines.size(), 4u);
+  // The reference overlaid too, last.
+  EXPECT_EQ(
+      result.listLines,
+      (std::vector<std::string>{"lc_tank_BE.tab 1 2", "lc_tank_FE.tab 1 2", "lc_tank_TRAP.tab 1 2",
+                                "lc_tank_GEAR.tab 1 2", "lc_tank_ref.tab 1 2"}));
+  ASSERT_EQ(result.selectionLines.size(), 5u);
   EXPECT_EQ(result.selectionLines[2], folder.path() + "/lc_tank_TRAP.tab 1 2");
 }
 
@@ -159,7 +164,7 @@ TEST(Comparison, RunThatStopsLeavesTheComparisonGoingOn) {
   EXPECT_EQ(linesStartingWith(log, "FE: maior diferença para a referência ").size(), 1u);
   EXPECT_EQ(linesStartingWith(log, "Comparação: ").size(), 5u);
   EXPECT_EQ(linesStartingWith(log, "Terminado com sucesso.").size(), 4u);
-  EXPECT_EQ(result.listLines.size(), 4u);
+  EXPECT_EQ(result.listLines.size(), 5u);
 }
 
 // h, h/2 and h/4 on an RC circuit driven by a sine from rest: the differences shrink as h^2
@@ -183,6 +188,7 @@ TEST(Comparison, ObservedOrderOnAnRcCircuit) {
     const auto order = linesStartingWith(log, "Ordem observada em b: ");
     ASSERT_EQ(order.size(), 1u);
     EXPECT_EQ(order[0], log.back());
+    EXPECT_EQ(order[0].substr(order[0].size() - 26), "(de |h1−h2| / |h2−h4|)");
     const double p = std::stod(order[0].substr(order[0].find(": ") + 2));
     EXPECT_GE(p, c.low);
     EXPECT_LE(p, c.high);
@@ -267,7 +273,84 @@ TEST(Comparison, StepsAtTheLimitRunAndAgreeingRunsShowNoOrder) {
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
             (std::vector<std::string>{"h1: maior diferença para a referência 0 em 1 (t=0)",
                                       "h2: maior diferença para a referência 0 em 1 (t=0)",
-                                      "Ordem observada em 1: –"}));
+                                      "Ordem observada em 1: sem diferença mensurável"}));
+}
+
+// The variable followed: by its name, or by default the first node voltage no source fixes (a
+// chain of sources from ground fixes each node on it); a name the netlist lacks is refused with
+// the variables it has.
+TEST(Comparison, TheVariableByNameOrTheFirstNodeNoSourceFixes) {
+  TempFolder folder;
+  const std::string rlc = example(folder, "rlc_trap.net");  // V1 ent 0; then a, b
+  TestProgram test;
+  ComparableVariables variables;
+  ASSERT_TRUE(comparableVariables(rlc.c_str(), variables));
+  EXPECT_EQ(variables.names, (std::vector<std::string>{"ent", "a", "b", "jV1", "jL1"}));
+  EXPECT_EQ(variables.preferred, 1);
+  ComparisonResult result = runComparison(*test, rlc.c_str(), {ComparisonKind::steps, 0, ""}, {});
+  ASSERT_TRUE(result.completed);
+  EXPECT_EQ(result.listLines.front(), "rlc_trap_h1.tab 1 3");
+  EXPECT_EQ(linesStartingWith(test.log.lines, "Ordem observada em a: ").size(), 1u);
+
+  TestProgram named;
+  result = runComparison(*named, rlc.c_str(), {ComparisonKind::steps, 0, "jL1"}, {});
+  ASSERT_TRUE(result.completed);
+  EXPECT_EQ(result.listLines.front(), "rlc_trap_h1.tab 1 6");
+
+  TestProgram unknown;
+  result = runComparison(*unknown, rlc.c_str(), {ComparisonKind::methods, 0, "c"}, {});
+  EXPECT_FALSE(result.completed);
+  EXPECT_EQ(unknown.log.lines.back(),
+            "Variável c inexistente no netlist; as variáveis são: ent, a, b, jV1, jL1");
+  EXPECT_FALSE(folder.exists("rlc_trap_BE.tab"));
+
+  struct Case {
+    const char* elements;
+    int variable;
+  } cases[] = {
+      {"V1 a 0 DC 1\nV2 b a DC 1\nR1 b c 1\nR2 c 0 1\n", 3},  // a and b fixed: c
+      {"R1 a b 1\nV1 b 0 DC 1\nR2 a 0 1\n", 1},               // a, though written first
+      {"V1 a 0 DC 1\nR1 a 0 1\n", 1},                         // every node fixed: the first
+      {"I1 0 a DC 1\nR1 a 0 1\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    const std::string path = folder.write("x.net", std::string("x\n") + c.elements);
+    ASSERT_TRUE(comparableVariables(path.c_str(), variables));
+    EXPECT_EQ(variables.preferred + 1, c.variable);
+  }
+  EXPECT_FALSE(comparableVariables((folder.path() + "/nada.net").c_str(), variables));
+}
+
+// Differences within rounding of the variable's scale give no order: a source's column whose
+// runs differ by 3e-11 says so, where log2 of two rounding errors would print a number.
+TEST(Comparison, RoundingIsNoOrder) {
+  RunRows runs[3];
+  const double noise[3] = {3e-11, -2e-11, 1e-11};
+  for (int i = 0; i < 3; ++i) {
+    runs[i].name = "h" + std::to_string(1 << i);
+    runs[i].variableCount = 2;
+    for (int r = 0; r <= 10; ++r) {
+      std::array<double, maxVariables + 1> solution{};
+      solution[1] = (r % 2 ? 1.0 : 0.0) + noise[i];             // a pulse, 0 and 1
+      solution[2] = std::sin(r * 0.3) + 0.01 / (1 << (2 * i));  // an error shrinking as h^2
+      runs[i].addRow(r * 1e-3, solution);
+    }
+  }
+  EXPECT_FALSE(differencesMeasurable(runs[0], runs[1], runs[2], 1));
+  EXPECT_TRUE(differencesMeasurable(runs[0], runs[1], runs[2], 2));
+  auto circuit = std::make_unique<CircuitTables>();
+  clearCircuit(*circuit);
+  circuit->variableCount = 2;
+  snprintf(circuit->variableNames[1].data(), variableNameSize, "a");
+  snprintf(circuit->variableNames[2].data(), variableNameSize, "b");
+  for (int variable : {1, 2}) {
+    TestProgram test;
+    logComparisonSummary(std::vector<RunRows>(runs, runs + 3), *circuit, variable, test->log);
+    EXPECT_EQ(test.log.lines.back(), variable == 1
+                                         ? "Ordem observada em a: sem diferença mensurável"
+                                         : "Ordem observada em b: 2.00 (de |h1−h2| / |h2−h4|)");
+  }
 }
 
 }  // namespace

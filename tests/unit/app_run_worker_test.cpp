@@ -170,7 +170,7 @@ TEST(RunWorker, ComparisonIsOneRunForItsProgressAndInterromper) {
   auto program = makeProgram();
   Recorder recorder;
   RunWorker worker(*program, recorder);
-  const ComparisonRequest steps{ComparisonKind::steps, 3};
+  const ComparisonRequest steps{ComparisonKind::steps, 3, ""};
   ASSERT_TRUE(worker.startComparison(path, steps, RunOptions{}));
   ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.ends == 1; }));
   EXPECT_TRUE(recorder.end.success);

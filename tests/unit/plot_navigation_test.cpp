@@ -1,5 +1,6 @@
-// Graph navigation through a fake window: the eight keys, the zoom drag, the status-bar texts and
-// the refusal of windows the graph cannot show.
+// Graph navigation through a fake window: the eight keys, the zoom drag kept inside the plot
+// area, a click that is no zoom, the status-bar texts, the refusal of windows the graph cannot
+// show, and the view a rerun's replot keeps or follows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +89,8 @@ TEST(PlotKeys, SequencesAndIgnoredKeys) {
   for (int i = 0; i < 4; ++i) FormKeyPress(program->plot, program->graph, view, '>');
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   const int repaints = view.repaints;
-  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='}) FormKeyPress(program->plot, program->graph, view, key);
+  for (char key : {'A', 'R', 'U', 'D', 'x', ' ', '\r', '='})
+    FormKeyPress(program->plot, program->graph, view, key);
   expectWindow(program->plot.plotWindow, {1, 2, -1, 1});
   EXPECT_EQ(view.repaints, repaints);
 }
@@ -124,24 +126,39 @@ TEST(PlotKeys, ARangeIsNeverNarrowedToNothing) {
 TEST(PlotZoom, RightAndDownBecomesTheWindow) {
   auto program = plotted({0, 1, 0, 1});
   FakeView view(*program);
-  view.repaintNow();  // transform 1: 603 pixels per unit from column 75, -399 from row 409
+  view.repaintNow();  // transform 1: 592 pixels per unit from column 32, -366 from row 392
   view.recording.calls.clear();
 
   PaintBox1MouseDown(program->graph, view, 135, 50);
   PaintBox1MouseMove(program->graph, view, 377, 210);
-  EXPECT_EQ(view.status, "DeltaX=0.401327 DeltaY=0.401003");
+  EXPECT_EQ(view.status, "DeltaX=0.408784 DeltaY=0.437158");
   PaintBox1MouseUp(program->plot, program->graph, view, 400,
                    300);  // the last move's position counts
   expectWindow(program->plot.plotWindow,
-               {60.0 / 603, 302.0 / 603, (210.0 - 409) / -399, (50.0 - 409) / -399});
+               {103.0 / 592, 345.0 / 592, (210.0 - 392) / -366, (50.0 - 392) / -366});
   EXPECT_EQ(view.repaints, 2);
   EXPECT_FALSE(program->graph.dragActive);
   const std::string point = "polyline FFFFFF dotted xor 135,50 135,50 135,50 135,50 135,50";
   const std::string box = "polyline FFFFFF dotted xor 135,50 377,50 377,210 135,210 135,50";
   EXPECT_EQ(view.outlines(), (std::vector<std::string>{point, point, box, box}));
-  EXPECT_EQ(view.status, "DeltaX=0.401327 DeltaY=0.401003");  // left standing
+  EXPECT_EQ(view.status, "DeltaX=0.408784 DeltaY=0.437158");  // left standing
   // The repaint after the zoom draws in copy mode again.
-  EXPECT_EQ(view.recording.calls.back(), "polyline FFFFFF solid copy -74,905 1428,-89");
+  EXPECT_EQ(view.recording.calls.back().rfind("polyline FFFFFF solid copy ", 0), 0u);
+}
+
+// The outline never leaves the plot area: a drag beyond it stops at its edges, and zooms to them.
+TEST(PlotZoom, TheOutlineStaysInThePlotArea) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  view.repaintNow();
+  PaintBox1MouseDown(program->graph, view, 10, 5);  // over the Y labels, above the area
+  PaintBox1MouseMove(program->graph, view, 680, 420);
+  PaintBox1MouseUp(program->plot, program->graph, view, 680, 420);
+  const std::vector<std::string> outlines = view.outlines();
+  ASSERT_EQ(outlines.size(), 4u);
+  EXPECT_EQ(outlines[2], "polyline FFFFFF dotted xor 32,26 624,26 624,392 32,392 32,26");
+  expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
+  EXPECT_EQ(program->graph.history.size(), 1u);
 }
 
 TEST(PlotZoom, AnyOtherDirectionOnlyErasesItsOutline) {
@@ -154,6 +171,9 @@ TEST(PlotZoom, AnyOtherDirectionOnlyErasesItsOutline) {
       {{100, 50}, {100, 300}},  // straight down
       {{100, 50}, {400, 50}},   // straight right
       {{100, 50}, {100, 50}},   // a click
+      {{100, 50}, {105, 55}},   // a click that slipped 5 pixels
+      {{100, 50}, {400, 54}},   // a rectangle 4 pixels high
+      {{100, 50}, {104, 300}},  // and 4 pixels wide
   };
   for (const Drag& d : drags) {
     auto program = plotted({0, 1, 0, 1});
@@ -179,7 +199,7 @@ TEST(PlotZoom, ReadOut) {
   EXPECT_EQ(view.status, "");  // nothing painted yet
   view.repaintNow();
   PaintBox1MouseMove(program->graph, view, 377, 210);
-  EXPECT_EQ(view.status, "X=0.500829 Y=0.498747");
+  EXPECT_EQ(view.status, "X=0.58277 Y=0.497268");
   PaintBox1MouseUp(program->plot, program->graph, view, 377, 210);  // no drag: nothing happens
   EXPECT_EQ(view.repaints, 1);
 }
@@ -271,8 +291,8 @@ TEST(PlotWheel, ZoomsAroundThePointer) {
   auto program = plotted({0, 1, 0, 1});
   FakeView view(*program);
   view.repaintNow();
-  // Column 377, row 210: x = 302/603, y = 199/399 under the pointer, which stay there.
-  const double x = 302.0 / 603, y = 199.0 / 399;
+  // Column 377, row 210: x = 345/592, y = 182/366 under the pointer, which stay there.
+  const double x = 345.0 / 592, y = 182.0 / 366;
   PaintBox1MouseWheel(program->plot, program->graph, view, 377, 210, 1, WheelAxes::both);
   const PlotWindow& w = program->plot.plotWindow;
   EXPECT_DOUBLE_EQ(w.xMax - w.xMin, 0.8);
@@ -300,10 +320,10 @@ TEST(PlotWheel, ShiftForXOnlyControlForYOnly) {
   auto program = plotted({0, 1, 0, 1});
   FakeView view(*program);
   view.repaintNow();
-  PaintBox1MouseWheel(program->plot, program->graph, view, 75, 409, 1, WheelAxes::xOnly);
+  PaintBox1MouseWheel(program->plot, program->graph, view, 32, 392, 1, WheelAxes::xOnly);
   expectWindow(program->plot.plotWindow, {0, 0.8, 0, 1});
-  PaintBox1MouseMove(program->graph, view, 75, 409);
-  PaintBox1MouseWheel(program->plot, program->graph, view, 75, 409, 1, WheelAxes::yOnly);
+  PaintBox1MouseMove(program->graph, view, 32, 392);
+  PaintBox1MouseWheel(program->plot, program->graph, view, 32, 392, 1, WheelAxes::yOnly);
   expectWindow(program->plot.plotWindow, {0, 0.8, 0, 0.8});
 }
 
@@ -332,15 +352,15 @@ TEST(PlotCursors, KeysPlaceThemAtTheMouseAndZeroRemovesThem) {
   EXPECT_EQ(graph.cursorX[cursorB], 0.5);
   PaintBox1MouseMove(graph, view, 135, 300);
   FormKeyPress(program->plot, graph, view, '1');
-  EXPECT_EQ(graph.cursorX[cursorA], 60.0 / 603);
-  EXPECT_EQ(view.status, "X=0.0995025 Y=0.273183");
+  EXPECT_EQ(graph.cursorX[cursorA], 103.0 / 592);
+  EXPECT_EQ(view.status, "X=0.173986 Y=0.251366");
   // Drawn over the curves in their own colours, the value at the top.
   const std::vector<std::string> lines = view.recording.starting("line FF8000");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "line FF8000 solid copy 135,10 135,409");
+  EXPECT_EQ(lines[0], "line FF8000 solid copy 135,26 135,392");
   EXPECT_EQ(view.recording.starting("text FF8000"),
-            std::vector<std::string>{"text FF8000 138,10 A=0.0995025"});
-  EXPECT_EQ(view.recording.starting("text 80C0FF").back(), "text 80C0FF 380,23 B=0.5");
+            std::vector<std::string>{"text FF8000 138,27 A=0.173986"});
+  EXPECT_EQ(view.recording.starting("text 80C0FF").back(), "text 80C0FF 331,40 B=0.5");
   EXPECT_NE(view.recording.calls.back().find("B=0.5"), std::string::npos);
 
   // The mouse leaves: the middle again; 0 removes both.
@@ -367,13 +387,13 @@ TEST(PlotCursors, ALeftPressNearALineDragsIt) {
   GraphState& graph = program->graph;
   view.repaintNow();
   graph.cursorSet[cursorA] = true;
-  graph.cursorX[cursorA] = 0.5;  // column 377
+  graph.cursorX[cursorA] = 0.5;  // column 328
   view.repaintNow();
-  PaintBox1MouseDown(graph, view, 380, 100);
+  PaintBox1MouseDown(graph, view, 331, 100);
   EXPECT_FALSE(graph.dragActive);
   PaintBox1MouseMove(graph, view, 437, 300);
-  EXPECT_EQ(graph.cursorX[cursorA], 362.0 / 603);
-  EXPECT_EQ(view.status, "A=0.600332");
+  EXPECT_EQ(graph.cursorX[cursorA], 405.0 / 592);
+  EXPECT_EQ(view.status, "A=0.684122");
   PaintBox1MouseUp(program->plot, graph, view, 437, 300);
   expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
   EXPECT_TRUE(view.outlines().empty());
@@ -395,48 +415,41 @@ TEST(PlotLegend, AClickOnALegendLineHidesAndShowsItsCurve) {
   FakeView view(*program);
   GraphState& graph = program->graph;
   view.repaintNow();
-  // "1: t x v" at (4, 25), 8 characters of 6 pixels.
-  EXPECT_EQ(graph.legendBoxes[1].left, 4);
-  EXPECT_EQ(graph.legendBoxes[1].top, 25);
-  EXPECT_EQ(graph.legendBoxes[1].right, 52);
-  EXPECT_EQ(graph.legendBoxes[1].bottom, 40);
-  PaintBox1MouseDown(graph, view, 10, 30);
-  PaintBox1MouseMove(graph, view, 12, 33);
+  // "1: t x v" at (636, 26) beside the plot area, 8 characters of 6 pixels.
+  EXPECT_EQ(graph.legendBoxes[1].left, 636);
+  EXPECT_EQ(graph.legendBoxes[1].top, 26);
+  EXPECT_EQ(graph.legendBoxes[1].right, 684);
+  EXPECT_EQ(graph.legendBoxes[1].bottom, 41);
+  PaintBox1MouseDown(graph, view, 640, 30);
+  PaintBox1MouseMove(graph, view, 642, 33);
   view.recording.calls.clear();
-  PaintBox1MouseUp(program->plot, graph, view, 13, 33);
+  PaintBox1MouseUp(program->plot, graph, view, 645, 35);  // 5 pixels: still a click
   EXPECT_TRUE(graph.hidden[1]);
   expectWindow(program->plot.plotWindow, {0, 1, 0, 1});
   // Dimmed in the legend, and not drawn.
   EXPECT_EQ(view.recording.starting("text 7F7F7F"),
-            std::vector<std::string>{"text 7F7F7F 4,25 1: t x v"});
+            std::vector<std::string>{"text 7F7F7F 636,26 1: t x v"});
   EXPECT_TRUE(view.recording.starting("polyline FFFFFF solid").empty());
   EXPECT_TRUE(graph.history.empty());
 
-  PaintBox1MouseDown(graph, view, 40, 30);
-  PaintBox1MouseUp(program->plot, graph, view, 40, 30);
+  PaintBox1MouseDown(graph, view, 670, 30);
+  PaintBox1MouseUp(program->plot, graph, view, 670, 30);
   EXPECT_FALSE(graph.hidden[1]);
 
-  // A press that moves further zooms, even when it comes back (here into a rectangle of 2 by 1
-  // pixels, rightward and downward).
-  PaintBox1MouseDown(graph, view, 10, 26);
+  // A press that moves further is no click, even when it comes back; it zooms when its
+  // rectangle in the plot area is more than a click (from the legend, it starts at the area's
+  // right edge and goes left: none).
+  PaintBox1MouseDown(graph, view, 640, 30);
   PaintBox1MouseMove(graph, view, 200, 300);
-  PaintBox1MouseUp(program->plot, graph, view, 200, 300);
+  PaintBox1MouseMove(graph, view, 642, 31);
+  PaintBox1MouseUp(program->plot, graph, view, 642, 31);
   EXPECT_FALSE(graph.hidden[1]);
-  EXPECT_EQ(graph.history.size(), 1u);
-  view.repaintNow();
-  PaintBox1MouseDown(graph, view, 10, 26);
-  PaintBox1MouseMove(graph, view, 200, 300);
-  PaintBox1MouseMove(graph, view, 12, 27);
-  PaintBox1MouseUp(program->plot, graph, view, 12, 27);
-  EXPECT_FALSE(graph.hidden[1]);
-  EXPECT_EQ(graph.history.size(), 2u);
-  FormKeyDown(program->plot, graph, view, GraphKey::back);
-  FormKeyDown(program->plot, graph, view, GraphKey::back);
+  EXPECT_TRUE(graph.history.empty());
 
   // With each curve on its own scales there is no zoom, but the legend still answers.
   view.autoScale = true;
-  PaintBox1MouseDown(graph, view, 10, 30);
-  PaintBox1MouseUp(program->plot, graph, view, 10, 30);
+  PaintBox1MouseDown(graph, view, 640, 30);
+  PaintBox1MouseUp(program->plot, graph, view, 640, 30);
   EXPECT_TRUE(graph.hidden[1]);
   // A new Plotar shows every curve again.
   startPlotarView(program->plot, graph);
@@ -446,12 +459,39 @@ TEST(PlotLegend, AClickOnALegendLineHidesAndShowsItsCurve) {
 TEST(PlotReplot, NewDataMeetsTheWindowByAPointOrASegment) {
   auto program = plotted({0, 1, 0, 1});  // the diagonal from (0, 0) to (1, 1)
   const PlotState& plot = program->plot;
-  EXPECT_TRUE(curvesMeetWindow(plot, {0.4, 0.6, 0.4, 0.6}));   // no point inside: the segment
-  EXPECT_TRUE(curvesMeetWindow(plot, {0.6, 0.4, 0.6, 0.4}));   // reversed
-  EXPECT_TRUE(curvesMeetWindow(plot, {1, 2, 1, 2}));           // the end on the corner
-  EXPECT_FALSE(curvesMeetWindow(plot, {0.6, 1, 0, 0.4}));      // beside the diagonal
-  EXPECT_FALSE(curvesMeetWindow(plot, {2, 3, 0, 1}));          // beyond its end
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.4, 0.6, 0.4, 0.6}));  // no point inside: the segment
+  EXPECT_TRUE(curvesMeetWindow(plot, {0.6, 0.4, 0.6, 0.4}));  // reversed
+  EXPECT_TRUE(curvesMeetWindow(plot, {1, 2, 1, 2}));          // the end on the corner
+  EXPECT_FALSE(curvesMeetWindow(plot, {0.6, 1, 0, 0.4}));     // beside the diagonal
+  EXPECT_FALSE(curvesMeetWindow(plot, {2, 3, 0, 1}));         // beyond its end
   EXPECT_FALSE(curvesMeetWindow(plot, {-1, -0.5, -1, 2}));
+}
+
+// A view the user did not choose (Plotar's, untouched, or Home's) follows the new data of a rerun.
+TEST(PlotReplot, AViewNotChosenFollowsTheNewData) {
+  auto program = plotted({0, 1, 0, 1});
+  FakeView view(*program);
+  PlotState& plot = program->plot;
+  GraphState& graph = program->graph;
+  startPlotarView(plot, graph);
+  view.repaintNow();
+  ViewBeforeReplot before = viewBeforeReplot(plot, graph);
+  EXPECT_FALSE(before.chosen);
+  plot.curves[1].x[2] = 4;  // the run is now four times longer
+  plot.plotWindow = {0, 4, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, before));
+  expectWindow(plot.plotWindow, {0, 4, 0, 1});
+
+  // Zoomed, then back Home: the view is Plotar's again, and follows too.
+  FormKeyPress(plot, graph, view, 'a');
+  EXPECT_TRUE(viewBeforeReplot(plot, graph).chosen);
+  FormKeyDown(plot, graph, view, GraphKey::home);
+  before = viewBeforeReplot(plot, graph);
+  EXPECT_FALSE(before.chosen);
+  plot.plotWindow = {0, 8, 0, 1};
+  EXPECT_FALSE(replotView(plot, graph, before));
+  expectWindow(plot.plotWindow, {0, 8, 0, 1});
+  EXPECT_TRUE(graph.history.empty());
 }
 
 TEST(PlotReplot, KeepsTheViewUnlessTheDataLeftIt) {

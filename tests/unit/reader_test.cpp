@@ -166,9 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV\n",
                  {"Aviso: 1f lido como 1e-15 (F é femto)",
                   "Linha 2 do netlist: Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV",
-                  "Aviso: 2f lido como 2e-15 (F é femto)",
-                  "Linha 2 do netlist: Q1 c b e NPN 0.98 0.4 1f 25m 2f 25mV",
-                  "Q1 c b e NPN 0.98 0.4 1e-15 0.025 2e-15 0.025"}},
+                  "Q1 c b e NPN 0.98 0.4 1e-15 0.025 2e-15 0.025",
+                  "Aviso: mais 1 número com F lido como femto"}},
         EchoCase{"K1 L1 L2 0.9\n",
                  {"K1 L1 L2 0.9", "Indutor não encontrado.", "Linha 2 do netlist: K1 L1 L2 0.9"}},
         EchoCase{".TRAN 10m 10u GEAR 2\n", {".TRAN 0.01 1e-05 GEAR 2"}},
@@ -348,6 +347,40 @@ TEST(Reader, Utf16IsRefusedBeforeAnyElement) {
   const ReadResult later = readNetlistText("T\nR1 a 0 1\n\0R2 b 0 1\n"s);
   EXPECT_EQ(later.log.back(), "Linha 3 do netlist: ");
   EXPECT_TRUE(readNetlistText("\xEF\xBB\xBFT\r\nR1 a 0 1\r\n").success);
+}
+
+// Each kind of warning is logged with its location the first time; the later ones of the kind
+// are counted in one line after the reading, before the variable list, and a reading that stops
+// ends with the line that stopped it.
+TEST(Reader, EachKindOfWarningOnceThenCounted) {
+  const std::string chain = repeatLines(86, "C", " a 0 10f") + repeatLines(3, "Rm", " a 0 1M") +
+                            "R1 b 0 1\nR1 c 0 1\nr1 d 0 1\n" +
+                            "M1 d g 0 0 NMOS W=2u L=1u\nM2 d g 0 0 NMOS W=2u L=1u\n";
+  const ReadResult read = readNetlistText("titulo\n" + chain);
+  ASSERT_TRUE(read.success);
+  const Lines echo = echoLines(read);
+  auto count = [&](const std::string& prefix) {
+    return std::count_if(echo.begin(), echo.end(),
+                         [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("Aviso: 10f lido como 1e-14 (F é femto)"), 1);
+  EXPECT_EQ(count("Aviso: 1M lido como 0.001"), 1);
+  EXPECT_EQ(count("Aviso: o nome R1 já foi usado na linha 91"), 1);
+  EXPECT_EQ(count("Aviso: o nome "), 1);
+  EXPECT_EQ(count("Aviso: em M1 os valores são lidos na ordem L, W"), 1);
+  EXPECT_EQ(count("Aviso: em M2"), 0);
+  EXPECT_EQ(count("Linha "), 4);  // one location per warning logged
+  EXPECT_EQ(lastLines(echo, 4),
+            (Lines{"Aviso: mais 2 números com M lidos como mili",
+                   "Aviso: mais 85 números com F lidos como femto", "Aviso: mais 1 nome repetido",
+                   "Aviso: mais 1 transistor MOS com W antes de L"}));
+
+  const ReadResult stopped = readNetlistText("titulo\n" + repeatLines(3, "C", " a 0 10f") + "X");
+  EXPECT_FALSE(stopped.success);
+  EXPECT_EQ(lastLines(stopped.log, 1), Lines{"Linha 5 do netlist: X"});
+  EXPECT_EQ(std::count(stopped.log.begin(), stopped.log.end(),
+                       "Aviso: mais 2 números com F lidos como femto"),
+            0);
 }
 
 // The location line: the line where the element began (its fields may go on below), counted
@@ -615,8 +648,9 @@ struct NameCase {
 
 class FileNames : public testing::TestWithParam<NameCase> {};
 
-// The netlist gets ".net" when its name has no '.'; the table is cut at the first '.' of the
-// file-name part, so that a dot in a folder name keeps the table beside its netlist.
+// The netlist gets ".net" when its name has no '.'; the table replaces the last extension of the
+// file name, or follows a file name without one, so that two netlists of one first name keep
+// tables of their own and a dot in a folder name keeps the table beside its netlist.
 TEST_P(FileNames, TableIsNamedAfterTheNetlist) {
   TestProgram test;
   runAnalysis(*test, GetParam().name);
@@ -632,7 +666,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"circ/amp1.net", "circ/amp1.net", "circ/amp1.tab"},
                     NameCase{"dados.old/amp.net", "dados.old/amp.net", "dados.old/amp.tab"},
                     NameCase{"./rede.net", "./rede.net", "./rede.tab"},
-                    NameCase{"circ/filtro.v2.net", "circ/filtro.v2.net", "circ/filtro.tab"},
+                    NameCase{"circ/filtro.v2.net", "circ/filtro.v2.net", "circ/filtro.v2.tab"},
+                    NameCase{"aula3.rc.net", "aula3.rc.net", "aula3.rc.tab"},
+                    NameCase{"amp.v2.cir", "amp.v2.cir", "amp.v2.tab"},
+                    NameCase{"dados.old/amp", "dados.old/amp", "dados.old/amp.tab"},
                     NameCase{"", ".net", ".tab"}));
 
 // A line the reader refuses stops the run before the table is created.
