@@ -531,6 +531,10 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   if (rerunQueued) analyse();
 }
 
+bool TForm1::plotting() const {
+  return form3 && form3->plotting();
+}
+
 void TForm1::setRunActive(bool active) {
   runActive = active;
   Interromper1->setEnabled(active);

@@ -54,6 +54,8 @@ class TForm1 : public QMainWindow {
   void openNetlist(const QString& path);
   // Whether a run is in progress, its wait for the analysis dialog included.
   bool runInProgress() const { return runActive; }
+  // Whether Plotar (a replot after a run among them) is loading its tables.
+  bool plotting() const;
   // Test seam: the runs started from now on wait after time point `point` (-1: never) until
   // releaseRun().
   void holdRunsAt(int point) { holdAtPoint = point; }

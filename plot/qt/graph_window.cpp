@@ -325,6 +325,10 @@ void TForm4::repaintNow() {
   PaintBox1->repaint();
 }
 
+void TForm4::showLoadingStatus(const QString& text) {
+  setStatusText(text.toUtf8().constData());
+}
+
 void TForm4::setStatusText(const char* text) {
   StatusBar1->showMessage(QString::fromUtf8(text));
 }

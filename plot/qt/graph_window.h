@@ -62,6 +62,8 @@ class TForm4 : public QWidget, private GraphView {
   void showReplot(bool loaded, const ViewBeforeReplot& before);
   // Marks the graph for painting anew, as after a Plotar or a change of CBauto.
   void invalidateGraph();
+  // The status bar while Plotar loads: the share read, or nothing once the loading has ended.
+  void showLoadingStatus(const QString& text);
   // The picture PaintBox1 shows, painted up to date.
   const QImage& graphImage();
   // Salvar imagem...: the graph as a PNG picture or as SVG (the file dialog's choice or the

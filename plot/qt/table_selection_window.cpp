@@ -14,11 +14,14 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <optional>
 
 #include "base/qt/window_frame.h"
 #include "plot/curve_store.h"
 #include "plot/navigation.h"
 #include "plot/qt/graph_window.h"
+#include "plot/qt/plot_loader.h"
 #include "plot/qt/qimage_canvas.h"
 
 namespace {
@@ -36,7 +39,15 @@ QString text(const char* utf8) {
 
 }  // namespace
 
-TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent) : QWidget(parent), plot(plot), log(log) {
+TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent)
+    : QWidget(parent),
+      plot(plot),
+      log(log),
+      loader(new PlotLoader(this)),
+      loadingTimer(new QTimer(this)) {
+  // The share read shows once a loading lasts long enough to be watched.
+  loadingTimer->setInterval(150);
+  connect(loadingTimer, &QTimer::timeout, this, &TForm3::showLoadingShare);
   setObjectName("Form3");
   setWindowTitle(text("Seleção de tabelas"));
   resize(clientSizeFor(647, 475));
@@ -141,7 +152,7 @@ void TForm3::tableWritten(const QString& path) {
   }
   // Named as Plotar will open it: from the table folder, or, without one, as the run wrote it.
   const bool inFolder = !folder.isEmpty() && QDir(folder) == QDir(table.absolutePath());
-  const QString name = inFolder          ? table.fileName()
+  const QString name = inFolder           ? table.fileName()
                        : folder.isEmpty() ? path
                                           : table.absoluteFilePath();
   Memo1->appendPlainText(name + ' ' + Ecolx->text() + ' ' + Ecoly->text());
@@ -176,36 +187,62 @@ void TForm3::plotInstead(const QStringList& lines) {
 }
 
 void TForm3::Button2Click() {
-  const bool show = runPlotar();
-  emit listPlotted();
-  if (!graphWindow) return;
-  if (show)
-    graphWindow->showGraph();
-  else
-    graphWindow->invalidateGraph();  // a stopped Plotar leaves the area black
+  runPlotar(false, [this](bool show) {
+    emit listPlotted();
+    if (!graphWindow) return;
+    if (show)
+      graphWindow->showGraph();
+    else
+      graphWindow->invalidateGraph();  // a stopped Plotar leaves the area black
+  });
 }
 
-bool TForm3::replotKeepingView() {
-  if (!graphWindow) return runPlotar();
-  const ViewBeforeReplot before = graphWindow->viewBeforeReplot();
-  const bool loaded = runPlotar();
-  graphWindow->showReplot(loaded, before);
-  return loaded;
+void TForm3::replotKeepingView() {
+  runPlotar(true, [](bool) {});
 }
 
-bool TForm3::runPlotar() {
-  QLineEdit* edits[4] = {Exmin, Exmax, Eymin, Eymax};
-  ScaleTexts scales{edits[0]->text().toStdString(), edits[1]->text().toStdString(),
-                    edits[2]->text().toStdString(), edits[3]->text().toStdString()};
-  const std::vector<std::string> lines = listLinesOf(Memo1->toPlainText().toStdString());
-  const bool show = plotTables(plot, log, lines, CBescalas->isChecked(), scales,
-                               QFile::encodeName(folder).toStdString());
-  const std::string* texts[4] = {&scales.xMin, &scales.xMax, &scales.yMin, &scales.yMax};
-  for (int i = 0; i < 4; ++i) {
-    QString value = QString::fromStdString(*texts[i]);
-    if (edits[i]->text() != value) edits[i]->setText(value);
-  }
-  return show;
+bool TForm3::plotting() const {
+  return loader->loading();
+}
+
+bool TForm3::waitForPlotar() {
+  loader->finish();
+  return lastLoaded;
+}
+
+void TForm3::runPlotar(bool keepView, std::function<void(bool loaded)> then) {
+  PlotLoader::Request request;
+  request.scales = {Exmin->text().toStdString(), Exmax->text().toStdString(),
+                    Eymin->text().toStdString(), Eymax->text().toStdString()};
+  request.lines = listLinesOf(Memo1->toPlainText().toStdString());
+  request.givenScales = CBescalas->isChecked();
+  request.folder = QFile::encodeName(folder).toStdString();
+  loader->start(std::move(request), [this, keepView, then](PlotLoader::Result& result) {
+    loadingTimer->stop();
+    // The view to keep is the one shown over the old curves, as it stands now.
+    std::optional<ViewBeforeReplot> before;
+    if (keepView && graphWindow) before = graphWindow->viewBeforeReplot();
+    plot = std::move(*result.plot);
+    QLineEdit* edits[4] = {Exmin, Exmax, Eymin, Eymax};
+    const std::string* texts[4] = {&result.scales.xMin, &result.scales.xMax, &result.scales.yMin,
+                                   &result.scales.yMax};
+    for (int i = 0; i < 4; ++i) {
+      const QString value = QString::fromStdString(*texts[i]);
+      if (edits[i]->text() != value) edits[i]->setText(value);
+    }
+    result.lines.tellTo(log);
+    lastLoaded = result.shown;
+    if (graphWindow) graphWindow->showLoadingStatus(QString());
+    if (before) graphWindow->showReplot(result.shown, *before);
+    then(result.shown);
+  });
+  loadingTimer->start();
+}
+
+void TForm3::showLoadingShare() {
+  if (!graphWindow || !loader->loading()) return;
+  graphWindow->showLoadingStatus(
+      QString::fromUtf8("Lendo tabelas: %1%").arg(static_cast<int>(loader->share() * 100)));
 }
 
 void TForm3::Button3Click() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 struct Log;
@@ -18,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class PlotLoader;
 
 class TForm3 : public QWidget {
   Q_OBJECT
@@ -49,8 +52,15 @@ class TForm3 : public QWidget {
   // Plotar again with the list as it stands, keeping the graph's view (the plotted window, its
   // history and the hidden curves) unless the new curves lie wholly outside it; then the view
   // that Plotar chooses. The graph window is repainted where it stands, neither shown nor brought
-  // forward. Returns whether curves were loaded.
-  bool replotKeepingView();
+  // forward.
+  void replotKeepingView();
+  // Plotar loads on a thread of its own: the windows stay free, the graph window's status bar
+  // shows the share read, and the graph is drawn when the loading ends; a new Plotar supersedes
+  // one in progress. Whether a loading is in progress.
+  bool plotting() const;
+  // Waits for the loading in progress to end and its graph to be drawn; whether the last Plotar
+  // loaded curves.
+  bool waitForPlotar();
 
  signals:
   // Plotar ran over the list: the list to remember.
@@ -65,13 +75,17 @@ class TForm3 : public QWidget {
   QLabel* makeLabel(const char* name, const char* text, int left, int top);
   QCheckBox* makeCheckBox(const char* name, const char* text, int left, int top, int width);
   QLineEdit* makeEdit(const char* name, const char* text, int left, int top, int width);
-  // Plotar over the list and the scale edits, which get the bounds it writes. Returns whether it
-  // loaded curves.
-  bool runPlotar();
+  // Plotar over the list and the scale edits, which get the bounds it writes, once the loading
+  // has ended; then, with keepView, the graph repainted keeping its view, and then(loaded).
+  void runPlotar(bool keepView, std::function<void(bool loaded)> then);
+  void showLoadingShare();
 
   PlotState& plot;
   Log& log;
   TForm4* graphWindow = nullptr;
+  PlotLoader* loader;
+  QTimer* loadingTimer;
+  bool lastLoaded = false;
   QString folder;
 
   QPlainTextEdit* Memo1;

@@ -88,6 +88,7 @@ class TestNothingLost : public QObject {
       if (step.list) {
         form3Control<QPlainTextEdit>("Memo1")->setPlainText(utf8(step.list));
         QTest::mouseClick(form3Control<QPushButton>("Button2"), Qt::LeftButton);
+        windows->form3->waitForPlotar();
       } else {
         QFile::remove("teste.net");
         if (step.netlist) writeFile("teste.net", step.netlist);
@@ -127,6 +128,7 @@ class TestNothingLost : public QObject {
     const QString edits[] = {"-3", "abc", "", "1e9"};
     for (int i = 0; i < 4; ++i) form3Control<QLineEdit>(editNames[i])->setText(edits[i]);
     QTest::mouseClick(form3Control<QPushButton>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
     QCOMPARE(logLines().last(), lastLine);
     QVERIFY(!program->plot.graphReady);
     QCOMPARE(memo->toPlainText(), list);

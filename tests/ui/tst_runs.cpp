@@ -98,6 +98,7 @@ class TestRuns : public QObject {
     // The plotter works meanwhile, and reads the rows written so far.
     windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("carga.tab 1 3");
     QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
     QTRY_COMPARE(textLines(form1.log()).last(),
                  QString::fromUtf8("A tabela 1, carga.tab, tem 501 linhas e 4 colunas"));
 
@@ -191,6 +192,7 @@ class TestRuns : public QObject {
     QCOMPARE(QDir(windows->form3->tableFolder()), QDir(folder().path()));
     windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText("curto.tab 1 2");
     QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
     QTRY_COMPARE(textLines(form1.log()).last(),
                  QString::fromUtf8("A tabela 1, curto.tab, tem 11 linhas e 3 colunas"));
     QCOMPARE(QDir::currentPath(), QDir(elsewhere.path()).absolutePath());
@@ -246,6 +248,7 @@ class TestRuns : public QObject {
     item(form1, "Reanalisar1")->trigger();
     QVERIFY(QTest::qWaitFor([&] { return progressShown(form1) == 500; }, 60000));
     QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
     QTRY_COMPARE(program->plot.curves[1].pointCount, 501);
     QVERIFY(program->plot.plotWindow.xMax < 1e-4);
     form1.holdRunsAt(-1);
@@ -294,6 +297,7 @@ class TestRuns : public QObject {
     windows->form4->setLightTheme(true);
     list->setPlainText("aula3.rlc.tab 1 3");
     QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
     makeWindows();
     QCOMPARE(windows->form3->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
              QString("aula3.rlc.tab 1 3"));
@@ -436,6 +440,7 @@ class TestRuns : public QObject {
     QVERIFY(waitForRunEnd(*windows->form1));
     windows->form3->findChild<QPlainTextEdit*>("Memo1")->setPlainText(list);
     QTest::mouseClick(windows->form3->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    windows->form3->waitForPlotar();
   }
   void makeWindows() {
     windows.reset();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <memory>
@@ -61,7 +62,10 @@ class TestTableSelection : public QObject {
   QPlainTextEdit* memo() { return control<QPlainTextEdit>("Memo1"); }
   QString edit(const char* name) { return control<QLineEdit>(name)->text(); }
   QStringList textLines() { return memo()->toPlainText().split('\n'); }
-  void plotar() { QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton); }
+  void plotar() {
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    form3->waitForPlotar();
+  }
 
  private slots:
   void initTestCase() {
@@ -189,6 +193,29 @@ class TestTableSelection : public QObject {
     QCOMPARE(black.pixel(75, 409), 0xFF000000u);
   }
 
+  // Plotar loads off the window's thread: nothing is logged nor drawn until the loading ends,
+  // and a Plotar pressed during a loading supersedes it, whose lines never show.
+  void plotarLoadsOffTheWindowsThreadAndANewOneSupersedes() {
+    QByteArray big = "t v\n";
+    for (int i = 0; i < 100001; ++i)
+      big += QByteArray::number(i) + ' ' + QByteArray::number(i % 9) + '\n';
+    writeFile(folder.filePath("grande.tab"), big);
+    memo()->setPlainText("grande.tab 1 2");
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QVERIFY(form3->plotting());
+    QVERIFY(log.lines.empty());
+    QVERIFY(!program->plot.graphReady);
+    // Another list before the first is drawn: only its curves and its lines come.
+    memo()->setPlainText("rc.tab 1 3");
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(!form3->plotting());
+    QCOMPARE(log.lines.front(), std::string("Tabela 1: Arquivo: rc.tab; Col1: 1; Col2: 3"));
+    QCOMPARE(
+        std::count(log.lines.begin(), log.lines.end(), std::string("Lendo arquivo grande.tab")), 0);
+    QCOMPARE(program->plot.curves[1].pointCount, 2);
+    QVERIFY(form4->isVisible());
+  }
+
   void givenScales() {
     memo()->setPlainText("rc.tab 1 3");
     control<QCheckBox>("CBescalas")->setChecked(true);
@@ -279,7 +306,8 @@ class TestTableSelection : public QObject {
 
     // The run went on: more rows, and the zoomed window stays; Home shows them all.
     writeFile(folder.filePath("corrida.tab"), "t v\n0 0\n1 1\n2 0\n");
-    QVERIFY(form3->replotKeepingView());
+    form3->replotKeepingView();
+    QVERIFY(form3->waitForPlotar());
     QCOMPARE(program->plot.curves[1].pointCount, 3);
     QCOMPARE(w.xMin, 0.0);
     QCOMPARE(w.xMax, 0.5);
@@ -293,16 +321,19 @@ class TestTableSelection : public QObject {
 
     // New data wholly outside the window: Plotar's view.
     writeFile(folder.filePath("corrida.tab"), "t v\n5 0\n6 1\n");
-    QVERIFY(form3->replotKeepingView());
+    form3->replotKeepingView();
+    QVERIFY(form3->waitForPlotar());
     QCOMPARE(w.xMin, 5.0);
     QCOMPARE(w.xMax, 6.0);
 
     // A closed graph window stays closed; a Plotar that stops turns the graph black.
     form4->close();
-    QVERIFY(form3->replotKeepingView());
+    form3->replotKeepingView();
+    QVERIFY(form3->waitForPlotar());
     QVERIFY(!form4->isVisible());
     memo()->setPlainText("nada.tab 1 2");
-    QVERIFY(!form3->replotKeepingView());
+    form3->replotKeepingView();
+    QVERIFY(!form3->waitForPlotar());
     QVERIFY(!program->plot.graphReady);
   }
 };

@@ -110,9 +110,11 @@ inline void forgetSettings() {
   settings.sync();
 }
 
-// Waits, generously, until the run in progress has ended and its last lines are in Memo1.
+// Waits, generously, until the run in progress has ended, its last lines are in Memo1 and the
+// graph that follows its table has loaded it again.
 inline bool waitForRunEnd(TForm1& form1, int timeoutMilliseconds = 120000) {
-  return QTest::qWaitFor([&] { return !form1.runInProgress(); }, timeoutMilliseconds);
+  return QTest::qWaitFor([&] { return !form1.runInProgress() && !form1.plotting(); },
+                         timeoutMilliseconds);
 }
 
 // Drags file over the middle of the main window's log and drops it there, delivering the events
