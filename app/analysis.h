@@ -2,6 +2,8 @@
 // file to the result table, every outcome reported through the program's log.
 #pragma once
 
+#include <string>
+
 #include "engine/run_options.h"
 
 class ParameterSource;
@@ -24,6 +26,13 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
 // keep the program's log.
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
                  Log& log, ParameterSource* parameters);
+
+// The two file names of a run of the netlist named currentNetlistName, as the run forms them: the
+// netlist (".net" appended to a name without a '.') and the result table beside it.
+struct RunFileNames {
+  std::string netlist, table;
+};
+RunFileNames runFileNames(const char* currentNetlistName);
 
 // The first half of an analysis: the empty line that opens a run, the file names (netlistPath,
 // and tablePath beside it), the netlist read and the variables numbered. Returns false when the
