@@ -105,7 +105,10 @@ bool ResultReader::open(const std::string& path) {
   struct stat status;
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     return fail("não é um arquivo comum");
-  buffer.resize(blockSize + longestLine + slack);
+  // Room for the whole of a small table, and for a block of a large one; it grows when a line
+  // needs more.
+  const size_t size = static_cast<size_t>(status.st_size);
+  buffer.resize((size < blockSize ? size + 1 : blockSize) + slack);
   const char* line;
   size_t length;
   if (!nextLine(line, length)) return failure ? false : fail("a tabela está vazia");
@@ -145,6 +148,7 @@ bool ResultReader::nextLine(const char*& start, size_t& length) {
     memmove(buffer.data(), data + begin, end - begin);
     end -= begin;
     begin = 0;
+    if (buffer.size() - slack - end == 0) buffer.resize(2 * buffer.size() + slack);
     const size_t room = buffer.size() - slack - end;
     const ssize_t n = read(descriptor, buffer.data() + end, room < blockSize ? room : blockSize);
     if (n < 0 && errno == EINTR) continue;
