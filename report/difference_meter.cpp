@@ -1,6 +1,7 @@
 // The walk of the reference's time points along the student's rows.
 #include "report/difference_meter.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<double> differenceScales(const ReferenceCurves& reference) {
@@ -41,7 +42,7 @@ void DifferenceMeter::addRow(double time, const double* values) {
       const double difference =
           std::fabs(student - reference.values[static_cast<size_t>(variables[k])][next]);
       // A value that is not a number is as far as can be.
-      if (!(difference <= largest[k])) largest[k] = std::isnan(difference) ? INFINITY : difference;
+      largest[k] = std::max(largest[k], std::isnan(difference) ? INFINITY : difference);
     }
     ++compared;
   }

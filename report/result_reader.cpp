@@ -89,6 +89,12 @@ inline const char* readNumber(const char* p, const char* end, double& value) {
 
 }  // namespace
 
+void ResultReader::grow(size_t size) {
+  // A vector's new elements are zeroed: it only grows, and what is in use is counted apart.
+  if (buffer.size() < size) buffer.resize(size);
+  usable = size;
+}
+
 ResultReader::~ResultReader() {
   if (descriptor >= 0) close(descriptor);
 }
@@ -108,7 +114,7 @@ bool ResultReader::open(const std::string& path) {
   // Room for the whole of a small table, and for a block of a large one; it grows when a line
   // needs more.
   const size_t size = static_cast<size_t>(status.st_size);
-  buffer.resize((size < blockSize ? size + 1 : blockSize) + slack);
+  grow((size < blockSize ? size + 1 : blockSize) + slack);
   const char* line;
   size_t length;
   if (!nextLine(line, length)) return failure ? false : fail("a tabela está vazia");
@@ -148,8 +154,8 @@ bool ResultReader::nextLine(const char*& start, size_t& length) {
     memmove(buffer.data(), data + begin, end - begin);
     end -= begin;
     begin = 0;
-    if (buffer.size() - slack - end == 0) buffer.resize(2 * buffer.size() + slack);
-    const size_t room = buffer.size() - slack - end;
+    if (usable - slack - end == 0) grow(2 * usable + slack);
+    const size_t room = usable - slack - end;
     const ssize_t n = read(descriptor, buffer.data() + end, room < blockSize ? room : blockSize);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(systemErrorText(errno));

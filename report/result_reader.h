@@ -9,7 +9,9 @@
 
 class ResultReader {
  public:
-  ResultReader() = default;
+  // room, when given, holds the bytes read and outlives the reader: the next table read into it
+  // needs no new memory.
+  explicit ResultReader(std::vector<char>* room = nullptr) : buffer(room ? *room : ownRoom) {}
   ResultReader(const ResultReader&) = delete;
   ResultReader& operator=(const ResultReader&) = delete;
   ~ResultReader();
@@ -31,11 +33,14 @@ class ResultReader {
 
  private:
   bool fail(const std::string& text);
+  void grow(size_t size);
   // The next line, without its line end; false at the end of the file or a failure.
   bool nextLine(const char*& start, size_t& length);
 
   int descriptor = -1;
-  std::vector<char> buffer;
+  std::vector<char> ownRoom;
+  std::vector<char>& buffer;
+  size_t usable = 0;          // the bytes of buffer in use (it may be larger)
   size_t begin = 0, end = 0;  // the unread bytes held in buffer
   bool endOfFile = false;
   long lineNumber = 0;

@@ -18,7 +18,7 @@ void readStudentTable(const std::string& path, const std::vector<ChosenVariable>
   for (std::vector<double>& values : table.values) values.clear();
   table.differences.clear();
   table.compared = 0;
-  ResultReader reader;
+  ResultReader reader(&table.room);
   if (!reader.open(path)) {
     table.why = reader.why();
     return;

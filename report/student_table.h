@@ -24,6 +24,7 @@ struct StudentTable {
   // one not found), and how many of the reference's time points were compared.
   std::vector<double> differences;
   long compared = 0;
+  std::vector<char> room;  // the reader's, kept for the next table
 };
 
 // Reads the table at path into table, whose storage is kept for the next table. With reference
