@@ -20,6 +20,15 @@ std::vector<double> differenceScales(const ReferenceCurves& reference) {
   return scales;
 }
 
+void completeReference(ReferenceCurves& reference) {
+  reference.scales = differenceScales(reference);
+  const size_t width = reference.values.size(), count = reference.time.size();
+  reference.rows.resize(width * count);
+  for (size_t v = 0; v < width; ++v)
+    for (size_t t = 0; t < count && t < reference.values[v].size(); ++t)
+      reference.rows[t * width + v] = reference.values[v][t];
+}
+
 DifferenceMeter::DifferenceMeter(const ReferenceCurves& reference, std::vector<int> variables)
     : reference(reference),
       variables(std::move(variables)),
@@ -28,8 +37,9 @@ DifferenceMeter::DifferenceMeter(const ReferenceCurves& reference, std::vector<i
 
 void DifferenceMeter::addRow(double time, const double* values) {
   const std::vector<double>& times = reference.time;
-  const size_t count = variables.size();
+  const size_t count = variables.size(), width = reference.values.size();
   for (; next < times.size() && times[next] <= time; ++next) {
+    const double* row = reference.rows.data() + next * width;
     const double t = times[next];
     // Before the student's first row: outside the common span.
     if (t != time && (!started || t < previousTime)) continue;
@@ -39,8 +49,7 @@ void DifferenceMeter::addRow(double time, const double* values) {
       const double student = t == time           ? values[k]
                              : t == previousTime ? previous[k]
                                                  : previous[k] + weight * (values[k] - previous[k]);
-      const double difference =
-          std::fabs(student - reference.values[static_cast<size_t>(variables[k])][next]);
+      const double difference = std::fabs(student - row[variables[k]]);
       // A value that is not a number is as far as can be.
       largest[k] = std::max(largest[k], std::isnan(difference) ? INFINITY : difference);
     }

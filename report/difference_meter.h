@@ -13,10 +13,16 @@ struct ReferenceCurves {
   std::vector<double> time;
   std::vector<std::vector<double>> values;  // per chosen variable, one per time point
   std::vector<double> scales;  // per chosen variable, what its differences are relative to
+  // The same values row by row (time point t, variable v at t * width + v), as the meter walks
+  // them: a row of a wide table is then one stretch of memory, not one in each variable's.
+  std::vector<double> rows;
 };
 
-// What a difference of each variable is relative to; ReferenceCurves::scales, once the rows are in.
+// What a difference of each variable is relative to.
 std::vector<double> differenceScales(const ReferenceCurves& reference);
+
+// Fills scales and rows once values are in.
+void completeReference(ReferenceCurves& reference);
 
 class DifferenceMeter {
  public:

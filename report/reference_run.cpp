@@ -144,7 +144,7 @@ bool runReference(const std::string& program, Reference& reference, const StopRe
     why = "a tabela do gabarito não pôde ser lida: " + reader.why();
     return false;
   }
-  curves.scales = differenceScales(curves);
+  completeReference(curves);
   for (const std::vector<double>& values : curves.values)
     reference.prepared.push_back(prepareCurve(curves.time, values));
   return true;

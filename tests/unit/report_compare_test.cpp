@@ -100,7 +100,7 @@ TEST(ReportDifference, LargestDifferenceOverTheCommonTimesRelativeToTheRange) {
     reference.values[0].push_back(i);
     reference.values[1].push_back(2);
   }
-  reference.scales = differenceScales(reference);
+  completeReference(reference);
   {
     // The same grid, one value off by 0.5 on the ramp and 0.1 on the constant.
     DifferenceMeter meter(reference, {0, 1});
@@ -134,7 +134,10 @@ TEST(ReportDifference, LargestDifferenceOverTheCommonTimesRelativeToTheRange) {
     EXPECT_EQ(meter.comparedPoints(), 2);
     EXPECT_TRUE(std::isinf(meter.relativeDifference(0)));
   }
-  EXPECT_EQ(differenceScales({{0, 1}, {{0, 0}}, {}}), std::vector<double>{1});
+  ReferenceCurves constant;
+  constant.time = {0, 1};
+  constant.values = {{0, 0}};
+  EXPECT_EQ(differenceScales(constant), std::vector<double>{1});
 }
 
 TEST(ReportClass, SortedOnceWithoutTheReferenceAndSharedInParts) {
