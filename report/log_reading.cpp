@@ -34,16 +34,23 @@ std::vector<std::string_view> logLines(std::string_view log) {
 }
 
 std::vector<std::string> lineMessages(const std::vector<std::string_view>& lines) {
-  std::vector<std::string> messages;
+  // Each message's text by the index of its line, so that they stay in the log's order.
+  std::vector<std::string> byLine(lines.size());
+  constexpr std::string_view warning = "Aviso";
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].substr(0, warning.size()) == warning && byLine[i].empty())
+      byLine[i] = std::string(lines[i]);
     const long number = netlistLineNumber(lines[i]);
     if (number == 0) continue;
     // The message before it; one that ends in a line feed leaves an empty line between.
     size_t m = i;
     while (m > 0 && lines[m - 1].empty()) --m;
     if (m == 0 || netlistLineNumber(lines[m - 1]) != 0) continue;
-    messages.push_back("linha " + std::to_string(number) + ": " + std::string(lines[m - 1]));
+    byLine[m - 1] = "linha " + std::to_string(number) + ": " + std::string(lines[m - 1]);
   }
+  std::vector<std::string> messages;
+  for (std::string& message : byLine)
+    if (!message.empty()) messages.push_back(std::move(message));
   return messages;
 }
 

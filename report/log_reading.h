@@ -10,7 +10,8 @@
 // The log's lines, split at its line ends.
 std::vector<std::string_view> logLines(std::string_view log);
 
-// Every message the log ties to a netlist line, as "linha N: message", in the log's order.
+// Every message the log ties to a netlist line, as "linha N: message", and every other warning
+// ("Aviso: ..."), as it stands, in the log's order.
 std::vector<std::string> lineMessages(const std::vector<std::string_view>& lines);
 
 // Why a run that got past the reading failed: the lines after its last "Calculando..." (the time

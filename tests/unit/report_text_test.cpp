@@ -35,13 +35,14 @@ TEST(ReportLog, MessagesTiedToLinesFailuresAndTheExcerpt) {
       "Aviso: 1M lido como 0.001 (M é mili; para mega escreva MEG)\n"
       "Linha 2 do netlist: R1 a 0 1M\n"
       "R1 a 0 0.001\n"
+      "Aviso: texto ignorado no fim da linha 3: x\n"
       "Transistor invalido\n\n"
       "Linha 4 do netlist: M1 d g s 0 X\n";
   const std::vector<std::string_view> lines = logLines(log);
   EXPECT_EQ(lineMessages(lines),
             (std::vector<std::string>{
                 "linha 2: Aviso: 1M lido como 0.001 (M é mili; para mega escreva MEG)",
-                "linha 4: Transistor invalido"}));
+                "Aviso: texto ignorado no fim da linha 3: x", "linha 4: Transistor invalido"}));
 
   const std::string failed =
       "\nCalculando...\nNão convergiu em t=1e-06 após 20 tentativas. Erro=1 no nó 2\n"
