@@ -10,6 +10,8 @@ BENCH_PACKAGES := ngspice libbenchmark-dev python3 time
 # Portuguese, which it always loads; and what the test of its installation runs: the validators
 # of the desktop entry and of the catalogue entry, and man for the manual pages.
 PACKAGES += qt6-translations-l10n desktop-file-utils appstream man-db
+# What the test of the class report reads its page with: xmllint, an XML parser.
+PACKAGES += libxml2-utils
 # What make package needs besides: dpkg-shlibdeps, and file, with which CPack finds the programs.
 PACKAGE_PACKAGES := dpkg-dev file
 BUILD := build

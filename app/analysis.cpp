@@ -38,13 +38,18 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
   return runAnalysis(program, currentNetlistName, options, program.log, program.parameterSource);
 }
 
+RunFileNames runFileNames(const char* currentNetlistName) {
+  const std::string name = netlistFileOf(currentNetlistName);
+  return {name, tableName(name.c_str())};
+}
+
 bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& log) {
   AppState& app = program.app;
   logLine(log, "%s", "");
   clearCircuit(program.circuit);
 
-  const std::string name = netlistFileOf(currentNetlistName);
-  std::string table = tableName(name.c_str());
+  const RunFileNames files = runFileNames(currentNetlistName);
+  const std::string &name = files.netlist, &table = files.table;
   if (name.size() > maxPathLength || table.size() > maxPathLength) {
     logLine(log, "Nome de arquivo muito longo (%zu caracteres; o máximo é %zu): %.200s...",
             name.size(), maxPathLength, name.c_str());

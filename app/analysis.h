@@ -34,6 +34,13 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
                  Log& log, ParameterSource* parameters);
 
+// The two file names of a run of the netlist named currentNetlistName, as the run forms them: the
+// netlist (".net" appended to a name without a '.') and the result table beside it.
+struct RunFileNames {
+  std::string netlist, table;
+};
+RunFileNames runFileNames(const char* currentNetlistName);
+
 // The first half of an analysis: the empty line that opens a run, the file names (netlistPath,
 // and tablePath beside it), the netlist read and the variables numbered. Returns false when the
 // run cannot go on (already logged).

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """make bench: a Release build in build/release, then every benchmark circuit of bench/circuits
 through tranzel-batch and through ngspice, side by side in the same run, then the solver
-microbenchmarks.
+microbenchmarks, and the class report against the same runs alone
+(bench/class_report_bench.py).
 
 For every circuit and method one row: the time points we compute, our Newton iterations (solves
 of the system, from tranzel-batch --estatisticas), the plain elimination's nonzero updates per
@@ -14,7 +15,8 @@ byte the same with the reference solver (tranzel-batch --solver reference, run a
 timings, several at a time, beside the fill counts).
 
     python3 bench/run_bench.py [--repeat N] [--only TEXT]... [--no-build] [--no-reference]
-                               [--no-fill] [--no-micro] [--build FOLDER] [--baseline FOLDER]
+                               [--no-fill] [--no-micro] [--no-class-report] [--build FOLDER]
+                               [--baseline FOLDER]
 
 With --baseline, the tranzel-batch of another build (of an earlier commit, say) runs in every
 round too, in a folder of its own, and a second table sets our seconds against its seconds and
@@ -39,6 +41,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import class_report_bench
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CIRCUITS = os.path.join(SOURCE, "bench", "circuits")
@@ -414,6 +418,8 @@ def main():
     parser.add_argument("--no-micro", action="store_true", help="skip the microbenchmarks")
     parser.add_argument("--baseline", metavar="FOLDER",
                         help="time the tranzel-batch of this other build too, beside ours")
+    parser.add_argument("--no-class-report", action="store_true",
+                        help="skip the class report's rows (bench/class_report_bench.py)")
     args = parser.parse_args()
 
     if not args.no_build:
@@ -506,6 +512,11 @@ def main():
     print(subprocess.run(["/usr/bin/time", "-f", "", os.path.join(args.build, "tranzel-soak")],
                          capture_output=True, text=True).stdout, end="")
     print()
+    # The class report: classes of students' netlists of the bench's size, the report against the
+    # same runs alone.
+    if not args.no_class_report:
+        failures += class_report_bench.run_classes(batch)
+        print()
     if failures:
         print("Targets missed:")
         for f in failures:

@@ -5,6 +5,7 @@
 //                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
 //                 [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST
 //   tranzel-batch --help | --version
+//   tranzel-batch --relatorio PASTA ... | --juntar PARTE.csv ...  (report/report_command.h)
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
 // has no command line. --solver referencia solves every system with the plain elimination, to
@@ -34,6 +35,7 @@
 #include "app/program.h"
 #include "app/system_report.h"
 #include "engine/parameter_source.h"
+#include "report/report_command.h"
 #include "tools/command_line.h"
 #include "tools/stop_signals.h"
 
@@ -162,8 +164,15 @@ int printRecordedSystem(const CircuitTables& circuit, const SystemRecording& rec
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-batch", usage))
+  const std::string fullUsage = std::string(usage) + reportUsage;
+  if (std::optional<int> status =
+          answerInformationOptions(argc, argv, "tranzel-batch", fullUsage.c_str()))
     return *status;
+  if (isReportCommand(argc, argv)) {
+    SignalStop stop;
+    return finishStandardOutput(
+        "tranzel-batch", runReportCommand(argc, argv, [] { return SignalStop::requested(); }));
+  }
   AnalysisDialogTexts texts;
   RunOptions options;
   bool statistics = false;
