@@ -476,7 +476,7 @@ def buck_converter():
     c = Circuit("buck", "Conversor buck com chave S", 1e-8, ["TRAP", "GEAR"])
     c.dc("Vin", "in", "0", 12)
     c.pulse("Vg", "g", "0", 0, 5, 0, 1e-8, 1e-8, 4.98e-6, 1e-5, 100)
-    c.switch("S1", "in", "sw", "g", "0", 100, 1e-9, 2.5)
+    c.switch("S1", "in", "sw", "g", "0", 100, 1e-6, 2.5)
     c.diode("D1", "0", "sw")
     c.inductor("L1", "sw", "out", 1e-4)
     c.capacitor("C1", "out", "0", 1e-5)
