@@ -22,6 +22,7 @@
 
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 
 namespace {
@@ -329,8 +330,19 @@ ALWAYS_INLINE void updateColumns(Columns a, int n, const Block& b, int firstColu
   }
 }
 
+// The block's steps into the record, as one group: its multipliers stand in the rows where its
+// exchanges left them, as the later columns receive them.
+void recordBlock(RightHandSideSteps& record, Columns a, const Block& b, bool nan) {
+  if (nan) {
+    record.recording = false;
+  } else {
+    recordGroup(record, b.first, b.end, b.pivotRows, b.pivots, a);
+  }
+}
+
 template <int R>
-ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& singular) {
+ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& singular,
+                                  RightHandSideSteps* record) {
   for (int first = from; first <= n; first += blockSteps) {
     const int last = std::min(first + blockSteps, n + 1);  // one past the block's last step
     const int middle = std::min(first + panelSteps, last);
@@ -353,6 +365,7 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
       }
       nan = nan || secondNan;
     }
+    if (record) recordBlock(*record, a, b, nan);
     updateColumns<R>(a, n, b, last, n + 1, nan);
     for (int k = b.first; k < last; ++k) clearRunWide(a[k], 1, n);
   }
@@ -362,18 +375,21 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
 // Two rows of vectors per tile with the wide registers (six accumulators, the multipliers and a
 // pivot-row value: twelve of the sixteen registers), one with the basic ones, where each vector
 // takes two registers.
-int eliminateBasic(Columns a, int n, int from, SingularPivot& singular) {
-  return eliminateBlocks<1>(a, n, from, singular);
+int eliminateBasic(Columns a, int n, int from, SingularPivot& singular,
+                   RightHandSideSteps* record) {
+  return eliminateBlocks<1>(a, n, from, singular, record);
 }
 
-WIDE_REGISTERS int eliminateWide(Columns a, int n, int from, SingularPivot& singular) {
-  return eliminateBlocks<2>(a, n, from, singular);
+WIDE_REGISTERS int eliminateWide(Columns a, int n, int from, SingularPivot& singular,
+                                 RightHandSideSteps* record) {
+  return eliminateBlocks<2>(a, n, from, singular, record);
 }
 
 }  // namespace
 
 int eliminateDense(double (*a)[maxVariables + 2], int n, int from, SingularPivot& singular,
-                   bool basicRegistersOnly) {
+                   bool basicRegistersOnly, RightHandSideSteps* record) {
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  return wide ? eliminateWide(a, n, from, singular) : eliminateBasic(a, n, from, singular);
+  return wide ? eliminateWide(a, n, from, singular, record)
+              : eliminateBasic(a, n, from, singular, record);
 }

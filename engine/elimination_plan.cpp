@@ -18,6 +18,7 @@
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
@@ -190,38 +191,43 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
 // The steps of the plan on the working copy up to the dense elimination's, each clearing its
 // column once done with it, as the elimination that recorded it did. Returns the step that did
 // not go the recorded way, or the first one past them.
-[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy,
-                                              int n) {
+[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                                              RightHandSideSteps* record) {
   for (int i = 1; i < plan.denseFrom; ++i) {
     if (!replayStep(plan, copy.columns, n, i)) return i;
+    if (record) [[unlikely]]
+      recordStep(*record, i, plan.pivotRows[i], copy.columns[i][i], copy.columns[i]);
     clearColumnByPlan(plan, copy, i);
   }
   return plan.denseFrom;
 }
 
-int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n) {
-  return replaySteps(plan, copy, n);
+int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                     RightHandSideSteps* record) {
+  return replaySteps(plan, copy, n, record);
 }
 
-WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n) {
-  return replaySteps(plan, copy, n);
+WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                                   RightHandSideSteps* record) {
+  return replaySteps(plan, copy, n, record);
 }
 
 }  // namespace
 
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly) {
+                bool basicRegistersOnly, RightHandSideSteps* record) {
   if (!sameEntriesInUse(plan, matrix)) return false;
   const int n = matrix.variableCount();
   auto a = copy.columns;
   for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = matrix[r][c]; });
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
+  int stopped =
+      wide ? replayStepsWide(plan, copy, n, record) : replayStepsBasic(plan, copy, n, record);
   if (stopped == plan.denseFrom && stopped <= n) {
     // The dense elimination makes every update whatever the values: only a singular pivot
     // stops it, which the elimination that works every step out reports.
     SingularPivot singular;
-    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly) == 0) stopped = n + 1;
+    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly, record) == 0) stopped = n + 1;
   }
   if (stopped <= n) {
     // The plan clears each column where the entries stood at the end of its step, after the

@@ -13,6 +13,7 @@
 
 class SystemMatrix;
 struct IndexRuns;
+struct RightHandSideSteps;
 struct WorkingCopy;
 
 // Room for the steps of the largest system: per step at most n+1 pivot-row columns, and at most
@@ -75,6 +76,7 @@ void endPlan(EliminationPlan& plan);
 // recorded sign and only finite values. Returns true with the solution in the right-hand side
 // column; false, with the working copy emptied again, when the plan does not apply or a step
 // went otherwise. Only for a system as an assembly leaves it, solved from an empty working copy;
-// the replay keeps to the basic vector registers when asked, whatever the processor has.
+// the replay keeps to the basic vector registers when asked, whatever the processor has. With a
+// record, the steps replayed are recorded in it.
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly);
+                bool basicRegistersOnly, RightHandSideSteps* record = nullptr);

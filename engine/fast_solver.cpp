@@ -34,6 +34,7 @@
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/elimination_plan.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
@@ -319,7 +320,7 @@ void copyBack(const Elimination& e, SystemMatrix& matrix) {
 // A small system: the plain elimination's operations in place, a row at a time so that the
 // updates run through consecutive memory two entries at a time. For a few variables the
 // bookkeeping of the sparse elimination costs more than the updates it skips.
-int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
+int solveDense(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record) {
   const int n = matrix.variableCount();
   auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
@@ -331,6 +332,7 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
       singular = {p, i};
       return 1;
     }
+    if (record) recordStepOfRows(*record, i, l, p, m);
     double* pivotRow = m[i];
     for (int k = i + 1; k <= n + 1; ++k) pivotRow[k] = pivotRow[k] / p;
     for (int r = 1; r <= n; ++r) {
@@ -349,12 +351,54 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
 
 }  // namespace
 
+void FastSolver::setReuseUnchanged(bool reuse) {
+  reuseUnchanged = reuse;
+  coefficients.forget();
+  steps.valid = false;
+}
+
 int FastSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
+  if (!reuseUnchanged) return solveWhole(matrix, singular, nullptr);
+  const CoefficientMemory::Check check = coefficients.check(matrix);
+  if (check == CoefficientMemory::Check::same && steps.valid &&
+      steps.generation == coefficients.generation()) {
+    ++counts.solves;
+    ++counts.rightHandSideOnly;
+    solveRightHandSide(matrix);
+    return 0;
+  }
+  // The steps are recorded once the coefficients have come twice in a row: then the next
+  // system is likely to bring them a third time.
+  if (check != CoefficientMemory::Check::same) return solveWhole(matrix, singular, nullptr);
+  beginSteps(steps, matrix.variableCount());
+  const int status = solveWhole(matrix, singular, &steps);
+  if (status == 0) endSteps(steps, coefficients.generation());
+  steps.recording = false;
+  return status;
+}
+
+int FastSolver::solveWhole(SystemMatrix& matrix, SingularPivot& singular,
+                           RightHandSideSteps* record) {
   if (matrix.variableCount() <= denseSolverLimit) {
     ++counts.solves;
-    return solveDense(matrix, singular);
+    return solveDense(matrix, singular, record);
   }
-  return solveSparse(matrix, singular);
+  ++counts.solves;
+  clearWorkingCopy(copy);
+  if (replayPlan(plan, copy, matrix, basicRegistersOnly, record)) {
+    ++counts.replays;
+    return 0;
+  }
+  if (record) beginSteps(*record, matrix.variableCount());
+  return eliminate(matrix, singular, record);
+}
+
+void FastSolver::solveRightHandSide(SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
+  double x[maxVariables + 2];
+  for (int r = 1; r <= n; ++r) x[r] = matrix[r][n + 1];
+  replayRightHandSide(steps, x);
+  for (int r = 1; r <= n; ++r) matrix.storeSolution(r, x[r]);
 }
 
 int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
@@ -364,10 +408,11 @@ int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
     ++counts.replays;
     return 0;
   }
-  return eliminate(matrix, singular);
+  return eliminate(matrix, singular, nullptr);
 }
 
-int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
+int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular,
+                          RightHandSideSteps* record) {
   copy.lastColumn = matrix.variableCount() + 1;
   Elimination e;
   e.a = copy.columns;
@@ -384,7 +429,7 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
     if (filledIn(e, i)) {
       // Every entry of the columns left may be written from here on.
       for (int k = i; k <= n + 1; ++k) copy.writtenRows[k] = IndexSet::range(1, n);
-      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly) != 0) {
+      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly, record) != 0) {
         abandonPlan(plan);
         copyBack(e, matrix);
         return 1;
@@ -429,6 +474,8 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
     } else if (!e.columnsWithNegativeZero.empty()) {
       updateNegativeZeros(e, i, p, right, divided, spans, plan);
     }
+    if (record) [[unlikely]]
+      recordStep(*record, i, l, p, e.a[i]);
     // After its step a column is never read again but for the result, the right-hand side;
     // emptied now, while it is in the cache, it needs no clearing before the next system.
     clearColumn(copy, i, plan.recording ? &plan : nullptr);

@@ -8,8 +8,10 @@
 #include <array>
 
 #include "circuit/circuit_tables.h"
+#include "engine/coefficient_memory.h"
 #include "engine/elimination_plan.h"
 #include "engine/index_set.h"
+#include "engine/right_hand_side_steps.h"
 
 class SystemMatrix;
 struct SingularPivot;
@@ -47,20 +49,34 @@ class FastSolver {
   // bits either way; for the tests that compare the two).
   void setBasicRegistersOnly(bool basic) { basicRegistersOnly = basic; }
 
-  // How the systems since the last reset were solved: all of them, and those that replayed the
-  // plan of an earlier elimination.
+  // Whether solve first compares the system's coefficients with those of the last system it
+  // compared, and when they are the same, makes only the last elimination's operations on the
+  // right-hand side (the same bits). Off, every system is eliminated whole and the small ones
+  // are left eliminated in place (the tests that compare whole matrices). Either way it
+  // forgets what it kept.
+  void setReuseUnchanged(bool reuse);
+
+  // How the systems since the last reset were solved: all of them, those that replayed the
+  // plan of an earlier elimination, and those whose coefficients were the last system's, for
+  // which only the right-hand side was worked.
   struct Statistics {
     long long solves;
     long long replays;
+    long long rightHandSideOnly;
   };
   const Statistics& statistics() const { return counts; }
   void resetStatistics() { counts = {}; }
 
  private:
-  int eliminate(SystemMatrix& matrix, SingularPivot& singular);
+  int eliminate(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
+  int solveWhole(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
+  void solveRightHandSide(SystemMatrix& matrix);
 
   WorkingCopy copy;
   EliminationPlan plan;
   bool basicRegistersOnly;
+  bool reuseUnchanged = false;
   Statistics counts;
+  CoefficientMemory coefficients;
+  RightHandSideSteps steps;
 };

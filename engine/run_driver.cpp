@@ -230,8 +230,9 @@ void startRun(const TransientRun& t) {
   run.solveCount = 0;
   resolveStamps(t.circuit, run, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
+  t.fastSolver.setReuseUnchanged(true);
   t.fastSolver.resetStatistics();
-  t.sparseSolver.startRun();
+  t.sparseSolver.startRun(true);
   // Once per run, so that the restart values differ between runs unless a seed is given.
   run.restartSeed =
       t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr));

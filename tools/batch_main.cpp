@@ -241,6 +241,8 @@ int main(int argc, char** argv) {
       const FastSolver::Statistics& solved = program->fastSolver.statistics();
       printf("Estatísticas do solver: %lld sistemas, %lld pelo plano gravado\n", solved.solves,
              solved.replays);
+      printf("Sistemas com os coeficientes do anterior: %lld, resolvidos só pelo lado direito\n",
+             solved.rightHandSideOnly);
     } else if (options.solver == Solver::sparse) {
       const SparseSolver::Statistics& solved = program->sparseSolver.statistics();
       printf(
@@ -248,6 +250,8 @@ int main(int argc, char** argv) {
           "refatorações, %lld pela eliminação de referência\n",
           solved.solves, solved.analyses, solved.factorisations, solved.refactorisations,
           solved.referenceSolves);
+      printf("Sistemas com os coeficientes do anterior: %lld, resolvidos só pelo lado direito\n",
+             solved.rightHandSideOnly);
     }
   }
   int status = success ? 0 : 1;

@@ -79,8 +79,9 @@ TEST(EngineBatch, TableWriteErrorExitsWithOne) {
 }
 
 // --solver in its Portuguese names and the older English ones: the exact ones give the default's
-// log and table, esparso adds its line and counts KLU's work (one analysis, then a refactorisation
-// per system of a linear circuit); any other name is a usage error.
+// log and table, esparso adds its line and counts KLU's work (one analysis and one factorisation,
+// a refactorisation for the step of the grid, then the same factors for every system of a linear
+// circuit); any other name is a usage error.
 TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
   TempFolder folder;
   const std::string path =
@@ -105,9 +106,13 @@ TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
   ASSERT_NE(parameters, expected.end());
   expected.insert(parameters + 1, "Solver: esparso (KLU)");
   expected.push_back("Estatísticas: 201 pontos calculados, 201 iterações de Newton");
+  // Point 0 is factored, point 1 (the grid's step) refactored; from point 2 on the coefficients
+  // are point 1's, and KLU only solves with its factors.
   expected.push_back(
-      "Estatísticas do solver esparso: 201 sistemas, 1 análises, 1 fatorações, 200 "
+      "Estatísticas do solver esparso: 201 sistemas, 1 análises, 1 fatorações, 1 "
       "refatorações, 0 pela eliminação de referência");
+  expected.push_back(
+      "Sistemas com os coeficientes do anterior: 199, resolvidos só pelo lado direito");
   EXPECT_EQ(sparse.output, expected);
   for (const char* bad : {"klu", "Esparso", "exact", ""}) {
     SCOPED_TRACE(bad);

@@ -229,6 +229,51 @@ TEST(SolverEquivalence, RandomSystemsGiveTheSameBits) {
   }
 }
 
+// The coefficients of a system again and again with new right-hand sides, as a linear circuit's
+// time points bring them: from the third on only the right-hand side is worked, by the last
+// elimination's operations, and must give the reference's bits whatever it holds (zeros, values
+// that are not finite, quotients that give −0 after negative pivots), on both register widths.
+TEST(SolverEquivalence, RepeatedCoefficientsGiveTheSameBitsFromTheRightHandSide) {
+  Solvers solvers;
+  Values values(20260101);
+  solvers.fast->fastSolver.setReuseUnchanged(true);
+  int caseNumber = 0;
+  for (int round = 0; round < 1500; ++round) {
+    solvers.fast->fastSolver.setBasicRegistersOnly(round % 7 == 6);
+    const int n = round % 3 == 2 ? 20 + values.below(81) : 1 + values.below(12);
+    const int kind = values.below(3);
+    System s = kind == 0   ? denseSystem(values, n)
+               : kind == 1 ? sparseSystem(values, n)
+                           : tieAndNegativeZeroSystem(values, n);
+    for (int repeat = 0; repeat < 4; ++repeat) {
+      SCOPED_TRACE(::testing::Message() << "case " << caseNumber++ << ", n=" << n);
+      if (repeat > 0) {
+        for (int r = 1; r <= n; ++r)
+          s.at(r, n + 1) = values.chance(0.3)   ? 0.0
+                           : values.chance(0.9) ? values.ordinary()
+                                                : values.special();
+      }
+      fillAsAssembly(*solvers.reference, s);
+      fillAsAssembly(*solvers.fast, s);
+      const Outcome expected = solve(solvers.reference, Way::reference);
+      SystemMatrix& m = solvers.fast->system.systemMatrix;
+      SingularPivot singular{};
+      const int status = solvers.fast->fastSolver.solve(m, singular);
+      ASSERT_EQ(status, expected.status);
+      if (status != 0) {
+        ASSERT_EQ(bits(singular.pivot), expected.pivot);
+        ASSERT_EQ(singular.column, expected.column);
+        continue;
+      }
+      std::vector<uint64_t> solution;
+      for (int r = 1; r <= n; ++r) solution.push_back(bits(m[r][n + 1]));
+      ASSERT_EQ(solution, expected.solution);
+    }
+  }
+  // Most of the repeats were solved from the right-hand side alone.
+  EXPECT_GT(solvers.fast->fastSolver.statistics().rightHandSideOnly, 1000);
+}
+
 // The same entries in use with new values, again and again, as Newton's iterations and time
 // points give them: the plan of one elimination is replayed on the next, and must give way to
 // the full elimination whenever the values take another pivot row, a pivot of the other sign, a
