@@ -20,6 +20,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/dense_workers.h"
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/right_hand_side_steps.h"
@@ -330,6 +331,43 @@ ALWAYS_INLINE void updateColumns(Columns a, int n, const Block& b, int firstColu
   }
 }
 
+// The later columns of a block shared among threads: part k of parts takes the k-th of as many
+// ranges of whole tiles of three columns.
+struct LaterColumns {
+  Columns a;
+  int n;
+  const Block* b;
+  int first, last;
+};
+
+template <int R>
+ALWAYS_INLINE void updateLaterColumnsPart(void* data, int part, int parts) {
+  const LaterColumns& job = *static_cast<const LaterColumns*>(data);
+  const int tiles = (job.last + 3 - job.first) / 3;
+  const int from = job.first + 3 * (tiles * part / parts);
+  const int to = std::min(job.last, job.first + 3 * (tiles * (part + 1) / parts) - 1);
+  if (from <= to) updateLaterColumns<R>(job.a, job.n, *job.b, from, to);
+}
+
+void updateLaterColumnsBasic(void* data, int part, int parts) {
+  updateLaterColumnsPart<1>(data, part, parts);
+}
+
+WIDE_REGISTERS void updateLaterColumnsWide(void* data, int part, int parts) {
+  updateLaterColumnsPart<2>(data, part, parts);
+}
+
+// Threads pay for a block's later columns from this many per thread on, in systems of at least
+// sharedMinimumRows rows: below, the barrier costs more than the columns take (measured on the
+// bench's dense circuits).
+constexpr int sharedColumnsPerThread = 9;
+constexpr int sharedMinimumRows = 48;
+
+int partsFor(const DenseWorkers* workers, int n, int columns) {
+  if (!workers || n < sharedMinimumRows) return 1;
+  return std::max(1, std::min(workers->count(), columns / sharedColumnsPerThread));
+}
+
 // The block's steps into the record, as one group: its multipliers stand in the rows where its
 // exchanges left them, as the later columns receive them.
 void recordBlock(RightHandSideSteps& record, Columns a, const Block& b, bool nan) {
@@ -342,7 +380,7 @@ void recordBlock(RightHandSideSteps& record, Columns a, const Block& b, bool nan
 
 template <int R>
 ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& singular,
-                                  RightHandSideSteps* record) {
+                                  RightHandSideSteps* record, DenseWorkers* workers) {
   for (int first = from; first <= n; first += blockSteps) {
     const int last = std::min(first + blockSteps, n + 1);  // one past the block's last step
     const int middle = std::min(first + panelSteps, last);
@@ -366,7 +404,13 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
       nan = nan || secondNan;
     }
     if (record) recordBlock(*record, a, b, nan);
-    updateColumns<R>(a, n, b, last, n + 1, nan);
+    const int parts = nan ? 1 : partsFor(workers, n, n + 2 - last);
+    if (parts > 1) {
+      LaterColumns job{a, n, &b, last, n + 1};
+      workers->run(R == 1 ? updateLaterColumnsBasic : updateLaterColumnsWide, &job, parts);
+    } else {
+      updateColumns<R>(a, n, b, last, n + 1, nan);
+    }
     for (int k = b.first; k < last; ++k) clearRunWide(a[k], 1, n);
   }
   return 0;
@@ -375,21 +419,21 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
 // Two rows of vectors per tile with the wide registers (six accumulators, the multipliers and a
 // pivot-row value: twelve of the sixteen registers), one with the basic ones, where each vector
 // takes two registers.
-int eliminateBasic(Columns a, int n, int from, SingularPivot& singular,
-                   RightHandSideSteps* record) {
-  return eliminateBlocks<1>(a, n, from, singular, record);
+int eliminateBasic(Columns a, int n, int from, SingularPivot& singular, RightHandSideSteps* record,
+                   DenseWorkers* workers) {
+  return eliminateBlocks<1>(a, n, from, singular, record, workers);
 }
 
 WIDE_REGISTERS int eliminateWide(Columns a, int n, int from, SingularPivot& singular,
-                                 RightHandSideSteps* record) {
-  return eliminateBlocks<2>(a, n, from, singular, record);
+                                 RightHandSideSteps* record, DenseWorkers* workers) {
+  return eliminateBlocks<2>(a, n, from, singular, record, workers);
 }
 
 }  // namespace
 
 int eliminateDense(double (*a)[maxVariables + 2], int n, int from, SingularPivot& singular,
-                   bool basicRegistersOnly, RightHandSideSteps* record) {
+                   bool basicRegistersOnly, RightHandSideSteps* record, DenseWorkers* workers) {
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  return wide ? eliminateWide(a, n, from, singular, record)
-              : eliminateBasic(a, n, from, singular, record);
+  return wide ? eliminateWide(a, n, from, singular, record, workers)
+              : eliminateBasic(a, n, from, singular, record, workers);
 }

@@ -4,6 +4,7 @@
 
 #include "circuit/circuit_tables.h"
 
+class DenseWorkers;
 struct RightHandSideSteps;
 struct SingularPivot;
 
@@ -15,6 +16,9 @@ struct SingularPivot;
 // singular and column n+1 as the plain elimination leaves it there, the other columns from
 // `from` on holding whatever they hold. Keeps to the basic vector registers when asked. With a
 // record, each block is recorded in it as a group of steps (one whose multipliers hold a value
-// that is not finite stops the recording).
+// that is not finite stops the recording). With workers, a block's later columns are shared
+// among them where there are enough of them: each column's operations are the same on any
+// thread, so the bits are the same at any number of threads.
 int eliminateDense(double (*a)[maxVariables + 2], int n, int from, SingularPivot& singular,
-                   bool basicRegistersOnly, RightHandSideSteps* record = nullptr);
+                   bool basicRegistersOnly, RightHandSideSteps* record = nullptr,
+                   DenseWorkers* workers = nullptr);

@@ -215,7 +215,7 @@ WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& cop
 }  // namespace
 
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly, RightHandSideSteps* record) {
+                bool basicRegistersOnly, RightHandSideSteps* record, DenseWorkers* workers) {
   if (!sameEntriesInUse(plan, matrix)) return false;
   const int n = matrix.variableCount();
   auto a = copy.columns;
@@ -227,7 +227,8 @@ bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& ma
     // The dense elimination makes every update whatever the values: only a singular pivot
     // stops it, which the elimination that works every step out reports.
     SingularPivot singular;
-    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly, record) == 0) stopped = n + 1;
+    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly, record, workers) == 0)
+      stopped = n + 1;
   }
   if (stopped <= n) {
     // The plan clears each column where the entries stood at the end of its step, after the

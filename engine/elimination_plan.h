@@ -11,6 +11,7 @@
 #include "circuit/circuit_tables.h"
 #include "engine/index_set.h"
 
+class DenseWorkers;
 class SystemMatrix;
 struct IndexRuns;
 struct RightHandSideSteps;
@@ -77,6 +78,8 @@ void endPlan(EliminationPlan& plan);
 // column; false, with the working copy emptied again, when the plan does not apply or a step
 // went otherwise. Only for a system as an assembly leaves it, solved from an empty working copy;
 // the replay keeps to the basic vector registers when asked, whatever the processor has. With a
-// record, the steps replayed are recorded in it.
+// record, the steps replayed are recorded in it; with workers, the dense elimination shares its
+// later columns among them.
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly, RightHandSideSteps* record = nullptr);
+                bool basicRegistersOnly, RightHandSideSteps* record = nullptr,
+                DenseWorkers* workers = nullptr);

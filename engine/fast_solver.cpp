@@ -351,6 +351,16 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps
 
 }  // namespace
 
+void FastSolver::setThreads(int count) {
+  workers.setCount(count > 0 ? count : defaultDenseThreads());
+}
+
+void FastSolver::countDense(int n, int from) {
+  const long long steps = n + 1 - from;
+  counts.denseUpdates += (n - 1) * steps * (steps + 1) / 2;
+  ++counts.denseEliminations;
+}
+
 void FastSolver::setReuseUnchanged(bool reuse) {
   reuseUnchanged = reuse;
   coefficients.forget();
@@ -384,9 +394,12 @@ int FastSolver::solveWhole(SystemMatrix& matrix, SingularPivot& singular,
     return solveDense(matrix, singular, record);
   }
   ++counts.solves;
+  const long long n = matrix.variableCount();
+  counts.fullUpdates += (n - 1) * n * (n + 1) / 2;
   clearWorkingCopy(copy);
-  if (replayPlan(plan, copy, matrix, basicRegistersOnly, record)) {
+  if (replayPlan(plan, copy, matrix, basicRegistersOnly, record, &workers)) {
     ++counts.replays;
+    if (plan.denseFrom <= n) countDense(static_cast<int>(n), plan.denseFrom);
     return 0;
   }
   if (record) beginSteps(*record, matrix.variableCount());
@@ -429,12 +442,13 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular,
     if (filledIn(e, i)) {
       // Every entry of the columns left may be written from here on.
       for (int k = i; k <= n + 1; ++k) copy.writtenRows[k] = IndexSet::range(1, n);
-      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly, record) != 0) {
+      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly, record, &workers) != 0) {
         abandonPlan(plan);
         copyBack(e, matrix);
         return 1;
       }
       planDense(plan, i);
+      countDense(n, i);
       const IndexRuns none(IndexSet{});
       for (int k = i; k <= n; ++k) {
         copy.writtenRows[k].clear();

@@ -9,6 +9,7 @@
 
 #include "circuit/circuit_tables.h"
 #include "engine/coefficient_memory.h"
+#include "engine/dense_workers.h"
 #include "engine/elimination_plan.h"
 #include "engine/index_set.h"
 #include "engine/right_hand_side_steps.h"
@@ -56,6 +57,13 @@ class FastSolver {
   // forgets what it kept.
   void setReuseUnchanged(bool reuse);
 
+  // The threads among which the dense elimination shares the later columns of its blocks, this
+  // one included (1: this one alone); 0 chooses defaultDenseThreads(). They start with the first
+  // dense elimination that can use them and are kept, asleep when idle, until the count changes
+  // or the solver ends. The bits are the same at any count.
+  void setThreads(int threads);
+  int threads() const { return workers.count(); }
+
   // How the systems since the last reset were solved: all of them, those that replayed the
   // plan of an earlier elimination, and those whose coefficients were the last system's, for
   // which only the right-hand side was worked.
@@ -63,12 +71,22 @@ class FastSolver {
     long long solves;
     long long replays;
     long long rightHandSideOnly;
+    // Of the systems of more than denseSolverLimit variables that were eliminated: the updates
+    // of a system with no zero entry, (n−1)·n·(n+1)/2 each, and those the dense elimination made.
+    long long fullUpdates;
+    long long denseUpdates;
+    long long denseEliminations;
+    long long sharedDenseBlocks;  // blocks whose later columns were shared among threads
   };
-  const Statistics& statistics() const { return counts; }
+  const Statistics& statistics() const {
+    counts.sharedDenseBlocks = workers.sharedJobs();
+    return counts;
+  }
   void resetStatistics() { counts = {}; }
 
  private:
   int eliminate(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
+  void countDense(int n, int from);
   int solveWhole(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
   void solveRightHandSide(SystemMatrix& matrix);
 
@@ -76,7 +94,8 @@ class FastSolver {
   EliminationPlan plan;
   bool basicRegistersOnly;
   bool reuseUnchanged = false;
-  Statistics counts;
+  mutable Statistics counts;
+  DenseWorkers workers;
   CoefficientMemory coefficients;
   RightHandSideSteps steps;
 };

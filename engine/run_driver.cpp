@@ -12,6 +12,7 @@
 
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
+#include "engine/dense_fill_hint.h"
 #include "engine/fast_solver.h"
 #include "engine/result_table.h"
 #include "engine/run_observer.h"
@@ -231,6 +232,7 @@ void startRun(const TransientRun& t) {
   resolveStamps(t.circuit, run, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.setReuseUnchanged(true);
+  t.fastSolver.setThreads(t.options.threads);
   t.fastSolver.resetStatistics();
   t.sparseSolver.startRun(true);
   // Once per run, so that the restart values differ between runs unless a seed is given.
@@ -331,6 +333,7 @@ bool runTransient(const TransientRun& t) {
   logLine(t.log, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
           run.maxRestarts, run.randomisationCount, run.lastRandomisationTime);
   logSeedIfRestarted(t);
+  if (t.options.solver == Solver::fast) logDenseFillHint(t.fastSolver.statistics(), t.log);
   if (!written) {
     logTableWriteFailure(t);
     return false;

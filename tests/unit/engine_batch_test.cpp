@@ -123,6 +123,32 @@ TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
   }
 }
 
+// --threads takes 1 to 4, and --estatisticas tells the count with the dense eliminations and
+// the blocks shared (none in a circuit of three variables), and the systems solved from the
+// right-hand side alone: from point 3 on, as point 2 brings point 1's coefficients again and
+// its elimination is recorded.
+TEST(EngineBatch, ThreadsOptionAndItsStatistics) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("rc.net", "rc\nV1 1 0 DC 5\nR1 1 2 1000\nC1 2 0 1e-9\n.TRAN 20e-6 1e-7 BE 1\n");
+  const BatchRun run = runBatch("--threads 2 --estatisticas " + path);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_GE(run.output.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(run.output.end() - 3, run.output.end()),
+            (std::vector<std::string>{
+                "Estatísticas do solver: 201 sistemas, 0 pelo plano gravado",
+                "Sistemas com os coeficientes do anterior: 198, resolvidos só pelo lado direito",
+                "Eliminação densa: 2 threads, 0 sistemas, 0 blocos divididos entre threads"}));
+  for (const char* bad : {"0", "5", "2x", "-1", ""}) {
+    SCOPED_TRACE(bad);
+    const BatchRun refused = runBatch(std::string("--threads '") + bad + "' " + path);
+    EXPECT_EQ(refused.status, 2);
+    ASSERT_FALSE(refused.output.empty());
+    EXPECT_EQ(refused.output[0],
+              std::string("tranzel-batch: número de threads inválido (de 1 a 4): ") + bad);
+  }
+}
+
 // A switch controlled by its own node never settles: every restart is tried, and the log gives
 // the seed, with which --semente repeats the run to the letter.
 TEST(EngineBatch, SeedOfTheRestartsRepeatsTheRun) {

@@ -577,6 +577,12 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
   return out;
 }
 
+// The log without the hint that only the fast solver, which measures its fill, gives.
+std::vector<std::string> withoutHint(std::vector<std::string> log) {
+  std::erase_if(log, [](const std::string& line) { return line.rfind("Dica: ", 0) == 0; });
+  return log;
+}
+
 void expectSameRuns(const std::string& text) {
   TempFolder folder;
   const RunOutcome expected = runWith(folder, text, Solver::reference);
@@ -584,7 +590,7 @@ void expectSameRuns(const std::string& text) {
     SCOPED_TRACE(basicRegistersOnly ? "basic vector registers" : "widest vector registers");
     const RunOutcome actual = runWith(folder, text, Solver::fast, basicRegistersOnly);
     EXPECT_EQ(actual.success, expected.success);
-    EXPECT_EQ(actual.log, expected.log);
+    EXPECT_EQ(withoutHint(actual.log), expected.log);
     EXPECT_TRUE(actual.table == expected.table) << "the tables differ";
   }
   EXPECT_GT(splitLines(expected.table).size(), 10u);
