@@ -331,8 +331,11 @@ ALWAYS_INLINE void updateColumns(Columns a, int n, const Block& b, int firstColu
   }
 }
 
-// The later columns of a block shared among threads: part k of parts takes the k-th of as many
-// ranges of whole tiles of three columns.
+// The later columns of a block shared among threads, in chunks of sharedChunkColumns columns
+// numbered by their place in the matrix (chunk k: columns k·6+1 .. k·6+6, within the block's
+// later ones), so that each thread keeps its columns from block to block.
+constexpr int sharedChunkColumns = 6;
+
 struct LaterColumns {
   Columns a;
   int n;
@@ -341,31 +344,29 @@ struct LaterColumns {
 };
 
 template <int R>
-ALWAYS_INLINE void updateLaterColumnsPart(void* data, int part, int parts) {
+ALWAYS_INLINE void updateLaterColumnsChunk(void* data, int chunk) {
   const LaterColumns& job = *static_cast<const LaterColumns*>(data);
-  const int tiles = (job.last + 3 - job.first) / 3;
-  const int from = job.first + 3 * (tiles * part / parts);
-  const int to = std::min(job.last, job.first + 3 * (tiles * (part + 1) / parts) - 1);
+  const int from = std::max(job.first, chunk * sharedChunkColumns + 1);
+  const int to = std::min(job.last, (chunk + 1) * sharedChunkColumns);
   if (from <= to) updateLaterColumns<R>(job.a, job.n, *job.b, from, to);
 }
 
-void updateLaterColumnsBasic(void* data, int part, int parts) {
-  updateLaterColumnsPart<1>(data, part, parts);
+void updateLaterColumnsBasic(void* data, int chunk) {
+  updateLaterColumnsChunk<1>(data, chunk);
 }
 
-WIDE_REGISTERS void updateLaterColumnsWide(void* data, int part, int parts) {
-  updateLaterColumnsPart<2>(data, part, parts);
+WIDE_REGISTERS void updateLaterColumnsWide(void* data, int chunk) {
+  updateLaterColumnsChunk<2>(data, chunk);
 }
 
-// Threads pay for a block's later columns from this many per thread on, in systems of at least
-// sharedMinimumRows rows: below, the barrier costs more than the columns take (measured on the
-// bench's dense circuits).
-constexpr int sharedColumnsPerThread = 9;
+// Below sharedMinimumRows rows or sharedMinimumColumns later columns a block's job is shorter
+// than the barrier and the columns' way between cores take: it stays on one thread.
 constexpr int sharedMinimumRows = 48;
+constexpr int sharedMinimumColumns = 18;
 
-int partsFor(const DenseWorkers* workers, int n, int columns) {
-  if (!workers || n < sharedMinimumRows) return 1;
-  return std::max(1, std::min(workers->count(), columns / sharedColumnsPerThread));
+bool shared(const DenseWorkers* workers, int n, int columns) {
+  return workers && workers->count() > 1 && n >= sharedMinimumRows &&
+         columns >= sharedMinimumColumns;
 }
 
 // The block's steps into the record, as one group: its multipliers stand in the rows where its
@@ -404,10 +405,10 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
       nan = nan || secondNan;
     }
     if (record) recordBlock(*record, a, b, nan);
-    const int parts = nan ? 1 : partsFor(workers, n, n + 2 - last);
-    if (parts > 1) {
+    if (!nan && shared(workers, n, n + 2 - last)) {
       LaterColumns job{a, n, &b, last, n + 1};
-      workers->run(R == 1 ? updateLaterColumnsBasic : updateLaterColumnsWide, &job, parts);
+      workers->run(R == 1 ? updateLaterColumnsBasic : updateLaterColumnsWide, &job,
+                   (last - 1) / sharedChunkColumns, n / sharedChunkColumns + 1);
     } else {
       updateColumns<R>(a, n, b, last, n + 1, nan);
     }

@@ -1,14 +1,14 @@
-// The dense elimination's worker threads and their barrier.
+// The dense elimination's worker threads and the counters they share.
 #include "engine/dense_workers.h"
 
 #include <algorithm>
 
 namespace {
 
-// Spins of a worker between jobs before it sleeps: about 50 µs, longer than the assembly and the
-// sparse steps between two dense eliminations of a run, far shorter than any pause of the
-// program.
-constexpr int spinsBeforeSleep = 20000;
+// Spins of a worker between jobs before it sleeps: some tens of microseconds, longer than the
+// assembly and the sparse steps between two dense eliminations of a run, short enough to give
+// the core back soon when the run moves on.
+constexpr int spinsBeforeSleep = 2000;
 
 inline void spinPause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -19,8 +19,7 @@ inline void spinPause() {
 }  // namespace
 
 int defaultDenseThreads() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores / 2, 1, 4);
+  return 1;
 }
 
 DenseWorkers::~DenseWorkers() {
@@ -28,7 +27,7 @@ DenseWorkers::~DenseWorkers() {
 }
 
 void DenseWorkers::setCount(int count) {
-  count = std::max(1, count);
+  count = std::clamp(count, 1, maxThreads);
   shared = 0;
   if (count == wanted) return;
   stop();
@@ -37,9 +36,8 @@ void DenseWorkers::setCount(int count) {
 
 void DenseWorkers::start() {
   stopping.store(false);
-  done.store(0);
   // The round the workers wait to see move: read here, before the first job advances it.
-  const unsigned first = round.load();
+  const uint32_t first = round.load();
   for (int k = 1; k < wanted; ++k) threads.emplace_back(&DenseWorkers::work, this, k, first);
 }
 
@@ -52,10 +50,33 @@ void DenseWorkers::stop() {
   threads.clear();
 }
 
-void DenseWorkers::work(int index, unsigned seen) {
+void DenseWorkers::takeChunks(uint32_t r, int owner) {
+  std::atomic<uint64_t>& counter = taken[owner].word;
+  const int count = wanted;
+  // The owner's chunks: first, first + count, ... from the first of the range it owns.
+  const int own = jobFirst + ((owner - jobFirst % count) + count) % count;
+  uint64_t word = counter.load(std::memory_order_acquire);
+  for (;;) {
+    if (static_cast<uint32_t>(word >> 32) != r) return;  // a later job: not this one's
+    const int chunk = own + count * static_cast<int>(word & 0xffffffffu);
+    if (chunk >= jobEnd) return;
+    if (!counter.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel)) continue;
+    // The chunk is this thread's; the job stays as published until every chunk is done.
+    jobChunk(jobData, chunk);
+    finished.fetch_add(1, std::memory_order_release);
+    word = counter.load(std::memory_order_acquire);
+  }
+}
+
+void DenseWorkers::takeAll(uint32_t r, int thread) {
+  takeChunks(r, thread);
+  for (int k = 1; k < wanted; ++k) takeChunks(r, (thread + k) % wanted);
+}
+
+void DenseWorkers::work(int thread, uint32_t seen) {
   for (;;) {
     int spins = 0;
-    unsigned now;
+    uint32_t now;
     while ((now = round.load(std::memory_order_acquire)) == seen) {
       if (++spins < spinsBeforeSleep) {
         spinPause();
@@ -68,26 +89,28 @@ void DenseWorkers::work(int index, unsigned seen) {
     }
     seen = now;
     if (stopping.load(std::memory_order_acquire)) return;
-    if (index < jobParts) jobPart(jobData, index, jobParts);
-    done.fetch_add(1, std::memory_order_release);
+    takeAll(now, thread);
   }
 }
 
-void DenseWorkers::run(Part part, void* job, int parts) {
-  if (parts <= 1) {
-    part(job, 0, 1);
+void DenseWorkers::run(Chunk chunk, void* job, int first, int end) {
+  if (wanted <= 1 || end - first <= 1) {
+    for (int k = first; k < end; ++k) chunk(job, k);
     return;
   }
   if (threads.empty()) start();
   ++shared;
-  jobPart = part;
+  // Every chunk of the last job is done: no thread reads these until the next round is out.
+  jobChunk = chunk;
   jobData = job;
-  jobParts = parts;
-  done.store(0, std::memory_order_relaxed);
-  round.fetch_add(1);  // publishes the job (and orders it before the look at the sleepers)
+  jobFirst = first;
+  jobEnd = end;
+  finished.store(0, std::memory_order_relaxed);
+  const uint32_t r = round.load(std::memory_order_relaxed) + 1;
+  for (int k = 0; k < wanted; ++k)
+    taken[k].word.store(static_cast<uint64_t>(r) << 32, std::memory_order_release);
+  round.store(r);  // and then a look at the sleepers, in this order
   if (sleeping.load() > 0) round.notify_all();
-  part(job, 0, parts);
-  // Every worker answers each round, those without a part at once.
-  const int workers = static_cast<int>(threads.size());
-  while (done.load(std::memory_order_acquire) < workers) spinPause();
+  takeAll(r, 0);
+  while (finished.load(std::memory_order_acquire) < end - first) spinPause();
 }

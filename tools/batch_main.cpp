@@ -55,7 +55,7 @@ const char usage[] =
     "usa a fatoração LU esparsa (KLU), com resultados iguais aos exatos a menos de\n"
     "arredondamentos (fast e reference são os nomes antigos de exato e referencia).\n"
     "--threads N (1 a 4) divide a eliminação densa do solver exato entre N threads, com\n"
-    "os mesmos resultados (1: sem threads; sem a opção, o que compensa nesta máquina).\n"
+    "os mesmos resultados (1, o padrão: sem outras threads).\n"
     "--estatisticas acrescenta ao fim uma linha com os pontos calculados e as iterações\n"
     "de Newton (e outra com o trabalho do solver exato ou do esparso).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
