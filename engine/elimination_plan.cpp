@@ -31,6 +31,7 @@ void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix) {
   plan.denseFrom = n + 1;
   for (int r = 1; r <= n; ++r) plan.marks[r] = matrix.written(r) & columns;
   plan.columnCount = plan.spanCount = plan.zeroCount = plan.zeroUpdateCount = plan.clearCount = 0;
+  plan.updates = 0;
 }
 
 void planStep(EliminationPlan& plan, int step, int pivotRow, bool negativePivot, const int* columns,
@@ -46,11 +47,14 @@ void planStep(EliminationPlan& plan, int step, int pivotRow, bool negativePivot,
   for (int j = 0; j < columnCount; ++j)
     plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
   zeroColumns.forEach([&](int k) { plan.zeroColumns[plan.zeroCount++] = static_cast<int16_t>(k); });
+  int rows = 0;
   for (int q = 0; q < spanCount; ++q) {
     plan.spanFirst[plan.spanCount] = static_cast<int16_t>(spanFirst[q]);
     plan.spanLast[plan.spanCount] = static_cast<int16_t>(spanLast[q]);
     ++plan.spanCount;
+    rows += spanLast[q] + 1 - spanFirst[q];
   }
+  plan.updates += rows * columnCount;
   plan.columnStart[step + 1] = static_cast<int16_t>(plan.columnCount);
   plan.spanStart[step + 1] = static_cast<int16_t>(plan.spanCount);
   plan.zeroStart[step + 1] = static_cast<int16_t>(plan.zeroCount);
@@ -65,6 +69,7 @@ void planZeroUpdate(EliminationPlan& plan, int step, int row, int column) {
   plan.zeroUpdateRows[plan.zeroUpdateCount] = static_cast<int16_t>(row);
   plan.zeroUpdateColumns[plan.zeroUpdateCount] = static_cast<int16_t>(column);
   plan.zeroUpdateStart[step + 1] = ++plan.zeroUpdateCount;
+  ++plan.updates;
 }
 
 void planDense(EliminationPlan& plan, int step) {
@@ -191,11 +196,14 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
 // The steps of the plan on the working copy up to the dense elimination's, each clearing its
 // column once done with it, as the elimination that recorded it did. Returns the step that did
 // not go the recorded way, or the first one past them.
+// recording: each step also goes into record (a copy of its own, so that the other has no call
+// in its loop).
+template <bool recording>
 [[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy, int n,
                                               RightHandSideSteps* record) {
   for (int i = 1; i < plan.denseFrom; ++i) {
     if (!replayStep(plan, copy.columns, n, i)) return i;
-    if (record) [[unlikely]]
+    if constexpr (recording)
       recordStep(*record, i, plan.pivotRows[i], copy.columns[i][i], copy.columns[i]);
     clearColumnByPlan(plan, copy, i);
   }
@@ -204,15 +212,21 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
 
 int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n,
                      RightHandSideSteps* record) {
-  return replaySteps(plan, copy, n, record);
+  return record ? replaySteps<true>(plan, copy, n, record)
+                : replaySteps<false>(plan, copy, n, nullptr);
 }
 
 WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n,
                                    RightHandSideSteps* record) {
-  return replaySteps(plan, copy, n, record);
+  return record ? replaySteps<true>(plan, copy, n, record)
+                : replaySteps<false>(plan, copy, n, nullptr);
 }
 
 }  // namespace
+
+bool planMatches(const EliminationPlan& plan, const SystemMatrix& matrix) {
+  return sameEntriesInUse(plan, matrix);
+}
 
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
                 bool basicRegistersOnly, RightHandSideSteps* record, DenseWorkers* workers) {

@@ -49,6 +49,9 @@ struct EliminationPlan {
   int zeroUpdateStart[maxVariables + 2];
   int16_t clearStart[maxVariables + 3];
   int columnCount, spanCount, zeroCount, zeroUpdateCount, clearCount;
+  // The updates x −= f·y its steps make before the dense elimination's: rows of the spans times
+  // columns divided, step by step, and the updates of entries that may hold −0.
+  int updates;
   int16_t columns[planEntries];
   int16_t zeroColumns[planEntries];
   int16_t spanFirst[planRuns], spanLast[planRuns];
@@ -71,6 +74,9 @@ void planDense(EliminationPlan& plan, int step);
 void planClear(EliminationPlan& plan, int column, const IndexRuns& runs);
 void abandonPlan(EliminationPlan& plan);
 void endPlan(EliminationPlan& plan);
+
+// Whether the plan was recorded whole for a system with the matrix's entries in use.
+bool planMatches(const EliminationPlan& plan, const SystemMatrix& matrix);
 
 // Solves the system of the matrix by replaying the plan in the working copy, when the system's
 // entries in use are the plan's and every step finds the recorded pivot row, a pivot of the

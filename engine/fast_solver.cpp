@@ -320,7 +320,11 @@ void copyBack(const Elimination& e, SystemMatrix& matrix) {
 // A small system: the plain elimination's operations in place, a row at a time so that the
 // updates run through consecutive memory two entries at a time. For a few variables the
 // bookkeeping of the sparse elimination costs more than the updates it skips.
-int solveDense(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record) {
+// recording: the steps go into record too (a copy of its own, so that the other has no call in
+// its loop).
+template <bool recording>
+[[gnu::noinline]] int solveDense(SystemMatrix& matrix, SingularPivot& singular,
+                                 RightHandSideSteps* record) {
   const int n = matrix.variableCount();
   auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
@@ -332,7 +336,7 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps
       singular = {p, i};
       return 1;
     }
-    if (record) recordStepOfRows(*record, i, l, p, m);
+    if constexpr (recording) recordStepOfRows(*record, i, l, p, m);
     double* pivotRow = m[i];
     for (int k = i + 1; k <= n + 1; ++k) pivotRow[k] = pivotRow[k] / p;
     for (int r = 1; r <= n; ++r) {
@@ -387,12 +391,55 @@ int FastSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
   return status;
 }
 
+void FastSolver::setChooseByFill(bool choose) {
+  chooseByFill = choose;
+  for (Pattern& p : inPlacePatterns) p.n = -1;
+}
+
+// A small system is eliminated in place unless the plan recorded for its entries in use pays; a
+// pattern not met before goes the sparse way once, which records its plan and judges it.
+bool FastSolver::inPlacePays(const SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
+  if (!chooseByFill || n < inPlaceAlwaysBelow) return true;
+  if (planMatches(plan, matrix)) return false;
+  // Columns 1..n+1 of at most 33 fit in the first word.
+  const uint64_t columns = IndexSet::range(1, n + 1).words[0];
+  for (const Pattern& p : inPlacePatterns) {
+    if (p.n != n) continue;
+    uint64_t differ = 0;
+    for (int r = 1; r <= n; ++r) differ |= (matrix.written(r).words[0] & columns) ^ p.rows[r];
+    if (differ == 0) return true;
+  }
+  return false;
+}
+
+// After a small system's elimination the sparse way: a plan that does not pay is dropped, and its
+// pattern kept among those eliminated in place.
+void FastSolver::judgePlan() {
+  const long long n = plan.n;
+  if (!plan.valid || n > denseSolverLimit) return;
+  if (static_cast<long long>(planCostFactor) * plan.updates < (n - 1) * n * (n + 1) / 2) return;
+  Pattern& p = inPlacePatterns[nextPattern];
+  nextPattern = (nextPattern + 1) % keptPatterns;
+  p.n = static_cast<int>(n);
+  for (int r = 1; r <= n; ++r) p.rows[r] = plan.marks[r].words[0];
+  plan.valid = false;
+}
+
 int FastSolver::solveWhole(SystemMatrix& matrix, SingularPivot& singular,
                            RightHandSideSteps* record) {
-  if (matrix.variableCount() <= denseSolverLimit) {
+  if (matrix.variableCount() <= denseSolverLimit && inPlacePays(matrix)) {
     ++counts.solves;
-    return solveDense(matrix, singular, record);
+    return record ? solveDense<true>(matrix, singular, record)
+                  : solveDense<false>(matrix, singular, nullptr);
   }
+  const int status = solveSparseWay(matrix, singular, record);
+  if (matrix.variableCount() <= denseSolverLimit) judgePlan();
+  return status;
+}
+
+int FastSolver::solveSparseWay(SystemMatrix& matrix, SingularPivot& singular,
+                               RightHandSideSteps* record) {
   ++counts.solves;
   const long long n = matrix.variableCount();
   counts.fullUpdates += (n - 1) * n * (n + 1) / 2;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "circuit/circuit_tables.h"
 #include "engine/coefficient_memory.h"
@@ -27,9 +28,17 @@ struct WorkingCopy {
   int lastColumn;  // the right-hand side column of the last system solved: nothing lies beyond
 };
 
-// Up to this many variables a system is solved by the plain elimination's operations in place, a
-// row at a time: the bookkeeping of the sparse elimination would cost more than it saves.
+// Up to this many variables a system may be solved by the plain elimination's operations in
+// place, a row at a time, where the bookkeeping of the sparse elimination would cost more than it
+// saves; larger systems always go the sparse way, the dense elimination taking over their fill.
 constexpr int denseSolverLimit = 32;
+// Below this many variables a system is always eliminated in place.
+constexpr int inPlaceAlwaysBelow = 8;
+// A small system goes the sparse way when the updates of its recorded plan, times this factor,
+// are fewer than the (n−1)·n·(n+1)/2 of the elimination in place: about what a replayed update,
+// with its share of the plan's bookkeeping, costs against one made in place (measured on the
+// bench's small circuits and on ladders of diodes of 10 to 32 nodes).
+constexpr int planCostFactor = 3;
 
 class FastSolver {
  public:
@@ -56,6 +65,12 @@ class FastSolver {
   // are left eliminated in place (the tests that compare whole matrices). Either way it
   // forgets what it kept.
   void setReuseUnchanged(bool reuse);
+
+  // Whether solve chooses for each system of up to denseSolverLimit variables, by the fill of its
+  // recorded plan, between the elimination in place and the sparse way, as in a run; off, every
+  // such system is eliminated in place (the tests that compare whole matrices). Either way it
+  // forgets the patterns it chose in place.
+  void setChooseByFill(bool choose);
 
   // The threads among which the dense elimination shares the later columns of its blocks, this
   // one included (1: this one alone); 0 chooses defaultDenseThreads(). They start with the first
@@ -88,6 +103,9 @@ class FastSolver {
   int eliminate(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
   void countDense(int n, int from);
   int solveWhole(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
+  int solveSparseWay(SystemMatrix& matrix, SingularPivot& singular, RightHandSideSteps* record);
+  bool inPlacePays(const SystemMatrix& matrix);
+  void judgePlan();
   void solveRightHandSide(SystemMatrix& matrix);
 
   WorkingCopy copy;
@@ -98,4 +116,13 @@ class FastSolver {
   DenseWorkers workers;
   CoefficientMemory coefficients;
   RightHandSideSteps steps;
+  // The patterns of entries in use (rows 1..n) whose plans did not pay, the last few.
+  bool chooseByFill = false;
+  static constexpr int keptPatterns = 4;
+  struct Pattern {
+    int n = -1;
+    uint64_t rows[denseSolverLimit + 1];  // columns 1..n+1 of rows 1..n
+  };
+  Pattern inPlacePatterns[keptPatterns];
+  int nextPattern = 0;
 };

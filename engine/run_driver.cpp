@@ -232,6 +232,7 @@ void startRun(const TransientRun& t) {
   resolveStamps(t.circuit, run, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.setReuseUnchanged(true);
+  t.fastSolver.setChooseByFill(true);
   t.fastSolver.setThreads(t.options.threads);
   t.fastSolver.resetStatistics();
   t.sparseSolver.startRun(true);

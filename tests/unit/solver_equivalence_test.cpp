@@ -606,6 +606,40 @@ INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, NetlistEquivalence,
                          ::testing::ValuesIn(exampleAndBenchmarkNetlists()),
                          [](const auto& info) { return netlistTestName(info.param); });
 
+// A system of up to 32 variables goes the way its fill pays: a ladder of 31 diodes, whose plan
+// makes a sixteenth of the updates in place, replays it; a diode bridge of 5 variables, whose
+// plan saves little, is eliminated in place. The tables are the reference's either way.
+TEST(SolverEquivalence, SmallSystemsGoTheWayTheirFillPays) {
+  std::string ladder = "Escada de diodos\nVin n0 0 SIN (0 1 10000 0 0 0 1e9)\n";
+  for (int i = 1; i <= 31; ++i) {
+    const std::string node = "n" + std::to_string(i), previous = "n" + std::to_string(i - 1);
+    ladder += "R" + std::to_string(i) + " " + previous + " " + node + " 100\n";
+    ladder += "C" + std::to_string(i) + " " + node + " 0 1e-9\n";
+    ladder += "D" + std::to_string(i) + " " + node + " 0\n";
+  }
+  ladder += ".TRAN 2e-5 1e-8 TRAP 1\n";
+  const std::string bridge =
+      "Ponte\nVs s 0 SIN (0 10 1000 0 0 0 1e9)\nRs s a 1\nD1 a p\nD2 0 p\nD3 m a\nD4 m 0\n"
+      "Rl p m 1000\nCl p m 1e-5\nRbp p 0 100000\nRbm m 0 100000\n.TRAN 2e-4 1e-7 TRAP 1\n";
+  struct Case {
+    const std::string* netlist;
+    bool replays;
+  } cases[] = {{&ladder, true}, {&bridge, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replays ? "ladder" : "bridge");
+    expectSameRuns(*c.netlist);
+    TempFolder folder;
+    TestProgram test;
+    ASSERT_TRUE(test.analyse(folder.write("circuit.net", *c.netlist)));
+    const FastSolver::Statistics& solved = test->fastSolver.statistics();
+    if (c.replays) {
+      EXPECT_GT(solved.replays, solved.solves * 9 / 10);
+    } else {
+      EXPECT_EQ(solved.replays, 0);
+    }
+  }
+}
+
 TEST(SolverEquivalence, EveryElementLetterGivesTheSameTable) {
   expectSameRuns(everyLetter);
 }
