@@ -50,18 +50,30 @@ void DenseWorkers::stop() {
   threads.clear();
 }
 
+// A word of the counters: the round in the high half, the owner's next chunk and the end of
+// the job in the low halves, so that a thread reads nothing of the job before it holds a chunk of
+// it.
+namespace {
+
+uint64_t counterWord(uint32_t round, int next, int end) {
+  return static_cast<uint64_t>(round) << 32 | static_cast<uint64_t>(next) << 16 |
+         static_cast<uint64_t>(end);
+}
+
+}  // namespace
+
 void DenseWorkers::takeChunks(uint32_t r, int owner) {
   std::atomic<uint64_t>& counter = taken[owner].word;
-  const int count = wanted;
-  // The owner's chunks: first, first + count, ... from the first of the range it owns.
-  const int own = jobFirst + ((owner - jobFirst % count) + count) % count;
   uint64_t word = counter.load(std::memory_order_acquire);
   for (;;) {
     if (static_cast<uint32_t>(word >> 32) != r) return;  // a later job: not this one's
-    const int chunk = own + count * static_cast<int>(word & 0xffffffffu);
-    if (chunk >= jobEnd) return;
-    if (!counter.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel)) continue;
-    // The chunk is this thread's; the job stays as published until every chunk is done.
+    const int chunk = static_cast<int>((word >> 16) & 0xffff);
+    const int end = static_cast<int>(word & 0xffff);
+    if (chunk >= end) return;
+    if (!counter.compare_exchange_weak(word, counterWord(r, chunk + wanted, end),
+                                       std::memory_order_acq_rel))
+      continue;
+    // The chunk is this thread's, and the job stays as published until every chunk is done.
     jobChunk(jobData, chunk);
     finished.fetch_add(1, std::memory_order_release);
     word = counter.load(std::memory_order_acquire);
@@ -103,12 +115,13 @@ void DenseWorkers::run(Chunk chunk, void* job, int first, int end) {
   // Every chunk of the last job is done: no thread reads these until the next round is out.
   jobChunk = chunk;
   jobData = job;
-  jobFirst = first;
-  jobEnd = end;
   finished.store(0, std::memory_order_relaxed);
   const uint32_t r = round.load(std::memory_order_relaxed) + 1;
-  for (int k = 0; k < wanted; ++k)
-    taken[k].word.store(static_cast<uint64_t>(r) << 32, std::memory_order_release);
+  // Thread k owns the chunks first, first + threads, ... that are k modulo the count.
+  for (int k = 0; k < wanted; ++k) {
+    const int own = first + ((k - first % wanted) + wanted) % wanted;
+    taken[k].word.store(counterWord(r, own, end), std::memory_order_release);
+  }
   round.store(r);  // and then a look at the sleepers, in this order
   if (sleeping.load() > 0) round.notify_all();
   takeAll(r, 0);

@@ -35,8 +35,8 @@ class DenseWorkers {
   void setCount(int threads);
   int count() const { return wanted; }
 
-  // Runs chunk(job, k) for every k = first..end-1, each once, on the calling thread and the
-  // workers, and returns once every one is done.
+  // Runs chunk(job, k) for every k = first..end-1 (end below 65536), each once, on the calling
+  // thread and the workers, and returns once every one is done.
   void run(Chunk chunk, void* job, int first, int end);
 
   // The jobs run with the workers since the count was set.
@@ -54,9 +54,8 @@ class DenseWorkers {
   int wanted = 1;
   long long shared = 0;
   std::vector<std::thread> threads;
-  // Per thread, the round in the high half and how many of its chunks are taken in the low
-  // half, in one word, so that a thread that comes late takes no chunk of a later job; each on
-  // a cache line of its own.
+  // Per thread, the round, the next of its chunks to take and the end of the job in one word, so
+  // that a thread that comes late takes no chunk of a later job; each on a cache line of its own.
   struct alignas(64) Taken {
     std::atomic<uint64_t> word{0};
   };
@@ -67,5 +66,4 @@ class DenseWorkers {
   std::atomic<bool> stopping{false};
   Chunk jobChunk = nullptr;
   void* jobData = nullptr;
-  int jobFirst = 0, jobEnd = 0;
 };
