@@ -230,6 +230,7 @@ void startRun(const TransientRun& t) {
   run.computedPoints = 0;
   run.solveCount = 0;
   resolveStamps(t.circuit, run, t.options.stampOverrides);
+  run.constants.valid = false;
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.setReuseUnchanged(true);
   t.fastSolver.setChooseByFill(true);
@@ -274,15 +275,17 @@ LoopEnd runTimeLoop(const TransientRun& t) {
 
 }  // namespace
 
-void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit) {
+void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit) {
   system.systemMatrix.clear(circuit.variableCount);
+  refreshStampConstants(run.constants, run, circuit);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
   for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
 }
 
-void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
+void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
                             SystemRecorder& recorder) {
   system.systemMatrix.clear(circuit.variableCount);
+  refreshStampConstants(run.constants, run, circuit);
   recorder.assemblyStarts(run, system);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
                            &recorder};
