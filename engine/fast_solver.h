@@ -61,9 +61,8 @@ class FastSolver {
 
   // Whether solve first compares the system's coefficients with those of the last system it
   // compared, and when they are the same, makes only the last elimination's operations on the
-  // right-hand side (the same bits). Off, every system is eliminated whole and the small ones
-  // are left eliminated in place (the tests that compare whole matrices). Either way it
-  // forgets what it kept.
+  // right-hand side (the same bits), as in a run; off, every system is eliminated whole. Either
+  // way it forgets what it kept.
   void setReuseUnchanged(bool reuse);
 
   // Whether solve chooses for each system of up to denseSolverLimit variables, by the fill of its
@@ -93,9 +92,10 @@ class FastSolver {
     long long denseEliminations;
     long long sharedDenseBlocks;  // blocks whose later columns were shared among threads
   };
-  const Statistics& statistics() const {
-    counts.sharedDenseBlocks = workers.sharedJobs();
-    return counts;
+  Statistics statistics() const {
+    Statistics s = counts;
+    s.sharedDenseBlocks = workers.sharedJobs();
+    return s;
   }
   void resetStatistics() { counts = {}; }
 
@@ -112,12 +112,12 @@ class FastSolver {
   EliminationPlan plan;
   bool basicRegistersOnly;
   bool reuseUnchanged = false;
-  mutable Statistics counts;
+  Statistics counts;
   DenseWorkers workers;
   CoefficientMemory coefficients;
   RightHandSideSteps steps;
-  // The patterns of entries in use (rows 1..n) whose plans did not pay, the last few.
   bool chooseByFill = false;
+  // The patterns of entries in use whose plans did not pay, the last few.
   static constexpr int keptPatterns = 4;
   struct Pattern {
     int n = -1;
