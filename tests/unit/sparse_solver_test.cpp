@@ -191,6 +191,9 @@ TEST(SparseSolver, RefactorisationsAllocateNothing) {
   }
   EXPECT_EQ(CountedAllocations::count, 0);
   expectCounts(test->sparseSolver, {51, 1, 1, 50, 0});
+  // The pivots of ladders of 1 to 5.9 S stay within a factor of ten of the first ones: the
+  // growth is measured once, after the factorisation (the condition estimate every time).
+  EXPECT_EQ(test->sparseSolver.statistics().growthChecks, 1);
   // A zero where a pivot was: the new factorisation allocates its factors.
   Rows stale = ladder(1);
   stale[0][0] = -0.0;
