@@ -104,6 +104,18 @@ class Circuit:
         line = f"{name} {a} {b} {number(l)}"
         self.add(line, line, a, b, current=name)
 
+    def nodal_inductor(self, name, a, b, l):
+        # Our X has no current variable; the twin's is an ordinary inductor, whose current the
+        # twin's data file leaves out as our table does. Under GEAR our X integrates by the
+        # trapezoidal rule: the circuits that use it run under TRAP and BE.
+        self.add(f"{name} {a} {b} {number(l)}", f"L{name} {a} {b} {number(l)}", a, b)
+
+    def switch(self, name, a, b, c, d, gon, goff, vref):
+        self.models["sw"] = (f".model sw sw(vt={number(vref)} vh=0 ron={number(1 / gon)} "
+                             f"roff={number(1 / goff)})")
+        self.add(f"{name} {a} {b} {c} {d} {number(gon)} {number(goff)} {number(vref)}",
+                 f"{name} {a} {b} {c} {d} sw", a, b, c, d)
+
     def coupling(self, name, l1, l2, k):
         line = f"{name} {l1} {l2} {number(k)}"
         # The reader finds the inductors by name, among the lines read before.
@@ -334,7 +346,146 @@ def ring_oscillator():
     return [c, present(c)]
 
 
-CIRCUITS = [rc_ladder, rlc_tanks, diode_bridge, bjt_amp, cmos_chain, ring_oscillator]
+def rlc_mesh():
+    """An 8 x 12 mesh: a capacitor from every node to ground, resistors along the rows,
+    inductors (X, without a current variable) down the columns, driven at one corner through an
+    inductor L; 99 variables. Linear: every point assembles the same matrix."""
+    rows, columns = 8, 12
+    c = Circuit("rlc_mesh", "Malha RLC de 8 x 12 nos", 1e-9, ["TRAP", "BE"])
+    c.pulse("Vin", "in", "0", 0, 1, 1e-8, 1e-8, 1e-8, 4e-6, 1e-5, 10)
+    c.inductor("Lin", "in", "m1_1", 1e-6)
+    for r in range(1, rows + 1):
+        for k in range(1, columns + 1):
+            node = f"m{r}_{k}"
+            c.capacitor(f"C{r}_{k}", node, "0", 1e-10)
+            if k < columns:
+                c.resistor(f"R{r}_{k}", node, f"m{r}_{k + 1}", 10)
+            if r < rows:
+                c.nodal_inductor(f"X{r}_{k}", node, f"m{r + 1}_{k}", 1e-7)
+    c.resistor("Rl", f"m{rows}_{columns}", "0", 50)
+    return [c, c.shuffled(1)]
+
+
+def nand(c, name, output, x, y, middle):
+    """A CMOS NAND gate: two PMOS in parallel to the supply, two NMOS in series to ground."""
+    c.mosfet(f"Mp{name}a", output, x, "vdd", "vdd", "PMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mp{name}b", output, y, "vdd", "vdd", "PMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mn{name}a", output, x, middle, "0", "NMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mn{name}b", middle, y, "0", "0", "NMOS", 1e-6, 2e-6)
+
+
+def nor(c, name, output, x, y, middle):
+    """A CMOS NOR gate: two PMOS in series from the supply, two NMOS in parallel to ground."""
+    c.mosfet(f"Mp{name}a", middle, x, "vdd", "vdd", "PMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mp{name}b", output, y, middle, "vdd", "PMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mn{name}a", output, x, "0", "0", "NMOS", 1e-6, 2e-6)
+    c.mosfet(f"Mn{name}b", output, y, "0", "0", "NMOS", 1e-6, 2e-6)
+
+
+def ripple_adder():
+    """A 4-bit ripple-carry adder, each full adder of nine NAND gates: 144 MOS transistors."""
+    c = Circuit("adder4", "Somador de 4 bits com propagacao de vai-um, portas NAND", 1e-12,
+                ["TRAP", "GEAR"])
+    c.dc("Vdd", "vdd", "0", 5)
+    # The inputs count through their values: bit k of A toggles every 5·2^k ns, B every
+    # 7·2^k ns, the carry in every 25 ns.
+    for k in range(4):
+        period = 10e-9 * 2 ** k
+        c.pulse(f"Va{k}", f"a{k}", "0", 0, 5, 1e-9, 1e-10, 1e-10, period / 2 - 1e-10, period,
+                int(100e-9 / period) + 1)
+    for k in range(4):
+        period = 14e-9 * 2 ** k
+        c.pulse(f"Vb{k}", f"b{k}", "0", 0, 5, 2e-9, 1e-10, 1e-10, period / 2 - 1e-10, period,
+                int(100e-9 / period) + 1)
+    c.pulse("Vci", "c0", "0", 0, 5, 3e-9, 1e-10, 1e-10, 25e-9 - 1e-10, 50e-9, 3)
+    for k in range(4):
+        a, b, carry = f"a{k}", f"b{k}", f"c{k}"
+        g = lambda j: f"f{k}g{j}"
+        m = lambda j: f"f{k}m{j}"
+        nand(c, f"{k}1", g(1), a, b, m(1))
+        nand(c, f"{k}2", g(2), a, g(1), m(2))
+        nand(c, f"{k}3", g(3), b, g(1), m(3))
+        nand(c, f"{k}4", g(4), g(2), g(3), m(4))  # a xor b
+        nand(c, f"{k}5", g(5), g(4), carry, m(5))
+        nand(c, f"{k}6", g(6), g(4), g(5), m(6))
+        nand(c, f"{k}7", g(7), carry, g(5), m(7))
+        nand(c, f"{k}8", f"s{k}", g(6), g(7), m(8))  # the sum bit
+        nand(c, f"{k}9", f"c{k + 1}", g(1), g(5), m(9))  # the carry out
+    return [c, c.shuffled(1)]
+
+
+def nand_nor_path():
+    """A path of 40 gates, NAND and NOR by turns, each with its second input tied to the level
+    that lets the first through (the supply for a NAND, ground for a NOR)."""
+    c = Circuit("nand_nor", "Caminho de 40 portas NAND e NOR alternadas", 1e-12,
+                ["TRAP", "GEAR"])
+    c.dc("Vdd", "vdd", "0", 5)
+    c.pulse("Vin", "in", "0", 0, 5, 1e-9, 2e-10, 2e-10, 98e-10, 20e-9, 5)
+    previous = "in"
+    for i in range(1, 41):
+        gate = nand if i % 2 else nor
+        gate(c, str(i), f"p{i}", previous, "vdd" if i % 2 else "0", f"q{i}")
+        previous = f"p{i}"
+    return [c, c.shuffled(1)]
+
+
+def bjt_diff_pair():
+    """A differential pair with a PNP mirror as its load, an NPN mirror as its tail and an
+    emitter follower at the output."""
+    c = Circuit("bjt_diff", "Par diferencial com espelhos de corrente", 1e-7, ["TRAP", "GEAR"])
+    c.dc("Vcc", "vcc", "0", 12)
+    c.sine("Vin1", "in1", "0", 6, 0.01, 1000)
+    c.dc("Vin2", "in2", "0", 6)
+    c.resistor("Rref", "vcc", "ref", 11300)
+    c.bjt("Q6", "ref", "ref", "0", "NPN")
+    c.bjt("Q5", "tail", "ref", "0", "NPN")
+    # The stray capacitances of the nodes that only junctions reach: while Newton's first
+    # iterates leave every junction there reverse-biased, nothing else would tie them.
+    c.capacitor("Ct", "tail", "0", 1e-12)
+    c.bjt("Q1", "c1", "in1", "tail", "NPN")
+    c.bjt("Q2", "c2", "in2", "tail", "NPN")
+    c.bjt("Q3", "c1", "c1", "vcc", "PNP")
+    c.capacitor("C1", "c1", "0", 1e-12)
+    c.bjt("Q4", "c2", "c1", "vcc", "PNP")
+    c.capacitor("Cc", "c2", "0", 1e-10)
+    c.bjt("Q7", "vcc", "c2", "out", "NPN")
+    c.resistor("Re", "out", "0", 4700)
+    c.capacitor("Cl", "out", "0", 1e-9)
+    return [c, c.shuffled(1)]
+
+
+def voltage_multiplier():
+    """A Cockcroft-Walton multiplier of 16 diodes and 16 capacitors with a resistive load."""
+    c = Circuit("multiplier", "Multiplicador de tensao de 16 estagios", 1e-7, ["TRAP", "BE"])
+    c.sine("Vs", "s", "0", 0, 10, 10000)
+    c.resistor("Rs", "s", "a", 1)
+    pump, smooth = "a", "0"
+    for k in range(1, 9):
+        c.capacitor(f"Cp{k}", pump, f"p{k}", 1e-7)
+        c.diode(f"Dp{k}", smooth, f"p{k}")
+        c.capacitor(f"Cs{k}", smooth, f"q{k}", 1e-7)
+        c.diode(f"Ds{k}", f"p{k}", f"q{k}")
+        pump, smooth = f"p{k}", f"q{k}"
+    c.resistor("Rl", smooth, "0", 1e6)
+    return [c, c.shuffled(1)]
+
+
+def buck_converter():
+    """A buck converter: the switch S driven at 100 kHz, a freewheeling diode, the LC filter
+    and the load."""
+    c = Circuit("buck", "Conversor buck com chave S", 1e-8, ["TRAP", "GEAR"])
+    c.dc("Vin", "in", "0", 12)
+    c.pulse("Vg", "g", "0", 0, 5, 0, 1e-8, 1e-8, 4.98e-6, 1e-5, 100)
+    c.switch("S1", "in", "sw", "g", "0", 100, 1e-6, 2.5)
+    c.diode("D1", "0", "sw")
+    c.inductor("L1", "sw", "out", 1e-4)
+    c.capacitor("C1", "out", "0", 1e-5)
+    c.resistor("Rl", "out", "0", 10)
+    return [c, c.shuffled(1)]
+
+
+CIRCUITS = [rc_ladder, rlc_tanks, diode_bridge, bjt_amp, cmos_chain, ring_oscillator, rlc_mesh,
+            ripple_adder, nand_nor_path, bjt_diff_pair, voltage_multiplier, buck_converter]
 
 
 def main():

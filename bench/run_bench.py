@@ -12,7 +12,10 @@ of solves that replayed a recorded plan, our wall-clock seconds and ngspice's (e
 their ratio against its target, the same for the sparse solver (tranzel-batch --solver esparso)
 when tranzel-batch has it, our peak resident memory, and whether the whole table is byte for
 byte the same with the reference solver (tranzel-batch --solver reference, run after the
-timings, several at a time, beside the fill counts).
+timings, several at a time, beside the fill counts). Also the shares of the solves that
+replayed a plan and that worked the right-hand side alone, the dense elimination's default
+thread count, and on the rows whose eliminations go dense the seconds with --threads 2 and 4,
+whose tables must be the default's too.
 
     python3 bench/run_bench.py [--repeat N] [--only TEXT]... [--no-build] [--no-reference]
                                [--no-fill] [--no-micro] [--no-class-report] [--build FOLDER]
@@ -49,9 +52,13 @@ CIRCUITS = os.path.join(SOURCE, "bench", "circuits")
 
 # The targets of the performance work: our whole run against ngspice's, in the default (exact)
 # mode where the plain elimination's fill is not dense and where it is, and in sparse mode.
-RATIO_TARGET = 0.5
+RATIO_TARGET = 0.35
 DENSE_RATIO_TARGET = 0.7
-SPARSE_RATIO_TARGET = 0.35
+SPARSE_RATIO_TARGET = 0.25
+# The thread counts timed beside the default on the rows whose eliminations go dense (the
+# exact mode's --threads), and the share of dense eliminations that makes a row one of them.
+THREAD_COUNTS = (2, 4)
+DENSE_SOLVES_SHARE = 0.5
 # A fill is dense from this share of the dense count (n-1)·n·(n+1)/2 on: the updates of the plain
 # elimination of a system with no zero entry.
 DENSE_SHARE = 0.25
@@ -115,6 +122,12 @@ def parse_log(path):
         result["points"] = int(m.group(1))
     m = re.search(r"Estatísticas do solver: (\d+) sistemas, (\d+) pelo plano gravado", text)
     result["replayed"] = int(m.group(2)) / int(m.group(1)) if m and int(m.group(1)) else None
+    solves = int(m.group(1)) if m else 0
+    m = re.search(r"Sistemas com os coeficientes do anterior: (\d+)", text)
+    result["rhs_only"] = int(m.group(1)) / solves if m and solves else None
+    m = re.search(r"Eliminação densa: (\d+) threads, (\d+) sistemas", text)
+    result["threads"] = int(m.group(1)) if m else None
+    result["dense_solves"] = int(m.group(2)) / solves if m and solves else None
     m = re.search(r"Randomizações: (\d+)", text)
     result["restarts"] = int(m.group(1)) if m else None
     m = re.search(r"O circuito tem \d+ nós, (\d+) variáveis", text)
@@ -149,16 +162,32 @@ def run_case(case, batch, work, repeat, statistics_option, sparse, baseline=None
         shutil.copy(os.path.join(work, stem + ".net"), baseline_work)
     baseline_cmd = [baseline] + ours_cmd[1:] if baseline else None
     baseline_times = []
+    # The thread counts of a row whose eliminations go dense, each in a folder of its own, from
+    # the second round on (the first tells whether they go dense).
+    thread_times = {t: [] for t in THREAD_COUNTS}
+    thread_work = {t: os.path.join(work, f"threads{t}") for t in THREAD_COUNTS}
+    timed_threads = False
     ours, theirs, rss, sparse_times, sparse_rss = [], [], [], [], []
     info, twin_points, twin_ok, sparse_ok = None, None, True, True
     rounds = repeat or REPEATS
-    while len(ours) < rounds:
+    while len(ours) < rounds + (1 if timed_threads else 0):
         seconds, status, memory = timed(ours_cmd, work, log)
         ours.append(seconds)
         rss.append(memory)
         info = parse_log(log)
         info["ok"] = info["ok"] and status == 0
         round_seconds = seconds
+        if timed_threads:
+            for t in THREAD_COUNTS:
+                cmd = [batch, "--threads", str(t), stem + ".net"]
+                seconds, _, _ = timed(cmd, thread_work[t], os.path.join(thread_work[t], "log"))
+                thread_times[t].append(seconds)
+                round_seconds += seconds
+        elif len(ours) == 1 and (info.get("dense_solves") or 0) >= DENSE_SOLVES_SHARE:
+            timed_threads = True  # and one round more: the first had none of them
+            for t in THREAD_COUNTS:
+                os.makedirs(thread_work[t], exist_ok=True)
+                shutil.copy(os.path.join(work, stem + ".net"), thread_work[t])
         if sparse:
             seconds, status, memory = timed(sparse_cmd, sparse_work, sparse_log)
             sparse_times.append(seconds)
@@ -185,6 +214,12 @@ def run_case(case, batch, work, repeat, statistics_option, sparse, baseline=None
     info["table"] = digest(table) if os.path.exists(table) else None
     baseline_table = os.path.join(baseline_work, stem + ".tab")
     baseline_digest = digest(baseline_table) if os.path.exists(baseline_table) else None
+    thread_tables = {}
+    for t in THREAD_COUNTS:
+        path = os.path.join(thread_work[t], stem + ".tab")
+        thread_tables[t] = digest(path) if os.path.exists(path) else None
+        if os.path.exists(path):
+            os.remove(path)
     for path in (table, os.path.join(sparse_work, stem + ".tab"), baseline_table):
         if os.path.exists(path):
             os.remove(path)
@@ -201,6 +236,8 @@ def run_case(case, batch, work, repeat, statistics_option, sparse, baseline=None
         "twin_ok": twin_ok,
         "baseline": statistics.median(baseline_times) if baseline else None,
         "baseline_table": baseline_digest,
+        "thread_times": {t: statistics.median(v) for t, v in thread_times.items() if v},
+        "thread_tables": thread_tables if timed_threads else {},
         **info,
     }
 
@@ -281,13 +318,16 @@ def mark(value, target):
 def print_rows(rows, reference_checked, sparse):
     columns = ["circuit", "method", "variables", "points", "Newton iterations",
                "reference nonzero updates per solve", "dense fill", "µs per solve",
-               "replayed solves", "Tranzel s", "ngspice s", "ratio", "target"]
-    align = ["---", "---"] + ["---:"] * 4 + ["---"] + ["---:"] * 5 + ["---"]
+               "replayed solves", "right-hand side only", "threads", "Tranzel s"]
+    columns += [f"{t} threads s" for t in THREAD_COUNTS]
+    columns += ["ngspice s", "ratio", "target"]
+    align = ["---", "---"] + ["---:"] * 4 + ["---"] + ["---:"] * (5 + len(THREAD_COUNTS))
+    align += ["---:", "---:", "---"]
     if sparse:
         columns += ["esparso s", "esparso ratio", "esparso target"]
         align += ["---:", "---:", "---"]
     columns += ["Tranzel peak RSS MB"] + (["esparso peak RSS MB"] if sparse else [])
-    columns += ["ngspice points", "same table with reference"]
+    columns += ["ngspice points", "same table with reference and at every thread count"]
     align += ["---:"] * (3 if sparse else 2) + ["---"]
     print("| " + " | ".join(columns) + " |")
     print("|" + "|".join(align) + "|")
@@ -305,13 +345,21 @@ def print_rows(rows, reference_checked, sparse):
             dense = f"{'yes' if share >= DENSE_SHARE else 'no'} ({100 * share:.0f} %)"
         per_solve = f"{1e6 * r['ours'] / iterations:.2f}" if iterations else "-"
         replayed = f"{100 * r['replayed']:.1f} %" if r.get("replayed") is not None else "-"
+        rhs_only = f"{100 * r['rhs_only']:.1f} %" if r.get("rhs_only") is not None else "-"
+        threads = r.get("threads") or "-"
+        thread_cells = [f"{r['thread_times'][t]:.3f}" if t in r.get("thread_times", {}) else "-"
+                        for t in THREAD_COUNTS]
+        if r.get("thread_tables") and reference_checked:
+            if any(d != r["table"] for d in r["thread_tables"].values()):
+                same = "NO (threads)"
         status = "" if r["ok"] else " (FAILED: " + r["last"] + ")"
         twin = r["twin_points"] if r["twin_ok"] else "FAILED"
         ours_ratio = ratio(r["ours"], r["theirs"])
         cells = [name, method.upper(), r["variables"], r["points"],
                  iterations if iterations is not None else "-", updates, dense, per_solve,
-                 replayed, f"{r['ours']:.3f}", f"{r['theirs']:.3f}", f"{ours_ratio:.3f}",
-                 mark(ours_ratio, exact_target(r)) + ("" if fill else " (fill not counted)")]
+                 replayed, rhs_only, threads, f"{r['ours']:.3f}"] + thread_cells
+        cells += [f"{r['theirs']:.3f}", f"{ours_ratio:.3f}",
+                  mark(ours_ratio, exact_target(r)) + ("" if fill else " (fill not counted)")]
         if sparse:
             sparse_ratio = ratio(r["sparse"], r["theirs"])
             cells += [f"{r['sparse']:.3f}" + ("" if r["sparse_ok"] else " (FAILED)"),
@@ -353,7 +401,12 @@ def print_notes(rows, sparse):
           f"median of the repeats ({repeats}). µs per solve: our whole run's seconds divided by "
           "its Newton iterations (the systems solved), so the assembly, the table and the start "
           "are in it. Replayed solves: the share of the solves that replayed a recorded "
-          "elimination plan.")
+          "elimination plan; right-hand side only: the share whose coefficients were the last "
+          "system's, solved by the last elimination's operations on the right-hand side alone. "
+          "Threads: the exact mode's default for the dense elimination; on the rows whose "
+          f"eliminations go dense (at least {DENSE_SOLVES_SHARE:g} of the solves), the seconds "
+          f"with --threads {' and '.join(str(t) for t in THREAD_COUNTS)} too, medians of the "
+          "rounds after the first.")
     print("Reference nonzero updates per solve: the updates x −= f·y of the plain Gauss-Jordan "
           "elimination with both f and y nonzero, the mean over every S-th system of the whole "
           f"run (S a prime near the run's systems / {FILL_SAMPLE}, about {FILL_SAMPLE} systems; "
@@ -501,6 +554,9 @@ def main():
                             f"{RSS_TARGET_MB:g} MB")
         if reference_checked and (not r["table"] or r["table"] != r.get("reference")):
             failures.append(f"{r['case']}: table differs with the reference solver")
+        for t, d in r.get("thread_tables", {}).items():
+            if d != r["table"]:
+                failures.append(f"{r['case']}: table differs with --threads {t}")
     # The tools below write to the same output as this interpreter, which may be buffering.
     sys.stdout.flush()
     if not args.no_micro:

@@ -29,6 +29,14 @@ Companion companionOf(const StampContext& stamp) {
 
 }  // namespace
 
+void capacitorConstants(const Element& e, double h, double previousH, double* values) {
+  const double capacitance = e.p1;
+  values[0] = capacitance / h;
+  values[1] = 1.5 * capacitance / h;
+  values[2] = 2 * capacitance / h;
+  values[3] = 2 * capacitance / previousH;
+}
+
 // Every companion is a conductance G with a source behind it:
 //          a    b     RHS
 //     a [ +G   −G ]  [ +G·u ]
@@ -41,12 +49,12 @@ void stampCapacitor(const StampContext& stamp, int element) {
   decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
-  const double capacitance = e.p1;
-  const double h = run.stepSize;
+  // C/h, 1.5·C/h, 2·C/h and 2·C/h′, computed when the steps last changed.
+  const auto& constants = run.constants.values[element];
 
   switch (companionOf(stamp)) {
     case Companion::backwardEuler: {
-      const double g = capacitance / h;
+      const double g = constants[0];
       const double past = run.stepIndex == 0 ? e.p2 : previous[e.a] - previous[e.b];
       const double source = g * past;
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
@@ -57,10 +65,10 @@ void stampCapacitor(const StampContext& stamp, int element) {
       break;
     }
     case Companion::gear: {
-      const double g = 1.5 * capacitance / h;
+      const double g = constants[1];
       const double previousVoltage = previous[e.a] - previous[e.b];
       const double olderVoltage = older[e.a] - older[e.b];
-      const double source = (capacitance / h) * (2 * previousVoltage - 0.5 * olderVoltage);
+      const double source = constants[0] * (2 * previousVoltage - 0.5 * olderVoltage);
       stampTransconductance(m, e.a, e.b, e.a, e.b, g);
       stampCurrent(m, e.b, e.a, source);
       if constexpr (recorded)
@@ -69,7 +77,7 @@ void stampCapacitor(const StampContext& stamp, int element) {
       break;
     }
     case Companion::trapezoidal: {
-      const double g = 2 * capacitance / h;
+      const double g = constants[2];
       // p3 carries the voltage behind the conductance from point to point. It moves once per
       // point: later assemblies, restarts included, must linearise around the same past.
       if (run.firstIteration == 1) {
@@ -79,8 +87,7 @@ void stampCapacitor(const StampContext& stamp, int element) {
           const double previousVoltage = previous[e.a] - previous[e.b];
           // The current of the previous point, with that point's own step: exact across the
           // change from the short step of point 0 to the grid step.
-          const double previousCurrent =
-              (2 * capacitance / run.previousStepSize) * (previousVoltage - e.p3);
+          const double previousCurrent = constants[3] * (previousVoltage - e.p3);
           e.p3 = previousVoltage + previousCurrent / g;
         }
       }

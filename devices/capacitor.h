@@ -4,7 +4,12 @@
 // refreshing carried state on the first assembly of a point only).
 #pragma once
 
+struct Element;
 struct StampContext;
+
+// The values of a C element's companions that change only with the steps h and h′ (engine/
+// stamp_constants.h): C/h, 1.5·C/h, 2·C/h and 2·C/h′, in that order.
+void capacitorConstants(const Element& e, double h, double previousH, double* values);
 
 template <bool recorded = false>
 void stampCapacitor(const StampContext& stamp, int element);

@@ -26,6 +26,26 @@ bool gearFromPointTwo(const StampContext& stamp) {
 
 }  // namespace
 
+void inductorConstants(const Element& e, double h, double* values) {
+  const double inductance = e.p1;
+  values[0] = inductance / h;
+  values[1] = 2 * inductance / h;
+  values[2] = 1.5 * inductance / h;
+}
+
+void nodalInductorConstants(const Element& e, double h, double* values) {
+  const double inductance = e.p1;
+  values[0] = h / inductance;
+  values[1] = (h / inductance) * 0.5;
+}
+
+void couplingConstants(const Element& e, double h, double* values) {
+  const double mutual = e.p2;
+  values[0] = mutual / h;
+  values[1] = 2 * mutual / h;
+  values[2] = 1.5 * mutual / h;
+}
+
 // Incidence and branch equation, with c the method's coefficient of the present current:
 //          a    b    x      RHS
 //     a [            +1 ]
@@ -40,8 +60,8 @@ void stampInductor(const StampContext& stamp, int element) {
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const int method = stamp.method;
-  const double inductance = e.p1;
-  const double h = run.stepSize;
+  // L/h, 2·L/h and 1.5·L/h, computed when the step last changed.
+  const auto& constants = run.constants.values[element];
   const int x = e.x;
   const double pastCurrent = run.stepIndex == 0 ? e.p2 : previous[x];
 
@@ -53,7 +73,7 @@ void stampInductor(const StampContext& stamp, int element) {
   }
 
   if (method == FE || method == TRAP) {
-    const double c = method == FE ? inductance / h : 2 * inductance / h;
+    const double c = method == FE ? constants[0] : constants[1];
     const double source = c * pastCurrent;
     // At point 0 the past voltage is unknown: the step starts from the initial current alone.
     const double previousVoltage = run.stepIndex > 0 ? previous[e.a] - previous[e.b] : 0.0;
@@ -66,15 +86,15 @@ void stampInductor(const StampContext& stamp, int element) {
           method == FE ? CompanionForm::inductorForwardEuler : CompanionForm::inductorTrapezoidal,
           {c, source, previousVoltage, pastCurrent});
   } else if (gearFromPointTwo(stamp)) {
-    const double c = 1.5 * inductance / h;
-    const double source = (inductance / h) * (2 * previous[x] - 0.5 * older[x]);
+    const double c = constants[2];
+    const double source = constants[0] * (2 * previous[x] - 0.5 * older[x]);
     m.entry(x, x) += c;
     rightHandSide(m, x) += source;
     if constexpr (recorded)
       stamp.recorder->companion(element, CompanionForm::inductorGear,
                                 {c, source, previous[x], older[x]});
   } else {  // BE, and GEAR at points 0 and 1
-    const double c = inductance / h;
+    const double c = constants[0];
     const double source = c * pastCurrent;
     m.entry(x, x) += c;
     rightHandSide(m, x) += source;
@@ -117,12 +137,14 @@ void stampNodalInductor(const StampContext& stamp, int element) {
     }
   }
 
+  // h/L and (h/L)·0.5, computed when the step last changed.
+  const auto& constants = run.constants.values[element];
   double g = 0;
   if (method == TRAP || method == GEAR) {
-    g = (h / inductance) * 0.5;
+    g = constants[1];
     stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   } else if (method != FE) {
-    g = h / inductance;
+    g = constants[0];
     stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   }
   stampCurrent(m, e.a, e.b, e.p3);
@@ -150,22 +172,22 @@ void stampCoupling(const StampContext& stamp, int element) {
   decltype(auto) m = matrixFor<recorded>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
-  const double mutual = e.p2;
-  const double h = run.stepSize;
+  // M/h, 2·M/h and 1.5·M/h, computed when the step last changed.
+  const auto& constants = run.constants.values[element];
   const int x = e.x;
   const int y = e.y;
 
-  double g = mutual / h;  // BE, FE, and GEAR at points 0 and 1
-  if (stamp.method == TRAP) g = 2 * mutual / h;
-  if (gearFromPointTwo(stamp)) g = 1.5 * mutual / h;
+  double g = constants[0];  // BE, FE, and GEAR at points 0 and 1
+  if (stamp.method == TRAP) g = constants[1];
+  if (gearFromPointTwo(stamp)) g = constants[2];
 
   m.entry(x, y) += g;
   m.entry(y, x) += g;
 
   double sourceX, sourceY;
   if (gearFromPointTwo(stamp)) {
-    sourceX = (mutual / h) * (2 * previous[y] - 0.5 * older[y]);
-    sourceY = (mutual / h) * (2 * previous[x] - 0.5 * older[x]);
+    sourceX = constants[0] * (2 * previous[y] - 0.5 * older[y]);
+    sourceY = constants[0] * (2 * previous[x] - 0.5 * older[x]);
   } else {
     const double current2 = run.stepIndex == 0 ? stamp.elements[e.b].p2 : previous[y];
     const double current1 = run.stepIndex == 0 ? stamp.elements[e.a].p2 : previous[x];

@@ -20,8 +20,10 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/dense_workers.h"
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 
 namespace {
@@ -329,8 +331,57 @@ ALWAYS_INLINE void updateColumns(Columns a, int n, const Block& b, int firstColu
   }
 }
 
+// The later columns of a block shared among threads, in chunks of sharedChunkColumns columns
+// numbered by their place in the matrix (chunk k: columns k·6+1 .. k·6+6, within the block's
+// later ones), so that each thread keeps its columns from block to block.
+constexpr int sharedChunkColumns = 6;
+
+struct LaterColumns {
+  Columns a;
+  int n;
+  const Block* b;
+  int first, last;
+};
+
 template <int R>
-ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& singular) {
+ALWAYS_INLINE void updateLaterColumnsChunk(void* data, int chunk) {
+  const LaterColumns& job = *static_cast<const LaterColumns*>(data);
+  const int from = std::max(job.first, chunk * sharedChunkColumns + 1);
+  const int to = std::min(job.last, (chunk + 1) * sharedChunkColumns);
+  if (from <= to) updateLaterColumns<R>(job.a, job.n, *job.b, from, to);
+}
+
+void updateLaterColumnsBasic(void* data, int chunk) {
+  updateLaterColumnsChunk<1>(data, chunk);
+}
+
+WIDE_REGISTERS void updateLaterColumnsWide(void* data, int chunk) {
+  updateLaterColumnsChunk<2>(data, chunk);
+}
+
+// Below sharedMinimumRows rows or sharedMinimumColumns later columns a block's job is shorter
+// than the barrier and the columns' way between cores take: it stays on one thread.
+constexpr int sharedMinimumRows = 48;
+constexpr int sharedMinimumColumns = 18;
+
+bool shared(const DenseWorkers* workers, int n, int columns) {
+  return workers && workers->count() > 1 && n >= sharedMinimumRows &&
+         columns >= sharedMinimumColumns;
+}
+
+// The block's steps into the record, as one group: its multipliers stand in the rows where its
+// exchanges left them, as the later columns receive them.
+void recordBlock(RightHandSideSteps& record, Columns a, const Block& b, bool nan) {
+  if (nan) {
+    record.recording = false;
+  } else {
+    recordGroup(record, b.first, b.end, b.pivotRows, b.pivots, a);
+  }
+}
+
+template <int R>
+ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& singular,
+                                  RightHandSideSteps* record, DenseWorkers* workers) {
   for (int first = from; first <= n; first += blockSteps) {
     const int last = std::min(first + blockSteps, n + 1);  // one past the block's last step
     const int middle = std::min(first + panelSteps, last);
@@ -353,7 +404,14 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
       }
       nan = nan || secondNan;
     }
-    updateColumns<R>(a, n, b, last, n + 1, nan);
+    if (record) recordBlock(*record, a, b, nan);
+    if (!nan && shared(workers, n, n + 2 - last)) {
+      LaterColumns job{a, n, &b, last, n + 1};
+      workers->run(R == 1 ? updateLaterColumnsBasic : updateLaterColumnsWide, &job,
+                   (last - 1) / sharedChunkColumns, n / sharedChunkColumns + 1);
+    } else {
+      updateColumns<R>(a, n, b, last, n + 1, nan);
+    }
     for (int k = b.first; k < last; ++k) clearRunWide(a[k], 1, n);
   }
   return 0;
@@ -362,18 +420,21 @@ ALWAYS_INLINE int eliminateBlocks(Columns a, int n, int from, SingularPivot& sin
 // Two rows of vectors per tile with the wide registers (six accumulators, the multipliers and a
 // pivot-row value: twelve of the sixteen registers), one with the basic ones, where each vector
 // takes two registers.
-int eliminateBasic(Columns a, int n, int from, SingularPivot& singular) {
-  return eliminateBlocks<1>(a, n, from, singular);
+int eliminateBasic(Columns a, int n, int from, SingularPivot& singular, RightHandSideSteps* record,
+                   DenseWorkers* workers) {
+  return eliminateBlocks<1>(a, n, from, singular, record, workers);
 }
 
-WIDE_REGISTERS int eliminateWide(Columns a, int n, int from, SingularPivot& singular) {
-  return eliminateBlocks<2>(a, n, from, singular);
+WIDE_REGISTERS int eliminateWide(Columns a, int n, int from, SingularPivot& singular,
+                                 RightHandSideSteps* record, DenseWorkers* workers) {
+  return eliminateBlocks<2>(a, n, from, singular, record, workers);
 }
 
 }  // namespace
 
 int eliminateDense(double (*a)[maxVariables + 2], int n, int from, SingularPivot& singular,
-                   bool basicRegistersOnly) {
+                   bool basicRegistersOnly, RightHandSideSteps* record, DenseWorkers* workers) {
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  return wide ? eliminateWide(a, n, from, singular) : eliminateBasic(a, n, from, singular);
+  return wide ? eliminateWide(a, n, from, singular, record, workers)
+              : eliminateBasic(a, n, from, singular, record, workers);
 }

@@ -18,6 +18,7 @@
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/fast_solver.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
@@ -30,6 +31,7 @@ void beginPlan(EliminationPlan& plan, const SystemMatrix& matrix) {
   plan.denseFrom = n + 1;
   for (int r = 1; r <= n; ++r) plan.marks[r] = matrix.written(r) & columns;
   plan.columnCount = plan.spanCount = plan.zeroCount = plan.zeroUpdateCount = plan.clearCount = 0;
+  plan.updates = 0;
 }
 
 void planStep(EliminationPlan& plan, int step, int pivotRow, bool negativePivot, const int* columns,
@@ -45,11 +47,14 @@ void planStep(EliminationPlan& plan, int step, int pivotRow, bool negativePivot,
   for (int j = 0; j < columnCount; ++j)
     plan.columns[plan.columnCount++] = static_cast<int16_t>(columns[j]);
   zeroColumns.forEach([&](int k) { plan.zeroColumns[plan.zeroCount++] = static_cast<int16_t>(k); });
+  int rows = 0;
   for (int q = 0; q < spanCount; ++q) {
     plan.spanFirst[plan.spanCount] = static_cast<int16_t>(spanFirst[q]);
     plan.spanLast[plan.spanCount] = static_cast<int16_t>(spanLast[q]);
     ++plan.spanCount;
+    rows += spanLast[q] + 1 - spanFirst[q];
   }
+  plan.updates += rows * columnCount;
   plan.columnStart[step + 1] = static_cast<int16_t>(plan.columnCount);
   plan.spanStart[step + 1] = static_cast<int16_t>(plan.spanCount);
   plan.zeroStart[step + 1] = static_cast<int16_t>(plan.zeroCount);
@@ -64,6 +69,7 @@ void planZeroUpdate(EliminationPlan& plan, int step, int row, int column) {
   plan.zeroUpdateRows[plan.zeroUpdateCount] = static_cast<int16_t>(row);
   plan.zeroUpdateColumns[plan.zeroUpdateCount] = static_cast<int16_t>(column);
   plan.zeroUpdateStart[step + 1] = ++plan.zeroUpdateCount;
+  ++plan.updates;
 }
 
 void planDense(EliminationPlan& plan, int step) {
@@ -190,38 +196,53 @@ bool sameEntriesInUse(const EliminationPlan& plan, const SystemMatrix& matrix) {
 // The steps of the plan on the working copy up to the dense elimination's, each clearing its
 // column once done with it, as the elimination that recorded it did. Returns the step that did
 // not go the recorded way, or the first one past them.
-[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy,
-                                              int n) {
+// recording: each step also goes into record (a copy of its own, so that the other has no call
+// in its loop).
+template <bool recording>
+[[gnu::always_inline]] inline int replaySteps(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                                              RightHandSideSteps* record) {
   for (int i = 1; i < plan.denseFrom; ++i) {
     if (!replayStep(plan, copy.columns, n, i)) return i;
+    if constexpr (recording)
+      recordStep(*record, i, plan.pivotRows[i], copy.columns[i][i], copy.columns[i]);
     clearColumnByPlan(plan, copy, i);
   }
   return plan.denseFrom;
 }
 
-int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n) {
-  return replaySteps(plan, copy, n);
+int replayStepsBasic(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                     RightHandSideSteps* record) {
+  return record ? replaySteps<true>(plan, copy, n, record)
+                : replaySteps<false>(plan, copy, n, nullptr);
 }
 
-WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n) {
-  return replaySteps(plan, copy, n);
+WIDE_REGISTERS int replayStepsWide(const EliminationPlan& plan, WorkingCopy& copy, int n,
+                                   RightHandSideSteps* record) {
+  return record ? replaySteps<true>(plan, copy, n, record)
+                : replaySteps<false>(plan, copy, n, nullptr);
 }
 
 }  // namespace
 
+bool planMatches(const EliminationPlan& plan, const SystemMatrix& matrix) {
+  return sameEntriesInUse(plan, matrix);
+}
+
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly) {
+                bool basicRegistersOnly, RightHandSideSteps* record, DenseWorkers* workers) {
   if (!sameEntriesInUse(plan, matrix)) return false;
   const int n = matrix.variableCount();
   auto a = copy.columns;
   for (int r = 1; r <= n; ++r) plan.marks[r].forEach([&](int c) { a[c][r] = matrix[r][c]; });
   const bool wide = WIDE_REGISTERS_PRESENT && !basicRegistersOnly;
-  int stopped = wide ? replayStepsWide(plan, copy, n) : replayStepsBasic(plan, copy, n);
+  int stopped =
+      wide ? replayStepsWide(plan, copy, n, record) : replayStepsBasic(plan, copy, n, record);
   if (stopped == plan.denseFrom && stopped <= n) {
     // The dense elimination makes every update whatever the values: only a singular pivot
     // stops it, which the elimination that works every step out reports.
     SingularPivot singular;
-    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly) == 0) stopped = n + 1;
+    if (eliminateDense(a, n, stopped, singular, basicRegistersOnly, record, workers) == 0)
+      stopped = n + 1;
   }
   if (stopped <= n) {
     // The plan clears each column where the entries stood at the end of its step, after the

@@ -11,8 +11,10 @@
 #include "circuit/circuit_tables.h"
 #include "engine/index_set.h"
 
+class DenseWorkers;
 class SystemMatrix;
 struct IndexRuns;
+struct RightHandSideSteps;
 struct WorkingCopy;
 
 // Room for the steps of the largest system: per step at most n+1 pivot-row columns, and at most
@@ -47,6 +49,9 @@ struct EliminationPlan {
   int zeroUpdateStart[maxVariables + 2];
   int16_t clearStart[maxVariables + 3];
   int columnCount, spanCount, zeroCount, zeroUpdateCount, clearCount;
+  // The updates x −= f·y its steps make before the dense elimination's: rows of the spans times
+  // columns divided, step by step, and the updates of entries that may hold −0.
+  int updates;
   int16_t columns[planEntries];
   int16_t zeroColumns[planEntries];
   int16_t spanFirst[planRuns], spanLast[planRuns];
@@ -70,11 +75,17 @@ void planClear(EliminationPlan& plan, int column, const IndexRuns& runs);
 void abandonPlan(EliminationPlan& plan);
 void endPlan(EliminationPlan& plan);
 
+// Whether the plan was recorded whole for a system with the matrix's entries in use.
+bool planMatches(const EliminationPlan& plan, const SystemMatrix& matrix);
+
 // Solves the system of the matrix by replaying the plan in the working copy, when the system's
 // entries in use are the plan's and every step finds the recorded pivot row, a pivot of the
 // recorded sign and only finite values. Returns true with the solution in the right-hand side
 // column; false, with the working copy emptied again, when the plan does not apply or a step
 // went otherwise. Only for a system as an assembly leaves it, solved from an empty working copy;
-// the replay keeps to the basic vector registers when asked, whatever the processor has.
+// the replay keeps to the basic vector registers when asked, whatever the processor has. With a
+// record, the steps replayed are recorded in it; with workers, the dense elimination shares its
+// later columns among them.
 bool replayPlan(const EliminationPlan& plan, WorkingCopy& copy, SystemMatrix& matrix,
-                bool basicRegistersOnly);
+                bool basicRegistersOnly, RightHandSideSteps* record = nullptr,
+                DenseWorkers* workers = nullptr);

@@ -34,6 +34,7 @@
 #include "engine/elimination.h"
 #include "engine/elimination_kernels.h"
 #include "engine/elimination_plan.h"
+#include "engine/right_hand_side_steps.h"
 #include "engine/solve_system.h"
 #include "engine/system_matrix.h"
 
@@ -319,7 +320,11 @@ void copyBack(const Elimination& e, SystemMatrix& matrix) {
 // A small system: the plain elimination's operations in place, a row at a time so that the
 // updates run through consecutive memory two entries at a time. For a few variables the
 // bookkeeping of the sparse elimination costs more than the updates it skips.
-int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
+// recording: the steps go into record too (a copy of its own, so that the other has no call in
+// its loop).
+template <bool recording>
+[[gnu::noinline]] int solveDense(SystemMatrix& matrix, SingularPivot& singular,
+                                 RightHandSideSteps* record) {
   const int n = matrix.variableCount();
   auto m = matrix.rowsForElimination();
   for (int i = 1; i <= n; ++i) {
@@ -331,6 +336,7 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
       singular = {p, i};
       return 1;
     }
+    if constexpr (recording) recordStepOfRows(*record, i, l, p, m);
     double* pivotRow = m[i];
     for (int k = i + 1; k <= n + 1; ++k) pivotRow[k] = pivotRow[k] / p;
     for (int r = 1; r <= n; ++r) {
@@ -349,12 +355,110 @@ int solveDense(SystemMatrix& matrix, SingularPivot& singular) {
 
 }  // namespace
 
+void FastSolver::setThreads(int count) {
+  workers.setCount(count > 0 ? count : defaultDenseThreads());
+}
+
+void FastSolver::countDense(int n, int from) {
+  const long long steps = n + 1 - from;
+  counts.denseUpdates += (n - 1) * steps * (steps + 1) / 2;
+  ++counts.denseEliminations;
+}
+
+void FastSolver::setReuseUnchanged(bool reuse) {
+  reuseUnchanged = reuse;
+  coefficients.forget();
+  steps.valid = false;
+}
+
 int FastSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
-  if (matrix.variableCount() <= denseSolverLimit) {
+  if (!reuseUnchanged) return solveWhole(matrix, singular, nullptr);
+  const CoefficientMemory::Check check = coefficients.check(matrix);
+  if (check == CoefficientMemory::Check::same && steps.valid &&
+      steps.generation == coefficients.generation()) {
     ++counts.solves;
-    return solveDense(matrix, singular);
+    ++counts.rightHandSideOnly;
+    solveRightHandSide(matrix);
+    return 0;
   }
-  return solveSparse(matrix, singular);
+  // The steps are recorded once the coefficients have come twice in a row: then the next
+  // system is likely to bring them a third time.
+  if (check != CoefficientMemory::Check::same) return solveWhole(matrix, singular, nullptr);
+  beginSteps(steps, matrix.variableCount());
+  const int status = solveWhole(matrix, singular, &steps);
+  if (status == 0) endSteps(steps, coefficients.generation());
+  steps.recording = false;
+  return status;
+}
+
+void FastSolver::setChooseByFill(bool choose) {
+  chooseByFill = choose;
+  for (Pattern& p : inPlacePatterns) p.n = -1;
+}
+
+// A small system is eliminated in place unless the plan recorded for its entries in use pays; a
+// pattern not met before goes the sparse way once, which records its plan and judges it.
+bool FastSolver::inPlacePays(const SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
+  if (!chooseByFill || n < inPlaceAlwaysBelow) return true;
+  if (planMatches(plan, matrix)) return false;
+  // Columns 1..n+1 of at most 33 fit in the first word.
+  const uint64_t columns = IndexSet::range(1, n + 1).words[0];
+  for (const Pattern& p : inPlacePatterns) {
+    if (p.n != n) continue;
+    uint64_t differ = 0;
+    for (int r = 1; r <= n; ++r) differ |= (matrix.written(r).words[0] & columns) ^ p.rows[r];
+    if (differ == 0) return true;
+  }
+  return false;
+}
+
+// After a small system's elimination the sparse way: a plan that does not pay is dropped, and its
+// pattern kept among those eliminated in place.
+void FastSolver::judgePlan() {
+  const long long n = plan.n;
+  if (!plan.valid || n > denseSolverLimit) return;
+  if (static_cast<long long>(planCostFactor) * plan.updates < (n - 1) * n * (n + 1) / 2) return;
+  Pattern& p = inPlacePatterns[nextPattern];
+  nextPattern = (nextPattern + 1) % keptPatterns;
+  p.n = static_cast<int>(n);
+  for (int r = 1; r <= n; ++r) p.rows[r] = plan.marks[r].words[0];
+  plan.valid = false;
+}
+
+int FastSolver::solveWhole(SystemMatrix& matrix, SingularPivot& singular,
+                           RightHandSideSteps* record) {
+  if (matrix.variableCount() <= denseSolverLimit && inPlacePays(matrix)) {
+    ++counts.solves;
+    return record ? solveDense<true>(matrix, singular, record)
+                  : solveDense<false>(matrix, singular, nullptr);
+  }
+  const int status = solveSparseWay(matrix, singular, record);
+  if (matrix.variableCount() <= denseSolverLimit) judgePlan();
+  return status;
+}
+
+int FastSolver::solveSparseWay(SystemMatrix& matrix, SingularPivot& singular,
+                               RightHandSideSteps* record) {
+  ++counts.solves;
+  const long long n = matrix.variableCount();
+  counts.fullUpdates += (n - 1) * n * (n + 1) / 2;
+  clearWorkingCopy(copy);
+  if (replayPlan(plan, copy, matrix, basicRegistersOnly, record, &workers)) {
+    ++counts.replays;
+    if (plan.denseFrom <= n) countDense(static_cast<int>(n), plan.denseFrom);
+    return 0;
+  }
+  if (record) beginSteps(*record, matrix.variableCount());
+  return eliminate(matrix, singular, record);
+}
+
+void FastSolver::solveRightHandSide(SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
+  double x[maxVariables + 2];
+  for (int r = 1; r <= n; ++r) x[r] = matrix[r][n + 1];
+  replayRightHandSide(steps, x);
+  for (int r = 1; r <= n; ++r) matrix.storeSolution(r, x[r]);
 }
 
 int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
@@ -364,10 +468,11 @@ int FastSolver::solveSparse(SystemMatrix& matrix, SingularPivot& singular) {
     ++counts.replays;
     return 0;
   }
-  return eliminate(matrix, singular);
+  return eliminate(matrix, singular, nullptr);
 }
 
-int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
+int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular,
+                          RightHandSideSteps* record) {
   copy.lastColumn = matrix.variableCount() + 1;
   Elimination e;
   e.a = copy.columns;
@@ -384,12 +489,13 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
     if (filledIn(e, i)) {
       // Every entry of the columns left may be written from here on.
       for (int k = i; k <= n + 1; ++k) copy.writtenRows[k] = IndexSet::range(1, n);
-      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly) != 0) {
+      if (eliminateDense(e.a, n, i, singular, basicRegistersOnly, record, &workers) != 0) {
         abandonPlan(plan);
         copyBack(e, matrix);
         return 1;
       }
       planDense(plan, i);
+      countDense(n, i);
       const IndexRuns none(IndexSet{});
       for (int k = i; k <= n; ++k) {
         copy.writtenRows[k].clear();
@@ -429,6 +535,8 @@ int FastSolver::eliminate(SystemMatrix& matrix, SingularPivot& singular) {
     } else if (!e.columnsWithNegativeZero.empty()) {
       updateNegativeZeros(e, i, p, right, divided, spans, plan);
     }
+    if (record) [[unlikely]]
+      recordStep(*record, i, l, p, e.a[i]);
     // After its step a column is never read again but for the result, the right-hand side;
     // emptied now, while it is in the cache, it needs no clearing before the next system.
     clearColumn(copy, i, plan.recording ? &plan : nullptr);

@@ -24,12 +24,16 @@ void stampVoltageBranch(Matrix& m, const Element& e) {
 
 }  // namespace
 
+void resistorConstants(const Element& e, double* values) {
+  values[0] = 1 / e.p1;
+}
+
 // A conductance 1/p1 between a and b.
 template <bool recorded>
 void stampResistor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   decltype(auto) m = matrixFor<recorded>(stamp);
-  stampTransconductance(m, e.a, e.b, e.a, e.b, 1 / e.p1);
+  stampTransconductance(m, e.a, e.b, e.a, e.b, stamp.run.constants.values[element][0]);
 }
 
 // G: a current p1·(v_c − v_d) from a to b.

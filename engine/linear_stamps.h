@@ -6,7 +6,11 @@
 // node b; an extra current j (field x, and y for H) leaves node a and enters node b.
 #pragma once
 
+struct Element;
 struct StampContext;
+
+// A resistor's conductance 1/p1, computed once per run (engine/stamp_constants.h).
+void resistorConstants(const Element& e, double* values);
 
 template <bool recorded = false>
 void stampResistor(const StampContext& stamp, int element);

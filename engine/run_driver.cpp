@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/system_error.h"
 #include "circuit/circuit_tables.h"
+#include "engine/dense_fill_hint.h"
 #include "engine/fast_solver.h"
 #include "engine/result_table.h"
 #include "engine/run_observer.h"
@@ -275,9 +276,13 @@ void startRun(const TransientRun& t) {
   run.computedPoints = 0;
   run.solveCount = 0;
   resolveStamps(t.circuit, run, t.options.stampOverrides);
+  run.constants.valid = false;
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
+  t.fastSolver.setReuseUnchanged(true);
+  t.fastSolver.setChooseByFill(true);
+  t.fastSolver.setThreads(t.options.threads);
   t.fastSolver.resetStatistics();
-  t.sparseSolver.startRun();
+  t.sparseSolver.startRun(true);
   // Once per run, so that the restart values differ between runs unless a seed is given.
   run.restartSeed =
       t.options.restartSeed ? *t.options.restartSeed : static_cast<unsigned>(time(nullptr));
@@ -319,15 +324,17 @@ LoopEnd runTimeLoop(const TransientRun& t) {
 
 }  // namespace
 
-void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit) {
+void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit) {
   system.systemMatrix.clear(circuit.variableCount);
+  refreshStampConstants(run.constants, run, circuit);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
   for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
 }
 
-void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
+void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
                             SystemRecorder& recorder) {
   system.systemMatrix.clear(circuit.variableCount);
+  refreshStampConstants(run.constants, run, circuit);
   recorder.assemblyStarts(run, system);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
                            &recorder};
@@ -380,6 +387,7 @@ bool runTransient(const TransientRun& t) {
   logLine(t.log, "Máximo de reinícios: %d; Randomizações: %d, última (se houve) em t=%g.",
           run.maxRestarts, run.randomisationCount, run.lastRandomisationTime);
   logSeedIfRestarted(t);
+  if (t.options.solver == Solver::fast) logDenseFillHint(t.fastSolver.statistics(), t.log);
   if (!tableWhole(t, closed)) return false;
   logLine(t.log, "Terminado com sucesso. Resultados salvos em %s.", t.tablePath);
   return true;

@@ -35,9 +35,10 @@ struct TransientRun {
 bool runTransient(const TransientRun& transient);
 
 // Clears the system and lets every element stamp itself, in table order: the assembly of one
-// Newton iteration. The stamps are those looked up when the run last started.
-void assembleSystem(SystemState& system, const RunState& run, CircuitTables& circuit);
+// Newton iteration. The stamps are those looked up when the run last started; their constants
+// are computed anew first when the run's steps changed.
+void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit);
 // The same with the recorded copies of the stamps, which tell recorder of every addition and
 // companion; the recorder keeps the system.
-void assembleRecordedSystem(SystemState& system, const RunState& run, CircuitTables& circuit,
+void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
                             SystemRecorder& recorder);

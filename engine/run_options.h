@@ -16,6 +16,9 @@ struct RunOptions {
   // The fast solver's replay kept to the basic vector registers even where wider ones are
   // present: the same bits, another code path.
   bool basicRegistersOnly = false;
+  // The threads that share the dense elimination (1: none beside the run's own); 0 lets the
+  // solver choose what pays on this machine. The same bits at any count.
+  int threads = 0;
   // The seed of the restart generator; without one, the clock's time at the start of the run.
   std::optional<unsigned> restartSeed;
   // A positive cap ends the run, as if at its last point, after that many time points, so that

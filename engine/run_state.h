@@ -4,6 +4,7 @@
 
 #include "circuit/circuit_tables.h"
 #include "engine/result_table.h"
+#include "engine/stamp_constants.h"
 #include "engine/stamp_context.h"
 
 struct RunState {
@@ -42,6 +43,10 @@ struct RunState {
   int stampedElements[maxElements];
   StampFunction elementStamps[maxElements];
   StampFunction recordedStamps[maxElements];
+
+  // The stamps' values that change only with the step, refreshed by the driver at every point
+  // (engine/stamp_constants.h).
+  StampConstants constants;
 
   ResultTable table;  // the run's result table, open from the start of the time loop to its end
   // The run's table could not be created, or at its end does not hold the run's rows as it should

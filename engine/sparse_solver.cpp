@@ -3,6 +3,8 @@
 // elimination for what KLU cannot be trusted with.
 #include "engine/sparse_solver.h"
 
+#include <cmath>
+
 #include "engine/reference_solver.h"
 #include "engine/solve_system.h"
 #include "engine/system_matrix.h"
@@ -15,11 +17,14 @@ void SparseSolver::release() {
   if (numeric) klu_free_numeric(&numeric, &common);
   if (symbolic) klu_free_symbolic(&symbolic, &common);
   size = 0;
+  factorsKept = false;
 }
 
-void SparseSolver::startRun() {
+void SparseSolver::startRun(bool reuseUnchanged) {
   release();
   counts = {};
+  reuse = reuseUnchanged;
+  coefficients.forget();
 }
 
 bool SparseSolver::patternMatches(const SystemMatrix& matrix) const {
@@ -80,29 +85,65 @@ bool SparseSolver::factor() {
   return numeric && common.status == KLU_OK;
 }
 
+namespace {
+
+// Whether two positive magnitudes are within sparsePivotShift of each other; false for any that
+// is not a number.
+bool near(double a, double b) {
+  return a <= b * sparsePivotShift && b <= a * sparsePivotShift;
+}
+
+}  // namespace
+
 // Written so that a growth or an estimate that is not a number (from entries that are not
-// finite) counts as trouble.
-bool SparseSolver::trustworthy() {
-  if (!klu_rgrowth(columnStarts, rowIndices, values, symbolic, numeric, &common)) return false;
+// finite) counts as trouble. fresh: the factors were just made with pivots of their own.
+bool SparseSolver::trustworthy(bool fresh) {
   if (!klu_rcond(symbolic, numeric, &common)) return false;
-  return common.rgrowth >= sparseMinimumGrowth && common.rcond >= sparseMinimumRcond;
+  if (!(common.rcond >= sparseMinimumRcond)) return false;
+  const double* diagonal = static_cast<const double*>(numeric->Udiag);
+  double smallest = INFINITY;
+  for (int k = 0; k < size; ++k) {
+    const double magnitude = std::fabs(diagonal[k]);
+    if (!(magnitude >= smallest)) smallest = magnitude;
+  }
+  if (!fresh && near(smallest, checkedSmallestPivot) && near(common.rcond, checkedRcond))
+    return true;
+  ++counts.growthChecks;
+  if (!klu_rgrowth(columnStarts, rowIndices, values, symbolic, numeric, &common)) return false;
+  if (!(common.rgrowth >= sparseMinimumGrowth)) return false;
+  checkedSmallestPivot = smallest;
+  checkedRcond = common.rcond;
+  return true;
 }
 
 int SparseSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
   ++counts.solves;
   const int n = matrix.variableCount();
-  const bool ready = n > 0 && (patternMatches(matrix) || analyse(matrix));
-  if (ready) gatherValues(matrix);
-  // A zero pivot in the refactorisation leaves the factors meaningless: they are made again.
-  const bool factored =
-      ready && ((numeric && refactor() && trustworthy()) || (factor() && trustworthy()));
-  if (!factored) {
-    ++counts.referenceSolves;
-    return solveSystemReference(matrix, singular);
+  CoefficientMemory::Check check = CoefficientMemory::Check::stale;
+  if (reuse && n > 0) check = coefficients.check(matrix);
+  const bool unchanged = check == CoefficientMemory::Check::same && factorsKept &&
+                         factorsGeneration == coefficients.generation() && n == size;
+  if (unchanged) {
+    ++counts.rightHandSideOnly;
+  } else {
+    factorsKept = false;
+    const bool ready = n > 0 && (patternMatches(matrix) || analyse(matrix));
+    if (ready) gatherValues(matrix);
+    // A zero pivot in the refactorisation leaves the factors meaningless: they are made again.
+    const bool factored =
+        ready && ((numeric && refactor() && trustworthy(false)) || (factor() && trustworthy(true)));
+    if (!factored) {
+      ++counts.referenceSolves;
+      return solveSystemReference(matrix, singular);
+    }
+    // The factors are of the coefficients the memory holds now, unless it did not look at them.
+    factorsKept = check != CoefficientMemory::Check::stale;
+    factorsGeneration = coefficients.generation();
   }
   for (int r = 1; r <= n; ++r) rightHandSide[r - 1] = matrix[r][n + 1];
   if (!klu_solve(symbolic, numeric, n, 1, rightHandSide, &common)) {
     ++counts.referenceSolves;
+    factorsKept = false;
     return solveSystemReference(matrix, singular);
   }
   for (int r = 1; r <= n; ++r) matrix.storeSolution(r, rightHandSide[r - 1]);

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "circuit/circuit_tables.h"
+#include "engine/coefficient_memory.h"
 #include "engine/index_set.h"
 
 class SystemMatrix;
@@ -25,6 +26,11 @@ constexpr double sparseMinimumRcond = 1e-11;
 // matrix a millionfold, six of the sixteen digits spent: the pivots kept from an earlier system
 // no longer suit this one, and the circuits' own factorisations stay near 1.
 constexpr double sparseMinimumGrowth = 1e-6;
+// The growth, a pass over every entry of the factors and the matrix, is measured after each new
+// factorisation, and after a refactorisation only when its pivots have moved: when the smallest
+// magnitude on U's diagonal, or the condition estimate (a pass over that diagonal alone, made
+// every time), differs from the last measured one's by more than this factor either way.
+constexpr double sparsePivotShift = 10;
 
 class SparseSolver {
  public:
@@ -40,16 +46,19 @@ class SparseSolver {
   int solve(SystemMatrix& matrix, SingularPivot& singular);
 
   // Begins a run: frees the analysis and factors of the last one, so that the first system is
-  // analysed afresh, and counts from zero.
-  void startRun();
+  // analysed afresh, and counts from zero. With reuseUnchanged, a system whose coefficients are
+  // bitwise those of the last one factored is solved with the factors as they are.
+  void startRun(bool reuseUnchanged = false);
 
   // How the systems since the last start were solved.
   struct Statistics {
     long long solves;
-    long long analyses;          // klu_analyze of a new pattern
-    long long factorisations;    // klu_factor, choosing the pivots
-    long long refactorisations;  // klu_refactor with the pivots of the last factorisation
-    long long referenceSolves;   // left to the reference elimination
+    long long analyses;           // klu_analyze of a new pattern
+    long long factorisations;     // klu_factor, choosing the pivots
+    long long refactorisations;   // klu_refactor with the pivots of the last factorisation
+    long long referenceSolves;    // left to the reference elimination
+    long long rightHandSideOnly;  // the last factors, the coefficients being the same
+    long long growthChecks;       // klu_rgrowth
   };
   const Statistics& statistics() const { return counts; }
 
@@ -59,7 +68,7 @@ class SparseSolver {
   void gatherValues(const SystemMatrix& matrix);
   bool refactor();
   bool factor();
-  bool trustworthy();
+  bool trustworthy(bool fresh);
   void release();
 
   klu_common common;
@@ -78,4 +87,12 @@ class SparseSolver {
   double rightHandSide[maxVariables];
 
   Statistics counts{};
+  bool reuse = false;
+  CoefficientMemory coefficients;
+  // The coefficients the factors are of, as the memory counts them (none: 0 with no factors).
+  bool factorsKept = false;
+  unsigned factorsGeneration = 0;
+  // The smallest pivot magnitude and the condition estimate when the growth was last measured.
+  double checkedSmallestPivot = 0;
+  double checkedRcond = 0;
 };

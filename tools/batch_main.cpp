@@ -2,7 +2,7 @@
 //
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
-//                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
+//                 [--semente N] [--threads N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
 //                 [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST
 //   tranzel-batch --help | --version
 //   tranzel-batch --relatorio PASTA ... | --juntar PARTE.csv ...  (report/report_command.h)
@@ -11,16 +11,17 @@
 // has no command line. --solver referencia solves every system with the plain elimination, to
 // check a result against it, and --solver esparso with KLU (fast and reference are the older
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
-// the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
-// the systems solved; --sistema prints, after the log, the system of equations of one time point
-// and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop the run at
-// its next time point, the rows so far kept in the table. --comparar-metodos runs the netlist
-// under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing
-// its table beside the netlist, then writes the list that overlays one variable of the runs
-// (--coluna: a column number or a variable's name; by default the first node voltage no source
-// fixes) as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that
-// got to its summary and its list with every table written), 1 when the run stopped at an error
-// or at a signal, or standard output could not take the log, 2 for a usage error.
+// the seed it used) instead of the clock; --threads sets the threads of the exact mode's dense
+// elimination (1 to 4; 1 none but the run's own); --estatisticas adds a line with the points
+// computed and the systems solved; --sistema prints, after the log, the system of equations of one
+// time point and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop
+// the run at its next time point, the rows so far kept in the table. --comparar-metodos runs the
+// netlist under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each
+// writing its table beside the netlist, then writes the list that overlays one variable of the
+// runs (--coluna: a column number or a variable's name; by default the first node voltage no
+// source fixes) as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison
+// that got to its summary and its list with every table written), 1 when the run stopped at an
+// error or at a signal, or standard output could not take the log, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -44,7 +45,8 @@ namespace {
 const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
-    "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
+    "                   [--solver exato|referencia|esparso] [--semente N] [--threads N]\n"
+    "                   [--estatisticas]\n"
     "                   [--sistema PONTO[:ITERACAO]]\n"
     "                   [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST\n"
     "     tranzel-batch --help | --version\n"
@@ -55,6 +57,8 @@ const char usage[] =
     "resultado (o padrão é exato, com resultados idênticos bit a bit); --solver esparso\n"
     "usa a fatoração LU esparsa (KLU), com resultados iguais aos exatos a menos de\n"
     "arredondamentos (fast e reference são os nomes antigos de exato e referencia).\n"
+    "--threads N (1 a 4) divide a eliminação densa do solver exato entre N threads, com\n"
+    "os mesmos resultados (1, o padrão: sem outras threads).\n"
     "--estatisticas acrescenta ao fim uma linha com os pontos calculados e as iterações\n"
     "de Newton (e outra com o trabalho do solver exato ou do esparso).\n"
     "--semente N (0 a 4294967295) repete os reinícios aleatórios de uma análise cujo\n"
@@ -186,7 +190,8 @@ int main(int argc, char** argv) {
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
                       strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
-                      strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0;
+                      strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0 ||
+                      strcmp(option, "--threads") == 0;
     const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
@@ -208,6 +213,10 @@ int main(int argc, char** argv) {
         unsigned seed;
         if (!seedNamed(value, seed)) return usageError("semente inválida: ", value);
         options.restartSeed = seed;
+      } else if (strcmp(option, "--threads") == 0) {
+        if (value[0] < '1' || value[0] > '4' || value[1] != '\0')
+          return usageError("número de threads inválido (de 1 a 4): ", value);
+        options.threads = value[0] - '0';
       } else if (strcmp(option, "--coluna") == 0) {
         if (!columnNamed(value, request)) return usageError("coluna inválida: ", value);
         columnGiven = true;
@@ -262,6 +271,10 @@ int main(int argc, char** argv) {
       const FastSolver::Statistics& solved = program->fastSolver.statistics();
       printf("Estatísticas do solver: %lld sistemas, %lld pelo plano gravado\n", solved.solves,
              solved.replays);
+      printf("Sistemas com os coeficientes do anterior: %lld, resolvidos só pelo lado direito\n",
+             solved.rightHandSideOnly);
+      printf("Eliminação densa: %d threads, %lld sistemas, %lld blocos divididos entre threads\n",
+             program->fastSolver.threads(), solved.denseEliminations, solved.sharedDenseBlocks);
     } else if (options.solver == Solver::sparse) {
       const SparseSolver::Statistics& solved = program->sparseSolver.statistics();
       printf(
@@ -269,6 +282,8 @@ int main(int argc, char** argv) {
           "refatorações, %lld pela eliminação de referência\n",
           solved.solves, solved.analyses, solved.factorisations, solved.refactorisations,
           solved.referenceSolves);
+      printf("Sistemas com os coeficientes do anterior: %lld, resolvidos só pelo lado direito\n",
+             solved.rightHandSideOnly);
     }
   }
   int status = success ? 0 : 1;

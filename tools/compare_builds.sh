@@ -43,6 +43,8 @@ C
 cc -shared -fPIC -O2 -o "$work/fixed_time.so" "$work/fixed_time.c"
 
 # Runs one netlist with one build in a folder of its own; prints the sums of its log and table.
+# The log's hint of a dense fill ("Dica: ...", which only the builds that measure their fill
+# give) is left out of its sum and counted apart.
 run() {  # build folder, netlist, scratch folder
   mkdir -p "$3"
   cp "$2" "$3/"
@@ -50,8 +52,9 @@ run() {  # build folder, netlist, scratch folder
   name=$(basename "$2")
   (cd "$3" && LD_PRELOAD="$work/fixed_time.so" "$1/tranzel-batch" "$name" > log.txt || true)
   local table="$3/${name%%.*}.tab"
-  printf '%s %s' "$(sha256sum < "$3/log.txt" | cut -c1-64)" \
-    "$( [ -f "$table" ] && sha256sum < "$table" | cut -c1-64 || echo no-table)"
+  printf '%s %s %s' "$(grep -v '^Dica: ' "$3/log.txt" | sha256sum | cut -c1-64)" \
+    "$( [ -f "$table" ] && sha256sum < "$table" | cut -c1-64 || echo no-table)" \
+    "$(grep -c '^Dica: ' "$3/log.txt" || true)"
 }
 
 echo "Earlier build: $(git -C "$root" log -1 --format='%h %s' "$commit")"
@@ -59,10 +62,11 @@ echo "Current build: the working tree at $(git -C "$root" log -1 --format='%h' H
 printf '%-28s %-16s %-16s %s\n' netlist "log sha256" "table sha256" verdict
 total=0
 differ=0
+hinted=0
 for netlist in "$root"/examples/*.net "$root"/bench/circuits/*.net; do
   name=$(basename "$netlist")
-  read -r earlierLog earlierTable <<< "$(run "$work/earlier-build" "$netlist" "$work/runs-earlier/$name")"
-  read -r currentLog currentTable <<< "$(run "$work/current-build" "$netlist" "$work/runs-current/$name")"
+  read -r earlierLog earlierTable earlierHints <<< "$(run "$work/earlier-build" "$netlist" "$work/runs-earlier/$name")"
+  read -r currentLog currentTable currentHints <<< "$(run "$work/current-build" "$netlist" "$work/runs-current/$name")"
   total=$((total + 1))
   if [ "$earlierLog" = "$currentLog" ] && [ "$earlierTable" = "$currentTable" ]; then
     verdict=equal
@@ -70,7 +74,12 @@ for netlist in "$root"/examples/*.net "$root"/bench/circuits/*.net; do
     verdict=DIFFERENT
     differ=$((differ + 1))
   fi
+  if [ "$currentHints" != "$earlierHints" ]; then
+    verdict="$verdict (hint line: $earlierHints before, $currentHints now)"
+    hinted=$((hinted + 1))
+  fi
   printf '%-28s %-16s %-16s %s\n' "$name" "${currentLog:0:16}" "${currentTable:0:16}" "$verdict"
 done
 echo "$((total - differ)) of $total netlists with equal logs and tables"
+[ "$hinted" -eq 0 ] || echo "$hinted logs with another count of the dense fill's hint line"
 [ "$differ" -eq 0 ]

@@ -69,6 +69,9 @@ void StampBench::setOlder(std::initializer_list<double> values) {
 
 StampContext StampBench::cleared() {
   program->system.systemMatrix.clear(program->circuit.variableCount);
+  // As the run driver does at every point: the elements and steps may have changed since.
+  program->run.constants.valid = false;
+  refreshStampConstants(program->run.constants, program->run, program->circuit);
   return {program->system, program->run, program->circuit.analysisParameters.method,
           program->circuit.elements};
 }

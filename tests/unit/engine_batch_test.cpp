@@ -79,8 +79,9 @@ TEST(EngineBatch, TableThatIsNoFileExitsWithOne) {
 }
 
 // --solver in its Portuguese names and the older English ones: the exact ones give the default's
-// log and table, esparso adds its line and counts KLU's work (one analysis, then a refactorisation
-// per system of a linear circuit); any other name is a usage error.
+// log and table, esparso adds its line and counts KLU's work (one analysis and one factorisation,
+// a refactorisation for the step of the grid, then the same factors for every system of a linear
+// circuit); any other name is a usage error.
 TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
   TempFolder folder;
   const std::string path =
@@ -105,9 +106,13 @@ TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
   ASSERT_NE(parameters, expected.end());
   expected.insert(parameters + 1, "Solver: esparso (KLU)");
   expected.push_back("Estatísticas: 201 pontos calculados, 201 iterações de Newton");
+  // Point 0 is factored, point 1 (the grid's step) refactored; from point 2 on the coefficients
+  // are point 1's, and KLU only solves with its factors.
   expected.push_back(
-      "Estatísticas do solver esparso: 201 sistemas, 1 análises, 1 fatorações, 200 "
+      "Estatísticas do solver esparso: 201 sistemas, 1 análises, 1 fatorações, 1 "
       "refatorações, 0 pela eliminação de referência");
+  expected.push_back(
+      "Sistemas com os coeficientes do anterior: 199, resolvidos só pelo lado direito");
   EXPECT_EQ(sparse.output, expected);
   for (const char* bad : {"klu", "Esparso", "exact", ""}) {
     SCOPED_TRACE(bad);
@@ -115,6 +120,32 @@ TEST(EngineBatch, SolverOptionNamesEitherLanguage) {
     EXPECT_EQ(run.status, 2);
     ASSERT_FALSE(run.output.empty());
     EXPECT_EQ(run.output[0], std::string("tranzel-batch: solver desconhecido: ") + bad);
+  }
+}
+
+// --threads takes 1 to 4, and --estatisticas tells the count with the dense eliminations and
+// the blocks shared (none in a circuit of three variables), and the systems solved from the
+// right-hand side alone: from point 3 on, as point 2 brings point 1's coefficients again and
+// its elimination is recorded.
+TEST(EngineBatch, ThreadsOptionAndItsStatistics) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("rc.net", "rc\nV1 1 0 DC 5\nR1 1 2 1000\nC1 2 0 1e-9\n.TRAN 20e-6 1e-7 BE 1\n");
+  const BatchRun run = runBatch("--threads 2 --estatisticas " + path);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_GE(run.output.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(run.output.end() - 3, run.output.end()),
+            (std::vector<std::string>{
+                "Estatísticas do solver: 201 sistemas, 0 pelo plano gravado",
+                "Sistemas com os coeficientes do anterior: 198, resolvidos só pelo lado direito",
+                "Eliminação densa: 2 threads, 0 sistemas, 0 blocos divididos entre threads"}));
+  for (const char* bad : {"0", "5", "2x", "-1", ""}) {
+    SCOPED_TRACE(bad);
+    const BatchRun refused = runBatch(std::string("--threads '") + bad + "' " + path);
+    EXPECT_EQ(refused.status, 2);
+    ASSERT_FALSE(refused.output.empty());
+    EXPECT_EQ(refused.output[0],
+              std::string("tranzel-batch: número de threads inválido (de 1 a 4): ") + bad);
   }
 }
 

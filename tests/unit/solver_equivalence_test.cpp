@@ -229,6 +229,51 @@ TEST(SolverEquivalence, RandomSystemsGiveTheSameBits) {
   }
 }
 
+// The coefficients of a system again and again with new right-hand sides, as a linear circuit's
+// time points bring them: from the third on only the right-hand side is worked, by the last
+// elimination's operations, and must give the reference's bits whatever it holds (zeros, values
+// that are not finite, quotients that give −0 after negative pivots), on both register widths.
+TEST(SolverEquivalence, RepeatedCoefficientsGiveTheSameBitsFromTheRightHandSide) {
+  Solvers solvers;
+  Values values(20260101);
+  solvers.fast->fastSolver.setReuseUnchanged(true);
+  int caseNumber = 0;
+  for (int round = 0; round < 1500; ++round) {
+    solvers.fast->fastSolver.setBasicRegistersOnly(round % 7 == 6);
+    const int n = round % 3 == 2 ? 20 + values.below(81) : 1 + values.below(12);
+    const int kind = values.below(3);
+    System s = kind == 0   ? denseSystem(values, n)
+               : kind == 1 ? sparseSystem(values, n)
+                           : tieAndNegativeZeroSystem(values, n);
+    for (int repeat = 0; repeat < 4; ++repeat) {
+      SCOPED_TRACE(::testing::Message() << "case " << caseNumber++ << ", n=" << n);
+      if (repeat > 0) {
+        for (int r = 1; r <= n; ++r)
+          s.at(r, n + 1) = values.chance(0.3)   ? 0.0
+                           : values.chance(0.9) ? values.ordinary()
+                                                : values.special();
+      }
+      fillAsAssembly(*solvers.reference, s);
+      fillAsAssembly(*solvers.fast, s);
+      const Outcome expected = solve(solvers.reference, Way::reference);
+      SystemMatrix& m = solvers.fast->system.systemMatrix;
+      SingularPivot singular{};
+      const int status = solvers.fast->fastSolver.solve(m, singular);
+      ASSERT_EQ(status, expected.status);
+      if (status != 0) {
+        ASSERT_EQ(bits(singular.pivot), expected.pivot);
+        ASSERT_EQ(singular.column, expected.column);
+        continue;
+      }
+      std::vector<uint64_t> solution;
+      for (int r = 1; r <= n; ++r) solution.push_back(bits(m[r][n + 1]));
+      ASSERT_EQ(solution, expected.solution);
+    }
+  }
+  // Most of the repeats were solved from the right-hand side alone.
+  EXPECT_GT(solvers.fast->fastSolver.statistics().rightHandSideOnly, 1000);
+}
+
 // The same entries in use with new values, again and again, as Newton's iterations and time
 // points give them: the plan of one elimination is replayed on the next, and must give way to
 // the full elimination whenever the values take another pivot row, a pivot of the other sign, a
@@ -532,6 +577,12 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
   return out;
 }
 
+// The log without the hint that only the fast solver, which measures its fill, gives.
+std::vector<std::string> withoutHint(std::vector<std::string> log) {
+  std::erase_if(log, [](const std::string& line) { return line.rfind("Dica: ", 0) == 0; });
+  return log;
+}
+
 void expectSameRuns(const std::string& text) {
   TempFolder folder;
   const RunOutcome expected = runWith(folder, text, Solver::reference);
@@ -539,7 +590,7 @@ void expectSameRuns(const std::string& text) {
     SCOPED_TRACE(basicRegistersOnly ? "basic vector registers" : "widest vector registers");
     const RunOutcome actual = runWith(folder, text, Solver::fast, basicRegistersOnly);
     EXPECT_EQ(actual.success, expected.success);
-    EXPECT_EQ(actual.log, expected.log);
+    EXPECT_EQ(withoutHint(actual.log), expected.log);
     EXPECT_TRUE(actual.table == expected.table) << "the tables differ";
   }
   EXPECT_GT(splitLines(expected.table).size(), 10u);
@@ -554,6 +605,40 @@ TEST_P(NetlistEquivalence, SameTableWithEitherSolver) {
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, NetlistEquivalence,
                          ::testing::ValuesIn(exampleAndBenchmarkNetlists()),
                          [](const auto& info) { return netlistTestName(info.param); });
+
+// A system of up to 32 variables goes the way its fill pays: a ladder of 31 diodes, whose plan
+// makes a sixteenth of the updates in place, replays it; a diode bridge of 5 variables, whose
+// plan saves little, is eliminated in place. The tables are the reference's either way.
+TEST(SolverEquivalence, SmallSystemsGoTheWayTheirFillPays) {
+  std::string ladder = "Escada de diodos\nVin n0 0 SIN (0 1 10000 0 0 0 1e9)\n";
+  for (int i = 1; i <= 31; ++i) {
+    const std::string node = "n" + std::to_string(i), previous = "n" + std::to_string(i - 1);
+    ladder += "R" + std::to_string(i) + " " + previous + " " + node + " 100\n";
+    ladder += "C" + std::to_string(i) + " " + node + " 0 1e-9\n";
+    ladder += "D" + std::to_string(i) + " " + node + " 0\n";
+  }
+  ladder += ".TRAN 2e-5 1e-8 TRAP 1\n";
+  const std::string bridge =
+      "Ponte\nVs s 0 SIN (0 10 1000 0 0 0 1e9)\nRs s a 1\nD1 a p\nD2 0 p\nD3 m a\nD4 m 0\n"
+      "Rl p m 1000\nCl p m 1e-5\nRbp p 0 100000\nRbm m 0 100000\n.TRAN 2e-4 1e-7 TRAP 1\n";
+  struct Case {
+    const std::string* netlist;
+    bool replays;
+  } cases[] = {{&ladder, true}, {&bridge, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replays ? "ladder" : "bridge");
+    expectSameRuns(*c.netlist);
+    TempFolder folder;
+    TestProgram test;
+    ASSERT_TRUE(test.analyse(folder.write("circuit.net", *c.netlist)));
+    const FastSolver::Statistics& solved = test->fastSolver.statistics();
+    if (c.replays) {
+      EXPECT_GT(solved.replays, solved.solves * 9 / 10);
+    } else {
+      EXPECT_EQ(solved.replays, 0);
+    }
+  }
+}
 
 TEST(SolverEquivalence, EveryElementLetterGivesTheSameTable) {
   expectSameRuns(everyLetter);
