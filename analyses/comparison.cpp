@@ -1,22 +1,26 @@
-// The comparison: the netlist read and its parameters obtained and checked once, the runs
-// planned and counted before any of them starts (so that one progress spans them all and a
+// The comparison: the netlist read (by the caller) and its parameters obtained and checked once,
+// the runs planned and counted before any of them starts (so that one progress spans them all and a
 // comparison that cannot be made refuses before it begins), then each run made from the circuit
 // tables as read, its rows kept in memory for the summary.
-#include "app/comparison.h"
+#include "analyses/comparison.h"
 
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
-#include "app/analysis.h"
-#include "app/comparison_summary.h"
-#include "app/program.h"
+#include "analyses/analysis_run.h"
+#include "analyses/comparison_summary.h"
+#include "analyses/letter_stamps.h"
 #include "base/file_replace.h"
 #include "base/log.h"
+#include "circuit/circuit_tables.h"
 #include "engine/run_driver.h"
 #include "engine/run_observer.h"
+#include "engine/run_options.h"
 #include "engine/run_parameters.h"
+#include "engine/run_state.h"
+#include "engine/system.h"
 
 namespace {
 
@@ -130,17 +134,14 @@ bool tableFailed(const ComparisonResult& result, const std::string& table) {
 
 }  // namespace
 
-ComparisonResult runComparison(Program& program, const char* netlistName,
-                               const ComparisonRequest& request, const RunOptions& options,
-                               Log& log, ParameterSource* parameters) {
+ComparisonResult runComparison(const AnalysisRun& run, const ComparisonRequest& request) {
   ComparisonResult result;
-  AppState& app = program.app;
-  CircuitTables& circuit = program.circuit;
-  RunActiveGuard active(app.runActive);
-  if (!readAnalysedNetlist(program, netlistName, log)) return result;
+  CircuitTables& circuit = run.circuit;
+  Log& log = run.log;
+  const RunOptions& options = run.options;
 
   // Every name is <nome>_<suffix> beside the netlist, <nome> the table's name without ".tab".
-  const std::string table = app.tablePath;
+  const std::string table = run.tablePath;
   const std::string base = table.substr(0, table.size() - 4);
   result.listPath = base + "_comparacao.txt";
   if (result.listPath.size() > maxPathLength) {
@@ -159,11 +160,11 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   }
 
   std::optional<AnalysisDialogTexts> dialog;
-  if (!obtainParameters(circuit, program.run, log, parameters, dialog)) return result;
+  if (!obtainParameters(circuit, run.run, log, run.parameterSource, dialog)) return result;
   const AnalysisParameters given = circuit.analysisParameters;
   Log quiet;
-  if (!formTimeGrid(given, program.run, quiet, dialog)) {
-    formTimeGrid(given, program.run, log, dialog);  // again, to log why
+  if (!formTimeGrid(given, run.run, quiet, dialog)) {
+    formTimeGrid(given, run.run, log, dialog);  // again, to log why
     return result;
   }
   const int factor = request.kind == ComparisonKind::methods ? referenceFactor : 4;
@@ -172,7 +173,7 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
     return result;
   }
   std::vector<PlannedRun> runs = comparisonRuns(request.kind, given);
-  if (!countPoints(runs, request.kind, given, program.run, log)) return result;
+  if (!countPoints(runs, request.kind, given, run.run, log)) return result;
 
   int totalPoints = 0;
   for (PlannedRun& planned : runs) {
@@ -190,20 +191,27 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
     circuit = *asRead;
     circuit.analysisParameters.method = planned.method;
     circuit.analysisParameters.internalSteps = planned.internalSteps;
-    snprintf(app.tablePath, pathSize, "%s", planned.table.c_str());
     logLine(log, "%s", "");
     logLine(log, "Comparação: %s", planned.name.c_str());
 
     RunRows& rows = kept[i];
     rows.name = planned.name;
     rows.variableCount = circuit.variableCount;
-    RowRecorder recorder(program.system, planned.internalSteps, rows, options.observer,
-                         pointsBefore, totalPoints - 1);
+    RowRecorder recorder(run.system, planned.internalSteps, rows, options.observer, pointsBefore,
+                         totalPoints - 1);
     RunOptions runOptions = options;
     runOptions.observer = &recorder;
-    const TransientRun transient{
-        circuit, program.system, program.run,   program.fastSolver, program.sparseSolver,
-        log,     parameters,     app.tablePath, app.netlistPath,    runOptions};
+    const TransientRun transient{circuit,
+                                 run.system,
+                                 run.run,
+                                 run.fastSolver,
+                                 run.sparseSolver,
+                                 log,
+                                 run.parameterSource,
+                                 planned.table.c_str(),
+                                 run.netlistPath,
+                                 runOptions,
+                                 transientStamps()};
     const bool finished = runTransient(transient);
     if (recorder.stopRequested) {
       result.interrupted = true;
@@ -211,9 +219,9 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
     }
     if (!finished) {
       rows.stopped = true;
-      rows.stopTime = program.run.currentTime;
+      rows.stopTime = run.run.currentTime;
     }
-    if (program.run.tableFailed) result.failedTables.push_back(planned.table);
+    if (run.run.tableFailed) result.failedTables.push_back(planned.table);
     pointsBefore += planned.points;
   }
 
@@ -228,12 +236,6 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   }
   result.completed = true;
   return result;
-}
-
-ComparisonResult runComparison(Program& program, const char* netlistName,
-                               const ComparisonRequest& request, const RunOptions& options) {
-  return runComparison(program, netlistName, request, options, program.log,
-                       program.parameterSource);
 }
 
 bool writeComparisonList(const ComparisonResult& result, Log& log) {

@@ -10,9 +10,8 @@
 
 #include "engine/run_options.h"
 
-class ParameterSource;
+struct AnalysisRun;
 struct Log;
-struct Program;
 
 enum class ComparisonKind {
   methods,  // <nome>_BE, _FE, _TRAP, _GEAR and the reference _ref (TRAP, 8 x the internal steps)
@@ -48,18 +47,12 @@ struct ComparisonResult {
   std::vector<std::string> failedTables;
 };
 
-// Runs the comparison of the netlist (named as runAnalysis takes it), its messages going to log
-// and the analysis dialog, when the netlist has no command line, asked once through parameters.
-// options.observer hears one progress over all the runs (point and lastPoint counting the points
-// of every run, in order) and its stop ends the whole comparison. The lines are filled only when
-// the comparison completed.
-ComparisonResult runComparison(Program& program, const char* netlistName,
-                               const ComparisonRequest& request, const RunOptions& options,
-                               Log& log, ParameterSource* parameters);
-
-// The same with the program's own log and analysis dialog.
-ComparisonResult runComparison(Program& program, const char* netlistName,
-                               const ComparisonRequest& request, const RunOptions& options = {});
+// Runs the comparison of the circuit read, each run's table named from run.tablePath, the
+// analysis dialog, when the netlist has no command line, asked once. run.options.observer hears
+// one progress over all the runs (point and lastPoint counting the points of every run, in order)
+// and its stop ends the whole comparison. The lines are filled only when the comparison
+// completed. (app/analysis.h reads the netlist and then calls this.)
+ComparisonResult runComparison(const AnalysisRun& run, const ComparisonRequest& request);
 
 // Writes the list to result.listPath, whole or not at all: the table selection's heading comment,
 // then listLines. Logs where it went, or why it could not be written (then returns false).

@@ -1,5 +1,5 @@
 // The comparison's summary lines, from the rows the runs kept in memory.
-#include "app/comparison_summary.h"
+#include "analyses/comparison_summary.h"
 
 #include <algorithm>
 #include <cmath>

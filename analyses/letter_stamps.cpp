@@ -1,6 +1,6 @@
 // The letter table of element stamps: one entry per element letter, so a new kind of element
 // adds a line here rather than a branch to the driver.
-#include "engine/stamp_table.h"
+#include "analyses/letter_stamps.h"
 
 #include "devices/bipolar.h"
 #include "devices/capacitor.h"
@@ -48,4 +48,9 @@ StampFunction stampForLetter(unsigned char letter) {
 
 StampFunction recordedStampForLetter(unsigned char letter) {
   return letter < recordedStamps.size() ? recordedStamps[letter] : nullptr;
+}
+
+const LetterStamps& transientStamps() {
+  static constexpr LetterStamps stamps{builtInStamps, recordedStamps};
+  return stamps;
 }

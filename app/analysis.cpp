@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "analyses/analysis_run.h"
+#include "analyses/letter_stamps.h"
 #include "app/program.h"
 #include "base/log.h"
 #include "base/regular_file.h"
@@ -83,6 +85,31 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
                                parameters,
                                program.app.tablePath,
                                program.app.netlistPath,
-                               options};
+                               options,
+                               transientStamps()};
   return runTransient(transient);
+}
+
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options,
+                               Log& log, ParameterSource* parameters) {
+  RunActiveGuard active(program.app.runActive);
+  if (!readAnalysedNetlist(program, netlistName, log)) return {};
+  const AnalysisRun run{program.circuit,
+                        program.system,
+                        program.run,
+                        program.fastSolver,
+                        program.sparseSolver,
+                        log,
+                        parameters,
+                        program.app.tablePath,
+                        program.app.netlistPath,
+                        options};
+  return runComparison(run, request);
+}
+
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options) {
+  return runComparison(program, netlistName, request, options, program.log,
+                       program.parameterSource);
 }

@@ -1,7 +1,9 @@
 // The analysis entry: one call is one complete analysis of the current netlist, from opening the
-// file to the result table, every outcome reported through the program's log.
+// file to the result table, every outcome reported through the program's log; and the same for a
+// comparison of runs.
 #pragma once
 
+#include "analyses/comparison.h"
 #include "engine/run_options.h"
 
 class ParameterSource;
@@ -29,3 +31,14 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
 // and tablePath beside it), the netlist read and the variables numbered. Returns false when the
 // run cannot go on (already logged).
 bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& log);
+
+// Reads the netlist (named as runAnalysis takes it) and runs its comparison
+// (analyses/comparison.h), its messages going to log and the analysis dialog, when the netlist has
+// no command line, asked once through parameters.
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options,
+                               Log& log, ParameterSource* parameters);
+
+// The same with the program's own log and analysis dialog.
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options = {});

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "analyses/analysis_run.h"
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
@@ -17,8 +18,6 @@
 #include "plot/plot_state.h"
 
 class ParameterSource;
-
-constexpr int pathSize = 256;  // a file name of the run holds at most 255 characters
 
 // The file names of the run in progress and whether one is in progress.
 struct AppState {

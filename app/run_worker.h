@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/comparison.h"
+#include "analyses/comparison.h"
 #include "base/log.h"
 #include "engine/parameter_source.h"
 #include "engine/run_observer.h"

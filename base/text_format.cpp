@@ -1,5 +1,5 @@
 // Formatting into a bounded buffer, then into a string.
-#include "app/text_format.h"
+#include "base/text_format.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -21,7 +21,6 @@
 #include "engine/run_state.h"
 #include "engine/solve_system.h"
 #include "engine/sparse_solver.h"
-#include "engine/stamp_table.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
 
@@ -116,8 +115,10 @@ bool tableClosed(const TransientRun& t) {
   return tableWhole(t, closeResultTable(t.run.table, t.tablePath));
 }
 
-// Looks up the stamp of every element once, so that an assembly only calls them.
-void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable& overrides) {
+}  // namespace
+
+void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStamps& stamps,
+                   const StampTable& overrides) {
   run.stampedCount = 0;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
@@ -125,8 +126,8 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
     // A test's own stamp stands for both copies: its additions are not told to a recorder.
     StampFunction recorded = stamp;
     if (!stamp) {
-      stamp = stampForLetter(letter);
-      recorded = recordedStampForLetter(letter);
+      stamp = stampOf(stamps.plain, letter);
+      recorded = stampOf(stamps.recorded, letter);
     }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
@@ -136,6 +137,8 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
     }
   }
 }
+
+namespace {
 
 // A NaN never raises maxError and would be accepted and written as a result: stop on it, and on
 // an infinity, at the first variable that holds one.
@@ -274,7 +277,7 @@ void startRun(const TransientRun& t) {
   run.randomisationCount = 0;
   run.computedPoints = 0;
   run.solveCount = 0;
-  resolveStamps(t.circuit, run, t.options.stampOverrides);
+  resolveStamps(t.circuit, run, t.stamps, t.options.stampOverrides);
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.resetStatistics();
   t.sparseSolver.startRun();

@@ -1,12 +1,12 @@
 // The companion models in words and symbols. Numbers are printed as "%g" prints them; a value
 // named by a symbol is the very value the stamp wrote, so an entry's contributions can be told
 // apart by comparing them with these.
-#include "app/companion_text.h"
+#include "inspection/companion_text.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "app/text_format.h"
+#include "base/text_format.h"
 #include "circuit/circuit_tables.h"
 #include "engine/sources.h"
 #include "engine/system_recorder.h"

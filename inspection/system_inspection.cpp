@@ -1,15 +1,15 @@
 // The re-run of an inspected run.
-#include "app/system_inspection.h"
+#include "inspection/system_inspection.h"
 
-#include "app/program.h"
+#include "engine/run_state.h"
 
-InspectedRun inspectedRunOf(const Program& program, Solver solver,
+InspectedRun inspectedRunOf(const char* netlistPath, const RunState& state, Solver solver,
                             const AnalysisDialogTexts& parameters) {
   InspectedRun run;
-  run.netlist = program.app.netlistPath;
+  run.netlist = netlistPath;
   run.parameters = parameters;
   run.solver = solver;
-  run.restartSeed = program.run.restartSeed;
+  run.restartSeed = state.restartSeed;
   return run;
 }
 

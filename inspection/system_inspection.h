@@ -10,7 +10,7 @@
 #include "engine/run_options.h"
 
 class SystemRecorder;
-struct Program;
+struct RunState;
 
 struct InspectedRun {
   std::string netlist;             // the netlist's path, as the run opened it
@@ -19,9 +19,9 @@ struct InspectedRun {
   unsigned restartSeed = 0;  // the run's seed: the re-run makes the same restarts
 };
 
-// The run the program's tables hold, last analysed with solver and, when it asked the
-// dialog, parameters: its netlist path and its seed come from the tables.
-InspectedRun inspectedRunOf(const Program& program, Solver solver,
+// The run last made of the netlist at netlistPath, whose state the run's tables hold, with solver
+// and, when it asked the dialog, parameters.
+InspectedRun inspectedRunOf(const char* netlistPath, const RunState& state, Solver solver,
                             const AnalysisDialogTexts& parameters = {});
 
 // The options of the re-run: the run's solver and seed, the systems kept by recorder (made to

@@ -1,15 +1,15 @@
 // The recorded system as text. Numbers are printed as "%g" prints them, so the text shows six
 // digits of what the run computed; the entries themselves are the run's bits.
-#include "app/system_report.h"
+#include "inspection/system_report.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "app/companion_text.h"
-#include "app/text_format.h"
 #include "base/numbers.h"
+#include "base/text_format.h"
 #include "circuit/circuit_tables.h"
+#include "inspection/companion_text.h"
 
 namespace {
 

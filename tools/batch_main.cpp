@@ -27,12 +27,12 @@
 #include <optional>
 #include <string>
 
+#include "analyses/comparison.h"
 #include "app/analysis.h"
-#include "app/comparison.h"
 #include "app/information_options.h"
 #include "app/program.h"
-#include "app/system_report.h"
 #include "engine/parameter_source.h"
+#include "inspection/system_report.h"
 #include "tools/command_line.h"
 #include "tools/stop_signals.h"
 

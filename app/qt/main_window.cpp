@@ -32,9 +32,9 @@
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
 #include "app/qt/run_controller.h"
-#include "app/qt/system_window.h"
 #include "base/log.h"
 #include "base/qt/window_frame.h"
+#include "inspection/qt/system_window.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 
@@ -474,7 +474,7 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   setRunActive(false);
   // The tables are the windows' again: what the system window repeats of a run that computed.
   if (!comparing && program.run.computedPoints > 0) {
-    lastRun = inspectedRunOf(program, runSolver, givenTexts);
+    lastRun = inspectedRunOf(program.app.netlistPath, program.run, runSolver, givenTexts);
     Mostrarsistema1->setEnabled(true);
   }
   // The graph follows the table it shows: the same list plotted again, the view kept.

@@ -12,9 +12,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/comparison.h"
+#include "analyses/comparison.h"
 #include "app/qt/open_dialog.h"
-#include "app/system_inspection.h"
+#include "inspection/system_inspection.h"
 
 class QAction;
 class QFileSystemWatcher;

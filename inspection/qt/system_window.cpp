@@ -1,7 +1,7 @@
 // The system window: the point and iteration boxes, the matrix table, the entry's
 // contributions, the row's equation and the elements' companion models; the re-runs on the
 // worker's thread, whose news come back as queued calls.
-#include "app/qt/system_window.h"
+#include "inspection/qt/system_window.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -20,13 +20,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/companion_text.h"
 #include "app/program.h"
 #include "app/run_worker.h"
-#include "app/system_report.h"
-#include "app/text_format.h"
 #include "base/qt/window_frame.h"
+#include "base/text_format.h"
 #include "engine/system_recorder.h"
+#include "inspection/companion_text.h"
+#include "inspection/system_report.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_inspection.h"
+#include "inspection/system_inspection.h"
 
 class QLabel;
 class QListWidget;

@@ -18,7 +18,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
-#include "app/qt/system_window.h"
+#include "inspection/qt/system_window.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 #include "tests/ui/ui_test_support.h"

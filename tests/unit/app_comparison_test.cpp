@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison.h"
+#include "analyses/comparison.h"
+#include "app/analysis.h"
 #include "tests/support/example_netlists.h"
 #include "tests/support/test_support.h"
 

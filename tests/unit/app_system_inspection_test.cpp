@@ -10,10 +10,10 @@
 
 #include "app/program.h"
 #include "app/run_worker.h"
-#include "app/system_inspection.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
+#include "inspection/system_inspection.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST(SystemInspection, AReRunWithTheRunsSeedRecordsWhatTheRunComputed) {
   const SystemRecording& original = recorder.recording();
   ASSERT_EQ(original.restarts, 2);
 
-  const InspectedRun run = inspectedRunOf(*test.program, Solver::fast, texts);
+  const InspectedRun run = inspectedRunOf(test->app.netlistPath, test->run, Solver::fast, texts);
   EXPECT_EQ(run.netlist, path);
   EXPECT_EQ(run.restartSeed, test.program->run.restartSeed);
   const SystemRecording again = reRun(run);
