@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text_scanner.h"
+#include "circuit/analysis_commands.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/line_reader.h"
 #include "circuit/variables.h"
@@ -108,8 +109,10 @@ bool readComment(NetlistLine& line) {
   return true;
 }
 
-// .TRAN <tempo> <passo> <método> [<passos internos por passo>]; any word beginning with '.'.
+// .TRAN <tempo> <passo> <método> [<passos internos por passo>] [PO]; any word beginning with '.'
+// but .OP and .DC.
 bool readCommand(NetlistLine& line) {
+  if (isAnalysisCommand(line)) return readAnalysisCommand(line);
   CircuitTables& circuit = line.circuit;
   AnalysisParameters& parameters = circuit.analysisParameters;
   parameters.internalSteps = 1;
@@ -119,14 +122,17 @@ bool readCommand(NetlistLine& line) {
   fields.quantity(parameters.finalTime)
       .quantity(parameters.tableStep)
       .word(method)
-      .integer(internalSteps)
-      .skipRestOfLine();
+      .integer(internalSteps);
+  const bool fromOperatingPoint = fields.count() >= 3 && readOperatingPointStart(line);
+  if (fields.count() >= 4 || fromOperatingPoint) Fields(line.netlist).skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
   if (fields.count() >= 4)
     parameters.internalSteps = saturatedInt(static_cast<double>(internalSteps));
+  parameters.fromOperatingPoint = fromOperatingPoint;
   --circuit.elementCount;  // the command takes no element number
   circuit.commandLineMissing = 0;
-  logLine(line.log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
+  logLine(line.log, fromOperatingPoint ? ".TRAN %g %g %s %ld PO" : ".TRAN %g %g %s %ld",
+          parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
   method[0] = upper(method[0]);
   switch (method[0]) {
@@ -257,6 +263,8 @@ bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {
   clearCircuit(circuit);
   circuit.commandLineMissing = 1;
   circuit.nonlinearCircuit = 0;
+  circuit.analysisParameters.fromOperatingPoint = 0;
+  circuit.requests = {};
   TextScanner netlist(std::move(text));
   netlist.skipLine();  // the title line is never interpreted
   const bool read = readNetlist(circuit, log, netlist);
