@@ -28,3 +28,26 @@ struct AnalysisRun {
   const char* netlistPath;  // no table is ever written over it
   const RunOptions& options;
 };
+
+#include <string>
+
+#include "engine/result_table.h"
+
+// The table of another analysis beside the transient's: <nome><suffix>.tab, <nome> the
+// transient's table name without ".tab" ("circuito_op.tab" for "_op").
+std::string siblingTable(const AnalysisRun& run, const char* suffix);
+
+// Starts an analysis other than the transient (which its run driver starts): its counts of
+// points, solves and restarts at 0, no table open, the solvers' statistics anew, the restart
+// generator seeded with the options' seed or the clock's time (kept as the run's restartSeed),
+// and a time grid of one unit, as a source's value at t = 0 does not depend on it.
+void startAnalysis(const AnalysisRun& run);
+
+// Creates the analysis' table at path with columns, saying why when it cannot; false then.
+bool createAnalysisTable(const AnalysisRun& run, ResultTable& table, const std::string& path,
+                         const TableColumns& columns = {});
+// Closes it, saying why when it does not hold the rows as it should; false then.
+bool closeAnalysisTable(const AnalysisRun& run, ResultTable& table, const std::string& path);
+
+// "Semente dos reinícios: N" when the analysis made randomised restarts.
+void logSeedIfRestarted(const AnalysisRun& run);

@@ -12,6 +12,7 @@
 #include "analyses/analysis_run.h"
 #include "analyses/comparison_summary.h"
 #include "analyses/letter_stamps.h"
+#include "analyses/transient_analysis.h"
 #include "base/file_replace.h"
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
@@ -201,17 +202,19 @@ ComparisonResult runComparison(const AnalysisRun& run, const ComparisonRequest& 
                          totalPoints - 1);
     RunOptions runOptions = options;
     runOptions.observer = &recorder;
-    const TransientRun transient{circuit,
-                                 run.system,
-                                 run.run,
-                                 run.fastSolver,
-                                 run.sparseSolver,
-                                 log,
-                                 run.parameterSource,
-                                 planned.table.c_str(),
-                                 run.netlistPath,
-                                 runOptions,
-                                 transientStamps()};
+    TransientRun transient{circuit,
+                           run.system,
+                           run.run,
+                           run.fastSolver,
+                           run.sparseSolver,
+                           log,
+                           run.parameterSource,
+                           planned.table.c_str(),
+                           run.netlistPath,
+                           runOptions,
+                           transientStamps()};
+    TransientFromOperatingPoint start(transient);
+    transient.operatingPoint = &start;
     const bool finished = runTransient(transient);
     if (recorder.stopRequested) {
       result.interrupted = true;

@@ -1,5 +1,6 @@
-// Which stamp each element letter has in an analysis: the transient's are the devices' own
-// companion models.
+// Which stamp each element letter has in each analysis. The transient's are the devices' own
+// companion models; the operating point's keep every letter but the reactive ones and the
+// independent sources (analyses/operating_point_stamps.h).
 #pragma once
 
 #include "engine/stamp_table.h"
@@ -9,5 +10,6 @@ StampFunction stampForLetter(unsigned char letter);
 // The recorded copy of the same stamp.
 StampFunction recordedStampForLetter(unsigned char letter);
 
-// The transient's letter tables.
+// The transient's letter tables, and the operating point's.
 const LetterStamps& transientStamps();
+const LetterStamps& operatingPointStamps();

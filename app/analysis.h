@@ -1,6 +1,6 @@
 // The analysis entry: one call is one complete analysis of the current netlist, from opening the
-// file to the result table, every outcome reported through the program's log; and the same for a
-// comparison of runs.
+// file to the result tables of the analyses it asks for (analyses/analysis_sequence.h), every
+// outcome reported through the program's log; and the same for a comparison of runs.
 #pragma once
 
 #include "analyses/comparison.h"
@@ -18,7 +18,8 @@ struct RunActiveGuard {
 };
 
 // Analyses the netlist named currentNetlistName (".net" is appended to a name without a '.').
-// Returns true when the run ended with "Terminado com sucesso. Resultados salvos em %s.".
+// Returns true when every analysis made ended with "Terminado com sucesso. Resultados salvos em
+// %s.". What the run made is left in the program's AppState.
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options = {});
 
 // The same with the run's messages going to log and the analysis dialog asked through

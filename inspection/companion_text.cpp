@@ -33,8 +33,8 @@ double sourceAt(const SystemRecording& recording, const Element& e) {
 }
 
 // Whether the assembly had no solved iterate yet: the guesses of point 0.
-bool firstGuess(const SystemRecording& recording, const RecordedSystem& system) {
-  return recording.point == 0 && system.iteration == 1;
+bool firstGuess(const SystemRecording&, const RecordedSystem& system) {
+  return system.firstAssembly;
 }
 
 // The quantities of the linear letters, from their table entries. The ±1 of an incidence comes
@@ -290,6 +290,23 @@ std::string companionText(const CircuitTables& circuit, const SystemRecording& r
       return formatText(
           "%s: chave desligada (v_cd = %g V ≤ vref = %g V): G = goff = %g S entre %s e %s", n, v[0],
           e.p3, v[1], a, b);
+    case CompanionForm::capacitorOpen:
+      return formatText("%s: capacitor aberto no ponto de operação: nada estampado", n);
+    case CompanionForm::controlledCapacitorOpen:
+      return formatText("%s: capacitor controlado aberto no ponto de operação: nada estampado", n);
+    case CompanionForm::inductorShort:
+      return formatText(
+          "%s: indutor em curto no ponto de operação: incidências ±1 e v(%s) − v(%s) = 0 na linha "
+          "de %s",
+          n, a, b, nodeName(circuit, e.x));
+    case CompanionForm::nodalInductorShort:
+      return formatText(
+          "%s: indutor da análise nodal em curto no ponto de operação, com uma corrente %s que só "
+          "o "
+          "sistema do ponto de operação tem: incidências ±1 e v(%s) − v(%s) = 0 na linha dela",
+          n, nodeName(circuit, static_cast<int>(v[0])), a, b);
+    case CompanionForm::couplingIgnored:
+      return formatText("%s: acoplamento sem efeito no ponto de operação: nada estampado", n);
     case CompanionForm::piecewiseResistor: {
       const int segment = static_cast<int>(v[3]);
       const double* points[] = {&e.p1, &e.p3, &e.p5, &e.p7};
@@ -418,6 +435,14 @@ std::vector<StampedQuantity> stampedQuantities(const CircuitTables& circuit,
     case CompanionForm::piecewiseResistor:
       add(q, "G" + of, v[1], false);
       add(q, "I0" + of, v[2], true);
+      break;
+    case CompanionForm::inductorShort:
+    case CompanionForm::nodalInductorShort:
+      add(q, "1", 1, false);
+      break;
+    case CompanionForm::capacitorOpen:
+    case CompanionForm::controlledCapacitorOpen:
+    case CompanionForm::couplingIgnored:
       break;
   }
   return q;

@@ -194,16 +194,24 @@ std::string rowLabel(const CircuitTables& circuit, int row) {
 std::vector<std::string> headingLines(const SystemRecording& recording,
                                       const RecordedSystem& system) {
   std::vector<std::string> lines;
-  lines.push_back(formatText(
-      "Sistema de equações do ponto %d (t=%g s), iteração %d de %d; método %s, h=%g s",
-      recording.point, recording.time, system.iteration, static_cast<int>(recording.systems.size()),
-      methodCode(recording.method), recording.stepSize));
+  if (recording.operatingPoint)
+    lines.push_back(formatText(
+        "Sistema de equações do ponto de operação%s, iteração %d de %d: capacitores abertos, "
+        "indutores em curto, fontes em t=0",
+        recording.lastPoint > 0 ? " (o ponto 0 da análise no tempo)" : "", system.iteration,
+        static_cast<int>(recording.systems.size())));
+  else
+    lines.push_back(
+        formatText("Sistema de equações do ponto %d (t=%g s), iteração %d de %d; método %s, h=%g s",
+                   recording.point, recording.time, system.iteration,
+                   static_cast<int>(recording.systems.size()), methodCode(recording.method),
+                   recording.stepSize));
   if (recording.restarts > 0)
     lines.push_back(formatText(
         "O ponto teve %d reinício(s) aleatório(s) (semente %u): as iterações contam a partir do "
         "último, e a iteração 1 parte dos valores sorteados",
         recording.restarts, recording.restartSeed));
-  if (recording.point == 0 && system.iteration == 1)
+  if (system.firstAssembly)
     lines.push_back(
         "Primeira montagem do ponto 0: sem iterado resolvido, diodos e transistores partem das "
         "suas estimativas iniciais");
