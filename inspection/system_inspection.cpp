@@ -4,12 +4,13 @@
 #include "engine/run_state.h"
 
 InspectedRun inspectedRunOf(const char* netlistPath, const RunState& state, Solver solver,
-                            const AnalysisDialogTexts& parameters) {
+                            AnalysisChoice analysis, const AnalysisDialogTexts& parameters) {
   InspectedRun run;
   run.netlist = netlistPath;
   run.parameters = parameters;
   run.solver = solver;
   run.restartSeed = state.restartSeed;
+  run.analysis = analysis;
   return run;
 }
 
@@ -19,5 +20,6 @@ RunOptions reRunOptions(const InspectedRun& run, SystemRecorder& recorder) {
   options.restartSeed = run.restartSeed;
   options.recorder = &recorder;
   options.writeTable = false;
+  options.analysis = run.analysis;
   return options;
 }

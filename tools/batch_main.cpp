@@ -3,7 +3,8 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
-//                 [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST
+//                 [--analise op|dc|tran] [--comparar-metodos | --comparar-passos] [--coluna N]
+//                 NETLIST
 //   tranzel-batch --help | --version
 //
 // The four options stand for the analysis dialog's controls and are read only when the netlist
@@ -12,7 +13,10 @@
 // spellings of exato and referencia); --semente seeds the randomised restarts (as a run's log gives
 // the seed it used) instead of the clock; --estatisticas adds a line with the points computed and
 // the systems solved; --sistema prints, after the log, the system of equations of one time point
-// and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop the run at
+// and Newton iteration with the contributions of every element (of the operating point when the
+// run makes no transient); --analise makes only the operating point (whatever the netlist's lines),
+// only the netlist's DC sweep or only its transient, where the netlist's .OP, .DC and .TRAN lines
+// make all they ask for. SIGINT and SIGTERM stop the run at
 // its next time point, the rows so far kept in the table. --comparar-metodos runs the netlist
 // under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing
 // its table beside the netlist, then writes the list that overlays column N (--coluna, default 2)
@@ -42,7 +46,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--estatisticas]\n"
-    "                   [--sistema PONTO[:ITERACAO]]\n"
+    "                   [--sistema PONTO[:ITERACAO]] [--analise op|dc|tran]\n"
     "                   [--comparar-metodos | --comparar-passos] [--coluna N] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
@@ -64,7 +68,11 @@ const char usage[] =
     "--sistema PONTO[:ITERACAO] escreve depois do relatório o sistema de equações do ponto\n"
     "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
     "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
-    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes.\n";
+    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes\n"
+    "(do ponto de operação, quando a análise não tem análise no tempo).\n"
+    "Um netlist com .OP, .DC e .TRAN faz as três análises, nessa ordem; --analise op faz só\n"
+    "o ponto de operação (com ou sem .OP), --analise dc só a varredura da linha .DC e\n"
+    "--analise tran só a análise no tempo.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -97,6 +105,20 @@ bool solverNamed(const char* text, Solver& solver) {
     solver = Solver::reference;
   } else if (strcmp(text, "esparso") == 0) {
     solver = Solver::sparse;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The analysis of an --analise option; false for an unknown name.
+bool analysisNamed(const char* text, AnalysisChoice& analysis) {
+  if (strcmp(text, "op") == 0) {
+    analysis = AnalysisChoice::operatingPoint;
+  } else if (strcmp(text, "dc") == 0) {
+    analysis = AnalysisChoice::sweep;
+  } else if (strcmp(text, "tran") == 0) {
+    analysis = AnalysisChoice::transient;
   } else {
     return false;
   }
@@ -159,6 +181,7 @@ int main(int argc, char** argv) {
   std::optional<ComparisonKind> comparison;
   ComparisonRequest request;
   bool columnGiven = false;
+  bool analysisGiven = false;
   std::optional<SystemRequest> system;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -166,7 +189,8 @@ int main(int argc, char** argv) {
     bool takesValue = strcmp(option, "--tempo") == 0 || strcmp(option, "--passo") == 0 ||
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
                       strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
-                      strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0;
+                      strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0 ||
+                      strcmp(option, "--analise") == 0;
     const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
@@ -195,6 +219,10 @@ int main(int argc, char** argv) {
       } else if (strcmp(option, "--sistema") == 0) {
         if (!readSystemRequest(value, system.emplace()))
           return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
+      } else if (strcmp(option, "--analise") == 0) {
+        if (!analysisNamed(value, options.analysis))
+          return usageError("análise desconhecida (use op, dc ou tran): ", value);
+        analysisGiven = true;
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
@@ -214,6 +242,8 @@ int main(int argc, char** argv) {
     return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
   if (system && comparison)
     return usageError("--sistema não vale com --comparar-metodos ou --comparar-passos", "");
+  if (analysisGiven && comparison)
+    return usageError("--analise não vale com --comparar-metodos ou --comparar-passos", "");
 
   static char outputBuffer[1 << 16];
   setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);

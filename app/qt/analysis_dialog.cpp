@@ -2,6 +2,7 @@
 #include "app/qt/analysis_dialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -65,6 +66,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   }
   metodoItems->button(initial.metodo)->setChecked(true);
 
+  CBpontodeoperacao = new QCheckBox(QString::fromUtf8("Partir do ponto de operação"), this);
+  CBpontodeoperacao->setObjectName("CBpontodeoperacao");
+  CBpontodeoperacao->move(16, 204);
+  CBpontodeoperacao->adjustSize();
+  CBpontodeoperacao->setChecked(initial.pontoDeOperacao);
+
   Button1 = new QPushButton(QString::fromUtf8("Aplicar"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(208, 168, 75, 25);
@@ -92,6 +99,7 @@ AnalysisDialogTexts TForm2::texts() const {
   texts.passo = Epasso->text().toStdString();
   texts.interno = Einterno->text().toStdString();
   texts.metodo = metodoItems->checkedId() < 0 ? 0 : metodoItems->checkedId();
+  texts.pontoDeOperacao = CBpontodeoperacao->isChecked();
   return texts;
 }
 

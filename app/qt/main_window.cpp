@@ -138,6 +138,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Anlise1->setEnabled(false);  // the dialog is shown only when a run asks for parameters
   Grfico1 = makeItem(Opes1, "Grfico1", "Gráfico", "Ctrl+G");
   Reanalisar1 = makeItem(Opes1, "Reanalisar1", "Reanalisar", "F5");
+  Pontodeoperao1 = makeItem(Opes1, "Pontodeoperao1", "Ponto de operação", nullptr);
   Interromper1 = makeItem(Opes1, "Interromper1", "Interromper análise", "Esc");
   Interromper1->setEnabled(false);
   Opes1->addSeparator();
@@ -158,6 +159,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Anlise1, &QAction::triggered, this, &TForm1::Anlise1Click);
   connect(Grfico1, &QAction::triggered, this, &TForm1::Grfico1Click);
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
+  connect(Pontodeoperao1, &QAction::triggered, this, &TForm1::Pontodeoperao1Click);
   connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
   connect(Compararmtodos1, &QAction::triggered, this, &TForm1::Compararmtodos1Click);
@@ -184,6 +186,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(runs, &RunController::progressed, this, &TForm1::showProgress);
   connect(runs, &RunController::dialogWanted, this, &TForm1::showAnalysisDialog);
   connect(runs, &RunController::comparisonEnded, this, &TForm1::showComparison);
+  connect(runs, &RunController::analysesEnded, this, &TForm1::takeAnalysesEnd);
   connect(runs, &RunController::ended, this, &TForm1::runEnded);
 
   watcher = new QFileSystemWatcher(this);
@@ -301,6 +304,11 @@ void TForm1::Reanalisar1Click() {
   analyse();
 }
 
+void TForm1::Pontodeoperao1Click() {
+  if (refuseDuringRun("Ponto de operação", "Comando Ponto de operação")) return;
+  analyse(AnalysisChoice::operatingPoint);
+}
+
 void TForm1::Interromper1Click() {
   if (!runActive) return;
   // In the wait for the dialog, as its closing: the run ends as it does without parameters.
@@ -394,8 +402,9 @@ RunOptions TForm1::nextRunOptions() const {
   return options;
 }
 
-void TForm1::analyse() {
-  const RunOptions options = nextRunOptions();
+void TForm1::analyse(AnalysisChoice choice) {
+  RunOptions options = nextRunOptions();
+  options.analysis = choice;
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
@@ -416,6 +425,18 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   if (!runs->startComparison(netlistName, request, options)) return;
   comparing = true;
   setRunActive(true);
+}
+
+void TForm1::takeAnalysesEnd(const QStringList& sweepTables, int inspected) {
+  inspectedAnalysis = static_cast<AnalysisChoice>(inspected);
+  if (sweepTables.isEmpty() || !form3) return;
+  // Each table beside the netlist, whose folder is the table selection's; the column that Coluna Y
+  // names against the swept value.
+  const QString column = form3->columnY().trimmed();
+  QStringList lines({"* Nome do arquivo  Coluna X  Coluna Y"});
+  for (const QString& table : sweepTables)
+    lines << QString("%1 1 %2").arg(QFileInfo(table).fileName(), column.isEmpty() ? "2" : column);
+  form3->plotInstead(lines);
 }
 
 void TForm1::showComparison(const QStringList& listLines) {
@@ -474,7 +495,8 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   setRunActive(false);
   // The tables are the windows' again: what the system window repeats of a run that computed.
   if (!comparing && program.run.computedPoints > 0) {
-    lastRun = inspectedRunOf(program.app.netlistPath, program.run, runSolver, givenTexts);
+    lastRun = inspectedRunOf(program.app.netlistPath, program.run, runSolver, inspectedAnalysis,
+                             givenTexts);
     Mostrarsistema1->setEnabled(true);
   }
   // The graph follows the table it shows: the same list plotted again, the view kept.

@@ -275,7 +275,10 @@ void SystemWindow::showRecording() {
     clearSystem(message);
     return;
   }
-  timeLabel->setText(QString::fromUtf8("t = %1 s").arg(text(formatText("%g", recording.time))));
+  timeLabel->setText(
+      recording.operatingPoint && recording.lastPoint == 0
+          ? QString::fromUtf8("ponto de operação")
+          : QString::fromUtf8("t = %1 s").arg(text(formatText("%g", recording.time))));
   const int iterations = static_cast<int>(recording.systems.size());
   {
     const QSignalBlocker blocker(iterationBox);

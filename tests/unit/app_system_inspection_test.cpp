@@ -79,7 +79,8 @@ TEST(SystemInspection, AReRunWithTheRunsSeedRecordsWhatTheRunComputed) {
   const SystemRecording& original = recorder.recording();
   ASSERT_EQ(original.restarts, 2);
 
-  const InspectedRun run = inspectedRunOf(test->app.netlistPath, test->run, Solver::fast, texts);
+  const InspectedRun run = inspectedRunOf(test->app.netlistPath, test->run, Solver::fast,
+                                          AnalysisChoice::transient, texts);
   EXPECT_EQ(run.netlist, path);
   EXPECT_EQ(run.restartSeed, test.program->run.restartSeed);
   const SystemRecording again = reRun(run);
