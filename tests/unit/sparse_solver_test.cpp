@@ -285,7 +285,7 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
   RunOutcome out;
   out.success = test.analyse(path);
   out.log = test.log.lines;
-  out.table = folder.read("circuit.tab");
+  out.table = folder.read(lastTableOf(text));
   out.counts = test->sparseSolver.statistics();
   return out;
 }
@@ -366,11 +366,12 @@ std::vector<std::vector<double>> tableValues(const std::string& table) {
 
 // Each value within one unit of its sixth significant digit, plus 1e-12 of its column's largest
 // value: a column that crosses zero holds values whose every digit is rounding.
-void expectSameToTheSixthDigit(const std::string& actual, const std::string& expected) {
+void expectSameToTheSixthDigit(const std::string& actual, const std::string& expected,
+                               size_t minimumRows = 11) {
   ASSERT_EQ(splitLines(actual)[0], splitLines(expected)[0]);
   const auto a = tableValues(actual), e = tableValues(expected);
   ASSERT_EQ(a.size(), e.size());
-  ASSERT_GT(e.size(), 10u);
+  ASSERT_GE(e.size(), minimumRows);
   std::vector<double> largest(e[0].size(), 0.0);
   for (const auto& row : e) {
     ASSERT_EQ(row.size(), largest.size());
@@ -399,7 +400,9 @@ TEST_P(SparseTables, AgreeWithTheReferenceToTheSixthDigit) {
   ASSERT_TRUE(reference.success);
   ASSERT_TRUE(sparse.success);
   EXPECT_EQ(withoutSolverLine(sparse.log), reference.log);
-  expectSameToTheSixthDigit(sparse.table, reference.table);
+  // An operating point's table has one row.
+  expectSameToTheSixthDigit(sparse.table, reference.table,
+                            lastTableOf(text) == "circuit_op.tab" ? 1 : 11);
   EXPECT_EQ(sparse.counts.referenceSolves, 0);
 }
 
