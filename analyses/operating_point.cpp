@@ -34,7 +34,7 @@ namespace {
 using Solution = std::array<double, maxVariables + 1>;
 
 // The conductances of gmin stepping: the first tried, the largest, and the smallest before 0.
-constexpr double firstGmin = 1e-2;
+constexpr double firstGmin = 1e-3;
 constexpr double largestGmin = 1;
 constexpr double smallestGmin = 1e-12;
 // Solves given to each step of gmin or of the sources: more than to a search from scratch, as a

@@ -126,7 +126,7 @@ TEST(OperatingPoint, NewtonThatStopsIsFollowedByGminStepping) {
                      "O método de Newton parou num sistema singular: tentando passos de "
                      "gmin"));
   EXPECT_TRUE(logHas(run.log,
-                     "Ponto de operação encontrado por passos de gmin (52 sistemas "
+                     "Ponto de operação encontrado por passos de gmin (49 sistemas "
                      "resolvidos)"));
   for (const char* line : {"v(n1) = 5 V", "v(n2) = 0 V", "v(n5) = 5 V"})
     EXPECT_TRUE(logHas(run.log, line)) << line;
