@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int startRowHeight = 24;  // CBpontodeoperacao's row, below the method group
+
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(name);
@@ -37,7 +39,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setObjectName("Form2");
   setWindowTitle(QString::fromUtf8("Análise"));
   setModal(false);
-  resize(clientSizeFor(317, 241));
+  // Below the form's own controls, a row for the start at the operating point.
+  resize(clientSizeFor(317, 241 + startRowHeight));
   move(569, 283);
 
   Label1 = makeLabel(this, "Label1", "Tempo", 16, 16);
@@ -77,6 +80,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   Button1->setGeometry(208, 168, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   fitMethodItems(widestItem);
+  // A place kept from an earlier start, of a smaller dialog, must not hide a control.
+  setMinimumSize(size());
 }
 
 // The layout was made for a smaller font than most desktops use: when an item's caption would be

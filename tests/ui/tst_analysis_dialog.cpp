@@ -97,8 +97,13 @@ class TestAnalysisDialog : public QObject {
     QVERIFY(!form2.isModal());
     QCOMPARE(form2.windowTitle(), QString::fromUtf8("Análise"));
     QCOMPARE(form2.pos(), QPoint(569, 283));
-    // 317 x 241 outside a frame of 8 x 34, wider only by what Aplicar had to move aside.
-    QCOMPARE(form2.size(), QSize(309 + control<QPushButton>(form2, "Button1")->x() - 208, 207));
+    // 317 x 241 outside a frame of 8 x 34, wider only by what Aplicar had to move aside, and
+    // taller by the row of "Partir do ponto de operação" below the form's controls.
+    QCOMPARE(form2.size(), QSize(309 + control<QPushButton>(form2, "Button1")->x() - 208, 231));
+    // A smaller place kept from an earlier start cannot hide the row.
+    const QSize full = form2.size();
+    form2.resize(309, 207);
+    QCOMPARE(form2.size(), full);
   }
 
   void controlsStandWhereTheyBelongWithTheirContents_data() {
