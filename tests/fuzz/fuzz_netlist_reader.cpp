@@ -178,7 +178,8 @@ TRANZEL_FUZZ_TARGET(netlist_reader) {
   if (!reading.read) {
     const bool where =
         last.rfind("Linha ", 0) == 0 ||
-        last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
+        last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]" ||
+        last == "Comando: .DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]";
     const bool currents =
         last == "As correntes extra excederam o número de variáveis permitido (100)";
     fuzzCheck(where || currents, "uma leitura que para termina dizendo onde");

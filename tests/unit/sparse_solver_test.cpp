@@ -343,8 +343,18 @@ TEST_P(SparseSystems, SolveWithinRoundingOfTheReference) {
   }
 }
 
+// The transients' systems: an operating point found by gmin stepping solves systems whose smallest
+// conductances reach 1e-12 S, ill-conditioned enough that the sparse mode hands some to the
+// reference.
+std::vector<std::string> netlistsWithATransient() {
+  std::vector<std::string> paths;
+  for (const std::string& path : exampleAndBenchmarkNetlists())
+    if (lastTableOf(readTextFile(path)) == "circuit.tab") paths.push_back(path);
+  return paths;
+}
+
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, SparseSystems,
-                         ::testing::ValuesIn(exampleAndBenchmarkNetlists()), testName);
+                         ::testing::ValuesIn(netlistsWithATransient()), testName);
 
 // One unit of the sixth significant digit of the larger of the two, as "%g" writes them.
 double sixthDigit(double a, double b) {
