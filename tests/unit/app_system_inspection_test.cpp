@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,42 @@ TEST(SystemInspection, AReRunWithTheRunsSeedRecordsWhatTheRunComputed) {
   InspectedRun otherSeed = run;
   otherSeed.restartSeed = run.restartSeed + 1;
   EXPECT_NE(reRun(otherSeed).systems[0].iterate, original.systems[0].iterate);
+}
+
+}  // namespace
+
+namespace {
+
+// A run without a transient is looked at through its operating point: the re-run repeats the
+// operating point alone, whatever else the netlist asks for, and records its last system.
+TEST(SystemInspection, ARunWithoutATransientShowsItsOperatingPoint) {
+  TempFolder folder;
+  const std::string path = folder.write(
+      "op.net", "ponto\nV1 a 0 DC 5\nR1 a b 1k\nD1 b 0\nC1 b 0 1u\n.OP\n.DC V1 0 1 1\n");
+  TestProgram test;
+  SystemRecorder recorder({false, 0, 0});
+  test.options.recorder = &recorder;
+  ASSERT_TRUE(test.analyse(path));
+  EXPECT_EQ(test->app.inspected, AnalysisChoice::operatingPoint);
+  const InspectedRun run =
+      inspectedRunOf(test->app.netlistPath, test->run, Solver::fast, test->app.inspected);
+  const std::string table = folder.read("op_op.tab");
+  ASSERT_TRUE(std::remove((folder.path() + "/op_dc.tab").c_str()) == 0);
+
+  auto program = makeProgram();
+  Answering listener;
+  RunWorker worker(*program, listener);
+  listener.worker = &worker;
+  SystemRecorder again({false, 0, 0}, true);
+  ASSERT_TRUE(worker.start(run.netlist, reRunOptions(run, again)));
+  worker.wait();
+  ASSERT_TRUE(again.recording().operatingPoint);
+  ASSERT_EQ(again.recording().systems.size(), recorder.recording().systems.size());
+  EXPECT_EQ(bits(again.recording().systems.back().matrix),
+            bits(recorder.recording().systems.back().matrix));
+  // The re-run writes no table: the operating point's stays, the sweep is not made.
+  EXPECT_EQ(folder.read("op_op.tab"), table);
+  EXPECT_FALSE(folder.exists("op_dc.tab"));
 }
 
 }  // namespace
