@@ -41,6 +41,9 @@ constexpr double smallestGmin = 1e-12;
 // step near a change of the devices' states may take long to settle, and a step given up costs
 // the steps back.
 constexpr int solvesPerStep = 100;
+// Steps, converged or not, after which a stepping method gives up: a circuit that converges only
+// in ever shorter steps would otherwise take them without end.
+constexpr int stepsPerMethod = 200;
 // The sources' first step, their largest, and the smallest before source stepping gives up.
 constexpr double firstSourceStep = 0.1;
 constexpr double largestSourceStep = 0.25;
@@ -146,7 +149,7 @@ bool gminStepping(Search& s, const Solution& start, bool fromRest) {
     solution = start;
   }
   double factor = 10;
-  for (;;) {
+  for (int steps = 0; steps < stepsPerMethod; ++steps) {
     const double next = gmin / factor < smallestGmin ? 0 : gmin / factor;
     const Solution before = solution;
     if (newton(s, next, false, solvesPerStep) == NewtonEnd::converged) {
@@ -159,6 +162,7 @@ bool gminStepping(Search& s, const Solution& start, bool fromRest) {
       if (factor < 1.05) return false;
     }
   }
+  return false;
 }
 
 // Every source scaled from 0 (the circuit at rest) up to 1, each step from the one before; a step
@@ -171,7 +175,8 @@ bool sourceStepping(Search& s) {
   if (newton(s, 0, true, solvesPerStep) != NewtonEnd::converged) return false;
   double factor = 0;
   double step = firstSourceStep;
-  while (factor < 1) {
+  for (int steps = 0; factor < 1; ++steps) {
+    if (steps == stepsPerMethod) return false;
     const double next = std::min(1.0, factor + step);
     const Solution before = solution;
     run.sourceFactor = next;
