@@ -1,15 +1,17 @@
 // The analysis entry: forms the run's file names, reads the netlist, numbers the variables and
-// hands the circuit to the transient run driver.
+// hands the circuit to its analyses.
 #include "app/analysis.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "analyses/analysis_run.h"
+#include "analyses/analysis_sequence.h"
 #include "app/program.h"
 #include "base/log.h"
 #include "base/regular_file.h"
 #include "circuit/netlist_reader.h"
-#include "engine/run_driver.h"
 
 namespace {
 
@@ -77,21 +79,64 @@ bool readAnalysedNetlist(Program& program, const char* currentNetlistName, Log& 
   return readCircuit(program.circuit, log, std::move(contents));
 }
 
+namespace {
+
+AnalysisRun analysisRunOf(Program& program, const RunOptions& options, Log& log,
+                          ParameterSource* parameters) {
+  return {program.circuit,
+          program.system,
+          program.run,
+          program.fastSolver,
+          program.sparseSolver,
+          log,
+          parameters,
+          program.app.tablePath,
+          program.app.netlistPath,
+          options};
+}
+
+}  // namespace
+
 bool runAnalysis(Program& program, const char* currentNetlistName, const RunOptions& options,
                  Log& log, ParameterSource* parameters) {
   RunActiveGuard active(program.app.runActive);
   // Until the time loop starts, no point of this run has been computed.
   program.run.computedPoints = 0;
+  program.app.sweepTables.clear();
+  program.app.inspected = AnalysisChoice::transient;
   if (!readAnalysedNetlist(program, currentNetlistName, log)) return false;
-  const TransientRun transient{program.circuit,
-                               program.system,
-                               program.run,
-                               program.fastSolver,
-                               program.sparseSolver,
-                               log,
-                               parameters,
-                               program.app.tablePath,
-                               program.app.netlistPath,
-                               options};
-  return runTransient(transient);
+  const AnalysesOutcome outcome = runAnalyses(analysisRunOf(program, options, log, parameters));
+  program.app.sweepTables = outcome.sweepTables;
+  program.app.inspected = outcome.inspected;
+  return outcome.success;
 }
+
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options,
+                               Log& log, ParameterSource* parameters) {
+  RunActiveGuard active(program.app.runActive);
+  if (!readAnalysedNetlist(program, netlistName, log)) return {};
+  return runComparison(analysisRunOf(program, options, log, parameters), request);
+}
+
+ComparisonResult runComparison(Program& program, const char* netlistName,
+                               const ComparisonRequest& request, const RunOptions& options) {
+  return runComparison(program, netlistName, request, options, program.log,
+                       program.parameterSource);
+}
+bool comparableVariables(const char* netlistName, ComparableVariables& variables) {
+  std::string contents;
+  if (readRegularFile(netlistFileOf(netlistName).c_str(), contents, maxNetlistBytes) !=
+      FileRead::read)
+    return false;
+  const auto circuit = std::make_unique<CircuitTables>();
+  Log quiet;
+  if (!readCircuit(*circuit, quiet, std::move(contents)) || circuit->variableCount < 1)
+    return false;
+  variables.names.clear();
+  for (int v = 1; v <= circuit->variableCount; ++v)
+    variables.names.emplace_back(circuit->variableNames[v].data());
+  variables.preferred = defaultComparedVariable(*circuit) - 1;
+  return true;
+}
+

@@ -6,10 +6,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "analyses/analysis_run.h"
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
 #include "engine/fast_solver.h"
+#include "engine/run_options.h"
 #include "engine/run_state.h"
 #include "engine/sparse_solver.h"
 #include "engine/system.h"
@@ -18,13 +22,15 @@
 
 class ParameterSource;
 
-constexpr int pathSize = 256;  // a file name of the run holds at most 255 characters
-
-// The file names of the run in progress and whether one is in progress.
+// The file names of the run in progress and whether one is in progress; what the last run made.
 struct AppState {
   char netlistPath[pathSize];
   char tablePath[pathSize];
   bool runActive;  // true from the start of runAnalysis to its end, the dialog wait included
+  // The tables of the last run's DC sweep (one per curve), when it ran to its end, and the
+  // analysis whose systems a look at the run repeats.
+  std::vector<std::string> sweepTables;
+  AnalysisChoice inspected;
 };
 
 struct Program {

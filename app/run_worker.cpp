@@ -94,6 +94,8 @@ void RunWorker::work(std::string netlist, RunOptions options,
     end.success = end.comparison->completed && end.comparison->failedTables.empty();
   } else {
     end.success = runAnalysis(program, netlist.c_str(), options, runLog, this);
+    end.sweepTables = program.app.sweepTables;
+    end.inspected = program.app.inspected;
   }
   end.tablePath = program.app.tablePath;
   {

@@ -11,8 +11,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "app/comparison.h"
+#include "analyses/comparison.h"
 #include "base/log.h"
 #include "engine/parameter_source.h"
 #include "engine/run_observer.h"
@@ -27,6 +28,10 @@ struct RunEnd {
   std::string tablePath;
   // What a comparison (startComparison) gives: its table-list lines, its folder.
   std::optional<ComparisonResult> comparison = std::nullopt;
+  // Of a run: its DC sweep's tables, one curve each, and the analysis a look at its systems
+  // repeats.
+  std::vector<std::string> sweepTables = {};
+  AnalysisChoice inspected = AnalysisChoice::transient;
 };
 
 // Called on the run's thread, in the order of the run's events.

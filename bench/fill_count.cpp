@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "analyses/letter_stamps.h"
 #include "app/analysis.h"
 #include "app/program.h"
 #include "engine/elimination.h"
 #include "engine/reference_solver.h"
 #include "engine/run_options.h"
 #include "engine/run_state.h"
-#include "engine/stamp_table.h"
 #include "engine/system.h"
 #include "engine/system_matrix.h"
 

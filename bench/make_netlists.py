@@ -3,6 +3,10 @@
 netlist (NAME_METHOD.net) and its twin for ngspice (NAME_METHOD.cir) describing the same circuit
 with the same models, the same method and the same 100 000 time points.
 
+Besides the methods, OP and DC stand for the analyses without time: NAME_op.net asks for the
+operating point of the circuit (.OP), NAME_dc.net for its DC sweep (.DC), and their twins make
+ngspice's op and dc of the same circuit, writing every variable as well.
+
 Every circuit is written as people write netlists: the sources first, then element by element,
 stage by stage (each inverter's NMOS and PMOS transistors together). Gauss-Jordan eliminates in
 the order of the variables, and nodes are numbered in order of first appearance, so the order of
@@ -46,6 +50,8 @@ METHOD_OPTIONS = {
     "TRAP": "method=trap",
     "GEAR": "method=gear maxord=2",
 }
+# The analyses without time: the operating point, and the DC sweep of the circuit's sweep.
+ANALYSES = ("OP", "DC")
 
 
 def number(value):
@@ -68,11 +74,12 @@ class Element:
 class Circuit:
     """One circuit written twice, as our netlist lines and as the SPICE twin's lines."""
 
-    def __init__(self, name, title, tstep, methods):
+    def __init__(self, name, title, tstep, methods, sweep=None):
         self.name = name
         self.title = title
         self.tstep = tstep
         self.methods = methods
+        self.sweep = sweep  # for DC: (source, start, end, step), and a second for the outer
         self.elements = []  # in netlist order
         self.twin_lines = []  # lines for the twin alone, after its elements
         self.models = {}  # the twin's .model lines by model name
@@ -216,20 +223,32 @@ class Circuit:
         """The twin's vectors for our table's columns, in the same order."""
         return [f"v({n})" for n in self.nodes] + [f"i({e})" for e in self.currents]
 
+    def sweep_fields(self):
+        return " ".join(f"{source} {number(a)} {number(b)} {number(step)}"
+                        for source, a, b, step in self.sweep)
+
     def netlist(self, method):
         tstop = self.tstep * POINTS
         body = "\n".join(e.ours for e in self.elements)
-        return (f"{self.title} ({method})\n{body}\n"
-                f".TRAN {number(tstop)} {number(self.tstep)} {method} 1\n")
+        command = {"OP": ".OP", "DC": ".DC " + (self.sweep_fields() if self.sweep else "")}.get(
+            method, f".TRAN {number(tstop)} {number(self.tstep)} {method} 1")
+        return f"{self.title} ({method})\n{body}\n{command}\n"
 
     def spice(self, method, stem):
         tstop = self.tstep * POINTS
         models = "\n".join(self.models[m] for m in sorted(self.models))
         body = "\n".join([e.twin for e in self.elements] + self.twin_lines)
+        if method in ANALYSES:
+            options = ""
+            analysis = "op" if method == "OP" else "dc " + self.sweep_fields()
+        else:
+            options = " " + METHOD_OPTIONS[method]
+            analysis = "run"
+        tran = (f".tran {number(self.tstep)} {number(tstop)} 0 {number(self.tstep)}\n"
+                if method not in ANALYSES else "")
         return (f"{self.title} ({method})\n{body}\n{models}\n"
-                f".options temp={TEMPERATURE:.6f} tnom={TEMPERATURE:.6f} {METHOD_OPTIONS[method]}\n"
-                f".tran {number(self.tstep)} {number(tstop)} 0 {number(self.tstep)}\n"
-                f".control\nset wr_singlescale\nset wr_vecnames\nrun\n"
+                f".options temp={TEMPERATURE:.6f} tnom={TEMPERATURE:.6f}{options}\n{tran}"
+                f".control\nset wr_singlescale\nset wr_vecnames\n{analysis}\n"
                 f"wrdata {stem}.data {' '.join(self.outputs)}\nquit\n.endc\n.end\n")
 
 
@@ -282,7 +301,7 @@ def bjt_amp():
     # Coupling and bypass capacitors small enough that the start from rest (ours) and from the
     # operating point (ngspice's) meet within the first milliseconds.
     c = Circuit("bjt_amp", "Amplificador de dois estagios com seguidor de emissor", 1e-7,
-                ["BE", "TRAP", "GEAR"])
+                ["BE", "TRAP", "GEAR", "OP"])
     c.dc("Vcc", "vcc", "0", 12)
     c.sine("Vin", "s", "0", 0, 0.001, 1000)
     c.resistor("Rs", "s", "in", 600)
@@ -324,7 +343,8 @@ def present(c):
 
 
 def cmos_chain():
-    c = Circuit("cmos_chain", "Cadeia de 86 inversores CMOS", 1e-12, ["BE", "TRAP", "GEAR"])
+    c = Circuit("cmos_chain", "Cadeia de 86 inversores CMOS", 1e-12,
+                ["BE", "TRAP", "GEAR", "OP"])
     c.dc("Vdd", "vdd", "0", 5)
     c.pulse("Vin", "in", "0", 0, 5, 1e-9, 2e-10, 2e-10, 98e-10, 20e-9, 5)
     inverters(c, [(f"n{i}", "in" if i == 1 else f"n{i - 1}") for i in range(1, 87)])
@@ -484,8 +504,30 @@ def buck_converter():
     return [c, c.shuffled(1)]
 
 
+def inverter_vtc():
+    # 1000 points of the transfer curve, each from the one before.
+    c = Circuit("inverter_vtc", "Curva de transferencia de um inversor CMOS", 1e-9, ["DC"],
+                sweep=[("Vin", 0, 4.995, 0.005)])
+    c.dc("Vdd", "vdd", "0", 5)
+    c.dc("Vin", "in", "0", 0)
+    c.mosfet("Mn", "out", "in", "0", "0", "NMOS", 1e-6, 10e-6)
+    c.mosfet("Mp", "out", "in", "vdd", "vdd", "PMOS", 1e-6, 25e-6)
+    return c
+
+
+def mos_curves():
+    # 20 output curves of 200 points: Vds inner, Vgs outer.
+    c = Circuit("mos_curves", "Curvas de saida de um NMOS", 1e-9, ["DC"],
+                sweep=[("Vds", 0, 4.975, 0.025), ("Vgs", 1.2, 5, 0.2)])
+    c.dc("Vds", "d", "0", 0)
+    c.dc("Vgs", "g", "0", 0)
+    c.mosfet("M1", "d", "g", "0", "0", "NMOS", 1e-6, 10e-6)
+    return c
+
+
 CIRCUITS = [rc_ladder, rlc_tanks, diode_bridge, bjt_amp, cmos_chain, ring_oscillator, rlc_mesh,
-            ripple_adder, nand_nor_path, bjt_diff_pair, voltage_multiplier, buck_converter]
+            ripple_adder, nand_nor_path, bjt_diff_pair, voltage_multiplier, buck_converter,
+            inverter_vtc, mos_curves]
 
 
 def main():

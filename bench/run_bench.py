@@ -26,6 +26,11 @@ round too, in a folder of its own, and a second table sets our seconds against i
 checks that the two wrote the same table: a change that must not slow the runs down shows it
 there.
 
+The rows NAME_OP and NAME_DC are the analyses without time: the operating point (.OP) and the
+DC sweep (.DC) against ngspice's op and dc of the same circuit; their points are the sweep's
+points, their table NAME_op.tab or NAME_dc.tab, and their fill is not counted (fill_count counts
+a transient's).
+
 Standard library only; the runs happen in a temporary folder, so nothing is written beside the
 netlists.
 """
@@ -100,6 +105,19 @@ def timed(command, cwd, output=None):
             sink.close()
         os.remove(report)
     return seconds, status, kilobytes / 1024.0
+
+
+# The analyses without time, by the suffix of their rows, and the suffix of the table they write.
+ANALYSIS_TABLES = {"op": "_op", "dc": "_dc"}
+
+
+def table_of(case):
+    """The table a case's run writes: NAME_METHOD.tab, or NAME_op_op.tab and NAME_dc_dc.tab."""
+    return case + ANALYSIS_TABLES.get(case.rsplit("_", 1)[1], "") + ".tab"
+
+
+def is_analysis(case):
+    return case.rsplit("_", 1)[1] in ANALYSIS_TABLES
 
 
 def digest(path):
@@ -210,17 +228,17 @@ def run_case(case, batch, work, repeat, statistics_option, sparse, baseline=None
             os.remove(data)
         if repeat is None and len(ours) == 1 and round_seconds > SLOW_ROUND_S:
             rounds = SLOW_REPEATS
-    table = os.path.join(work, stem + ".tab")
+    table = os.path.join(work, table_of(stem))
     info["table"] = digest(table) if os.path.exists(table) else None
-    baseline_table = os.path.join(baseline_work, stem + ".tab")
+    baseline_table = os.path.join(baseline_work, table_of(stem))
     baseline_digest = digest(baseline_table) if os.path.exists(baseline_table) else None
     thread_tables = {}
     for t in THREAD_COUNTS:
-        path = os.path.join(thread_work[t], stem + ".tab")
+        path = os.path.join(thread_work[t], table_of(stem))
         thread_tables[t] = digest(path) if os.path.exists(path) else None
         if os.path.exists(path):
             os.remove(path)
-    for path in (table, os.path.join(sparse_work, stem + ".tab"), baseline_table):
+    for path in (table, os.path.join(sparse_work, table_of(stem)), baseline_table):
         if os.path.exists(path):
             os.remove(path)
     return {
@@ -250,7 +268,7 @@ def reference_digest(case, batch, work):
     with open(log, "wb") as out:
         status = subprocess.run([batch, "--solver", "reference", case + ".net"], cwd=folder,
                                 stdout=out).returncode
-    table = os.path.join(folder, case + ".tab")
+    table = os.path.join(folder, table_of(case))
     result = digest(table) if status == 0 and os.path.exists(table) else None
     shutil.rmtree(folder)
     return result
@@ -280,6 +298,12 @@ def fill_count(case, tool, work, systems):
         return None
     return {"counted": int(m.group(1)), "stride": int(m.group(2)),
             "updates": float(m.group(3)), "dense_count": int(m.group(4))}
+
+
+def sparse_target(row):
+    """The sparse mode's target: its own for the transient's rows; for the analyses without
+    time, whose target is the default mode's, the same as the default mode's."""
+    return RATIO_TARGET if is_analysis(row["case"]) else SPARSE_RATIO_TARGET
 
 
 def exact_target(row):
@@ -363,7 +387,7 @@ def print_rows(rows, reference_checked, sparse):
         if sparse:
             sparse_ratio = ratio(r["sparse"], r["theirs"])
             cells += [f"{r['sparse']:.3f}" + ("" if r["sparse_ok"] else " (FAILED)"),
-                      f"{sparse_ratio:.3f}", mark(sparse_ratio, SPARSE_RATIO_TARGET)]
+                      f"{sparse_ratio:.3f}", mark(sparse_ratio, sparse_target(r))]
         cells += [f"{r['rss']:.1f}"] + ([f"{r['sparse_rss']:.1f}"] if sparse else [])
         cells += [twin, same + status]
         print("| " + " | ".join(str(c) for c in cells) + " |")
@@ -420,7 +444,10 @@ def print_notes(rows, sparse):
     print("Circuits: NAME written as people write netlists (the sources first, then element by "
           "element, stage by stage); NAME_shuffleS its element lines shuffled with the seed S; "
           "NAME_present the CMOS circuits in the former order, every NMOS line, then every PMOS "
-          "line, the sources last.")
+          "line, the sources last. Method OP: the operating point alone (.OP against ngspice's "
+          "op); DC: the DC sweep (.DC against its dc), its points the sweep's, each from the one "
+          "before; their fill is not counted, and their target, in either mode, is "
+          f"{RATIO_TARGET:g}.")
 
 
 def run_micro(folder):
@@ -515,7 +542,7 @@ def main():
                     if reference_checked:
                         references[row["case"]] = pool.submit(reference_digest, row["case"],
                                                               batch, work)
-                    if count_fill and row["iterations"]:
+                    if count_fill and row["iterations"] and not is_analysis(row["case"]):
                         fills[row["case"]] = pool.submit(fill_count, row["case"], counter, work,
                                                          row["iterations"])
                 for row in rows:
@@ -546,9 +573,9 @@ def main():
                             f"{RSS_TARGET_MB:g} MB")
         if sparse and not r["sparse_ok"]:
             failures.append(f"{r['case']}: sparse run failed")
-        elif sparse and r["twin_ok"] and r["sparse"] > SPARSE_RATIO_TARGET * r["theirs"]:
+        elif sparse and r["twin_ok"] and r["sparse"] > sparse_target(r) * r["theirs"]:
             failures.append(f"{r['case']}: sparse mode {ratio(r['sparse'], r['theirs']):.3f} "
-                            f"times ngspice, above its target {SPARSE_RATIO_TARGET:g}")
+                            f"times ngspice, above its target {sparse_target(r):g}")
         if sparse and r["sparse_rss"] > RSS_TARGET_MB:
             failures.append(f"{r['case']}: sparse mode peak RSS {r['sparse_rss']:.1f} MB, above "
                             f"{RSS_TARGET_MB:g} MB")

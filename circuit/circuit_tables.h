@@ -6,6 +6,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "circuit/analysis_requests.h"
+
 struct Log;
 
 constexpr int maxElements = 2000;
@@ -33,6 +35,7 @@ struct AnalysisParameters {
   double tableStep;   // seconds between two rows of the result table
   int internalSteps;  // internal steps per table step
   int method;         // a Method code
+  int fromOperatingPoint;  // the transient starts at the operating point (PO), not at rest
 };
 
 struct CircuitTables {
@@ -49,6 +52,7 @@ struct CircuitTables {
   int nonlinearCircuit;
   // Set when a node field named a node beyond the limit; the reader stops the run after the line.
   bool nodeLimitReached;
+  AnalysisRequests requests;  // .OP and .DC
 };
 
 // Empties the element table and the variable list but for ground, variable 0, named "0".

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/text_scanner.h"
 #include "base/utf8.h"
+#include "circuit/analysis_commands.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/field_counts.h"
 
@@ -36,8 +37,7 @@ void logLocation(const NetlistLine& line) {
   for (char& c : text)
     if (c == '\t') c = ' ';
   logLine(line.log, "Linha %d do netlist: %s", line.lineNumber, text.c_str());
-  if (line.letter == '.')
-    logLine(line.log, "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]");
+  if (line.letter == '.') logLine(line.log, "%s", commandUsage(line));
 }
 
 namespace {

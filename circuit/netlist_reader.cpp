@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/text_scanner.h"
 #include "base/utf8.h"
+#include "circuit/analysis_commands.h"
 #include "circuit/circuit_tables.h"
 #include "circuit/line_reader.h"
 #include "circuit/variables.h"
@@ -107,8 +108,10 @@ bool readComment(NetlistLine& line) {
   return true;
 }
 
-// .TRAN <tempo> <passo> <método> [<passos internos por passo>]; any word beginning with '.'.
+// .TRAN <tempo> <passo> <método> [<passos internos por passo>] [PO]; any word beginning with '.'
+// but .OP and .DC.
 bool readCommand(NetlistLine& line) {
+  if (isAnalysisCommand(line)) return readAnalysisCommand(line);
   CircuitTables& circuit = line.circuit;
   AnalysisParameters& parameters = circuit.analysisParameters;
   parameters.internalSteps = 1;
@@ -118,13 +121,16 @@ bool readCommand(NetlistLine& line) {
   fields.quantity(parameters.finalTime)
       .quantity(parameters.tableStep)
       .word(method)
-      .wholeNumber(internalSteps)
-      .skipRestOfLine();
+      .wholeNumber(internalSteps);
+  const bool fromOperatingPoint = fields.count() >= 3 && readOperatingPointStart(line);
+  if (fields.count() >= 4 || fromOperatingPoint) Fields(line.netlist).skipRestOfLine();
   if (!fieldsRead(line, fields)) return false;
   if (fields.count() >= 4) parameters.internalSteps = internalSteps;
+  parameters.fromOperatingPoint = fromOperatingPoint;
   --circuit.elementCount;  // the command takes no element number
   circuit.commandLineMissing = 0;
-  logLine(line.log, ".TRAN %g %g %s %ld", parameters.finalTime, parameters.tableStep, method,
+  logLine(line.log, fromOperatingPoint ? ".TRAN %g %g %s %ld PO" : ".TRAN %g %g %s %ld",
+          parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
   method[0] = upper(method[0]);
   switch (method[0]) {
@@ -267,6 +273,8 @@ bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {
   clearCircuit(circuit);
   circuit.commandLineMissing = 1;
   circuit.nonlinearCircuit = 0;
+  circuit.analysisParameters.fromOperatingPoint = 0;
+  circuit.requests = {};
   // Its NUL bytes would make names of nothing: "Elemento desconhecido: ".
   if (looksLikeUtf16(text)) {
     logLine(log, "O netlist parece estar em UTF-16: salve-o como UTF-8");

@@ -41,6 +41,14 @@ enum class CompanionForm : unsigned char {
   switchOff,  // v_cd, G
   // N. G on a–b and I0 from a to b, the segment through two of the points.
   piecewiseResistor,  // v_ab, G, I0, segment 1..3
+  // The operating point's forms of the reactive elements: C and B open (nothing stamped), L a
+  // short on its current x (the incidences and v_a − v_b = 0 in row x), X the same on a current
+  // of its own that only the operating point's system has, K nothing.
+  capacitorOpen,            // (none)
+  controlledCapacitorOpen,  // (none)
+  inductorShort,            // (none)
+  nodalInductorShort,       // the number of its current variable
+  couplingIgnored,          // (none)
 };
 
 constexpr int maxCompanionValues = 10;

@@ -6,13 +6,14 @@
 
 #include <string>
 
-// The texts of Etempo, Epasso and Einterno, and the position (0..3) of RGmetodo's selection; the
-// defaults are the controls' initial contents.
+// The texts of Etempo, Epasso and Einterno, the position (0..3) of RGmetodo's selection and the
+// state of CBpontodeoperacao; the defaults are the controls' initial contents.
 struct AnalysisDialogTexts {
   std::string tempo = "100e-6";
   std::string passo = "1e-7";
   std::string interno = "1";
   int metodo = 0;
+  bool pontoDeOperacao = false;  // "Partir do ponto de operação": the transient starts there
 };
 
 // Where the dialog stands after the events processed.

@@ -16,9 +16,9 @@
 
 namespace {
 
-// Room for the longest line: the time and 100 values of at most 13 characters with their blanks,
-// or the header's 100 names of at most 12 characters with theirs.
-constexpr size_t longestLine = 16 * (maxVariables + 1) + 1;
+// Room for the longest line: the first column, 100 values and a last column of at most 13
+// characters with their blanks, or the header's names of at most 12 characters with theirs.
+constexpr size_t longestLine = 16 * (maxVariables + 2) + 1;
 static_assert(resultTableBufferSize > 2 * longestLine);
 
 // Ends the writing at a failure: the file loses the part of a row that reached it, so that every
@@ -64,6 +64,12 @@ void put(ResultTable& table, const char* text, size_t length) {
   table.used += length;
 }
 
+// A name of the header and its blank.
+void putName(ResultTable& table, const char* name) {
+  put(table, name, strnlen(name, variableNameSize - 1));
+  put(table, " ", 1);
+}
+
 void putNumber(ResultTable& table, double value) {
   table.used = formatGeneral(table.buffer + table.used, value) - table.buffer;
 }
@@ -87,6 +93,11 @@ TableCreation refuse(int descriptor, TableCreation why) {
 
 TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
                                 const char* netlistPath) {
+  return createResultTable(table, path, circuit, netlistPath, TableColumns{});
+}
+
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath, const TableColumns& columns) {
   table.open = false;
   table.failed = false;
   table.error = 0;
@@ -111,12 +122,9 @@ TableCreation createResultTable(ResultTable& table, const char* path, const Circ
   table.inode = status.st_ino;
 
   reserveLine(table);
-  put(table, "t ", 2);
-  for (int r = 1; r <= circuit.variableCount; ++r) {
-    const char* name = circuit.variableNames[r].data();
-    put(table, name, strnlen(name, variableNameSize - 1));
-    put(table, " ", 1);
-  }
+  putName(table, columns.first);
+  for (int r = 1; r <= circuit.variableCount; ++r) putName(table, circuit.variableNames[r].data());
+  if (columns.last) putName(table, columns.last);
   put(table, "\n", 1);
   return TableCreation::created;
 }
@@ -130,6 +138,21 @@ void writeResultRow(ResultTable& table, double time,
     put(table, " ", 1);
     putNumber(table, values[r]);
   }
+  put(table, "\n", 1);
+}
+
+void writeResultRow(ResultTable& table, double first,
+                    const std::array<double, maxVariables + 1>& values, int variableCount,
+                    double last) {
+  if (table.failed) return;
+  reserveLine(table);
+  putNumber(table, first);
+  for (int r = 1; r <= variableCount; ++r) {
+    put(table, " ", 1);
+    putNumber(table, values[r]);
+  }
+  put(table, " ", 1);
+  putNumber(table, last);
   put(table, "\n", 1);
 }
 

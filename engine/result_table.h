@@ -47,9 +47,24 @@ enum class TableCreation {
 TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
                                 const char* netlistPath);
 
+// The columns of a table besides the variables: the first, the time "t" of a transient or the
+// value swept by a DC sweep, and a last one after the variables (none when nullptr), the outer
+// value of a sweep of two sources. Names of at most 12 characters.
+struct TableColumns {
+  const char* first = "t";
+  const char* last = nullptr;
+};
+// The same with columns of its own.
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath, const TableColumns& columns);
+
 // Appends a row with the time and values[1..variableCount]; nothing once a write has failed.
 void writeResultRow(ResultTable& table, double time,
                     const std::array<double, maxVariables + 1>& values, int variableCount);
+// The same with a last column's value after the variables.
+void writeResultRow(ResultTable& table, double first,
+                    const std::array<double, maxVariables + 1>& values, int variableCount,
+                    double last);
 
 // Passes the rows buffered so far to the file, whole lines all, so that a reader of the file
 // while the run goes on sees them.

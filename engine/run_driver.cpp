@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "base/log.h"
-#include "base/system_error.h"
 #include "circuit/circuit_tables.h"
 #include "engine/dense_fill_hint.h"
 #include "engine/fast_solver.h"
+#include "engine/newton_limits.h"
 #include "engine/result_table.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
@@ -22,44 +22,16 @@
 #include "engine/run_state.h"
 #include "engine/solve_system.h"
 #include "engine/sparse_solver.h"
-#include "engine/stamp_table.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
+#include "engine/table_messages.h"
 
 namespace {
-
-constexpr double convergenceTolerance = 1e-7;  // absolute, volts and amperes alike
-constexpr int solvesBeforeRestart = 40;
-constexpr int restartsPerPoint = 20;
-constexpr double restartRange = 10;  // restart values lie in -5..5
-constexpr int randomMax = 32767;
-
-// The restart generator: a linear congruential generator whose high bits give 0..32767. Any
-// uniform generator serves; owning it keeps runs with the same seed identical everywhere.
-void seedRestarts(RunState& run, unsigned seed) {
-  run.randomState = seed;
-}
-
-int nextRandom(RunState& run) {
-  run.randomState = run.randomState * 1103515245u + 12345u;
-  return static_cast<int>((run.randomState >> 16) & randomMax);
-}
 
 // The singular system, and the variable it cannot be solved for: the column of the pivot.
 void logSingularSystem(const TransientRun& t, const SingularPivot& singular) {
   logLine(t.log, "Sistema singular. Pivot=%g na análise # %d", singular.pivot, t.run.stepIndex);
-  const int v = singular.column;
-  const char* name = t.circuit.variableNames[v].data();
-  if (v <= t.circuit.nodeCount)
-    logLine(t.log,
-            "Sem solução para a tensão do nó %s (variável %d): verifique se o nó tem caminho DC "
-            "para o terra",
-            name, v);
-  else
-    logLine(t.log,
-            "Sem solução para a corrente %s (variável %d): verifique laços de fontes de tensão, "
-            "indutores ou saídas de fontes controladas",
-            name, v);
+  logUnsolvableVariable(t.log, t.circuit, singular.column);
 }
 
 // The seed, when the run made restarts: with it tranzel-batch --semente repeats them.
@@ -72,53 +44,37 @@ bool tableCreated(const TransientRun& t) {
   const TableCreation creation =
       createResultTable(t.run.table, t.tablePath, t.circuit, t.netlistPath);
   t.run.tableFailed = creation != TableCreation::created;
-  switch (creation) {
-    case TableCreation::created:
-      return true;
-    case TableCreation::notCreated:
-      logLine(t.log, "Não foi possível criar a tabela de resultados %s", t.tablePath);
-      return false;
-    case TableCreation::locked:
-      logLine(t.log, "A tabela %s está sendo gravada por outra análise", t.tablePath);
-      return false;
-    case TableCreation::isTheNetlist:
-      logLine(t.log,
-              "A tabela de resultados %s seria gravada sobre o próprio netlist, que fica como "
-              "estava: dê ao netlist a extensão .net",
-              t.tablePath);
-      return false;
-  }
-  return false;
+  return reportTableCreation(t.log, creation, t.tablePath);
 }
 
 // Says why, when the closed table does not hold the run's rows as it should; false then.
 bool tableWhole(const TransientRun& t, TableEnd end) {
   if (end != TableEnd::written) t.run.tableFailed = true;
-  switch (end) {
-    case TableEnd::written:
-      return true;
-    case TableEnd::writeFailed:
-      logLine(t.log, "Erro ao gravar a tabela de resultados %s: o arquivo ficou incompleto",
-              t.tablePath);
-      logLine(t.log, "Motivo: %s. A tabela guarda só as linhas inteiras gravadas antes do erro",
-              systemErrorText(t.run.table.error).c_str());
-      return false;
-    case TableEnd::replaced:
-      logLine(t.log,
-              "A tabela %s foi apagada ou substituída durante a análise: os resultados não "
-              "estão nela",
-              t.tablePath);
-      return false;
-  }
-  return false;
+  return reportTableEnd(t.log, end, t.run.table, t.tablePath);
 }
 
 bool tableClosed(const TransientRun& t) {
   return tableWhole(t, closeResultTable(t.run.table, t.tablePath));
 }
 
-// Looks up the stamp of every element once, so that an assembly only calls them.
-void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable& overrides) {
+}  // namespace
+
+void logUnsolvableVariable(Log& log, const CircuitTables& circuit, int v) {
+  const char* name = circuit.variableNames[v].data();
+  if (v <= circuit.nodeCount)
+    logLine(log,
+            "Sem solução para a tensão do nó %s (variável %d): verifique se o nó tem caminho DC "
+            "para o terra",
+            name, v);
+  else
+    logLine(log,
+            "Sem solução para a corrente %s (variável %d): verifique laços de fontes de tensão, "
+            "indutores ou saídas de fontes controladas",
+            name, v);
+}
+
+void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStamps& stamps,
+                   const StampTable& overrides) {
   run.stampedCount = 0;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
@@ -126,8 +82,8 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
     // A test's own stamp stands for both copies: its additions are not told to a recorder.
     StampFunction recorded = stamp;
     if (!stamp) {
-      stamp = stampForLetter(letter);
-      recorded = recordedStampForLetter(letter);
+      stamp = stampOf(stamps.plain, letter);
+      recorded = stampOf(stamps.recorded, letter);
     }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
@@ -137,6 +93,8 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const StampTable
     }
   }
 }
+
+namespace {
 
 // A NaN never raises maxError and would be accepted and written as a result: stop on it, and on
 // an infinity, at the first variable that holds one.
@@ -175,8 +133,7 @@ void restartFromRandomValues(const TransientRun& t) {
   RunState& run = t.run;
   auto& solution = t.system.solution;
   ++run.restartCount;
-  for (int r = 1; r <= t.circuit.variableCount; ++r)
-    solution[r] = static_cast<double>(nextRandom(run)) / randomMax * restartRange - 5;
+  for (int r = 1; r <= t.circuit.variableCount; ++r) solution[r] = restartValue(run);
   ++run.randomisationCount;
   run.lastRandomisationTime = run.currentTime;
   run.newtonIteration = 0;
@@ -275,7 +232,7 @@ void startRun(const TransientRun& t) {
   run.randomisationCount = 0;
   run.computedPoints = 0;
   run.solveCount = 0;
-  resolveStamps(t.circuit, run, t.options.stampOverrides);
+  resolveStamps(t.circuit, run, t.stamps, t.options.stampOverrides);
   run.constants.valid = false;
   t.fastSolver.setBasicRegistersOnly(t.options.basicRegistersOnly);
   t.fastSolver.setReuseUnchanged(true);
@@ -290,6 +247,17 @@ void startRun(const TransientRun& t) {
   if (t.options.recorder) t.options.recorder->runStarts(run, t.circuit.analysisParameters.method);
 }
 
+// Finds the operating point that point 0 is to be, then looks the transient's stamps up again.
+bool startAtOperatingPoint(const TransientRun& t) {
+  if (!t.operatingPoint) {
+    logLine(t.log, "Esta análise não pode partir do ponto de operação");
+    return false;
+  }
+  if (!t.operatingPoint->find()) return false;
+  resolveStamps(t.circuit, t.run, t.stamps, t.options.stampOverrides);
+  return true;
+}
+
 // recorded: the system wanted is recorded and the run was only made for it; tableFailed: a write
 // of the table failed, and nothing more is computed for a table that cannot take it.
 enum class LoopEnd { finished, failed, interrupted, recorded, tableFailed };
@@ -300,9 +268,16 @@ LoopEnd runTimeLoop(const TransientRun& t) {
   const int cap = t.options.timePointCap;
   RunObserver* observer = t.options.observer;
   int computed = 0;
+  const bool fromOperatingPoint = t.circuit.analysisParameters.fromOperatingPoint;
   for (run.stepIndex = 0; run.stepIndex <= run.totalSteps; advance(run)) {
     if (cap > 0 && computed == cap) break;
-    if (!solvePoint(t)) return LoopEnd::failed;
+    if (run.stepIndex == 0 && fromOperatingPoint) {
+      // The operating point found before the loop is point 0, as it stands.
+      run.newtonIteration = 0;
+      run.restartCount = 0;
+    } else if (!solvePoint(t)) {
+      return LoopEnd::failed;
+    }
     acceptPoint(t);
     if (run.table.failed) return LoopEnd::tableFailed;
     ++computed;
@@ -358,6 +333,12 @@ bool runTransient(const TransientRun& t) {
   run.table.open = false;  // closing a table never opened is harmless
   run.tableFailed = false;
   if (t.options.writeTable && !tableCreated(t)) return false;
+  if (t.circuit.analysisParameters.fromOperatingPoint && !startAtOperatingPoint(t)) {
+    logSeedIfRestarted(t);
+    // The table keeps its header alone.
+    tableClosed(t);
+    return false;
+  }
   const LoopEnd end = runTimeLoop(t);
   if (end == LoopEnd::recorded) {
     tableClosed(t);

@@ -11,6 +11,11 @@
 class RunObserver;
 class SystemRecorder;
 
+// Which of the netlist's analyses a run makes: those its lines ask for, in the order .OP, .DC,
+// transient; or one alone: the operating point whatever the lines say, the sweep of the .DC line,
+// or the transient.
+enum class AnalysisChoice { asWritten, operatingPoint, sweep, transient };
+
 struct RunOptions {
   Solver solver = Solver::fast;
   // The fast solver's replay kept to the basic vector registers even where wider ones are
@@ -21,8 +26,8 @@ struct RunOptions {
   int threads = 0;
   // The seed of the restart generator; without one, the clock's time at the start of the run.
   std::optional<unsigned> restartSeed;
-  // A positive cap ends the run, as if at its last point, after that many time points, so that
-  // fuzzing can try long grids cheaply.
+  // A positive cap ends the run, as if at its last point, after that many time points (a DC
+  // sweep after that many points), so that fuzzing can try long grids cheaply.
   int timePointCap = 0;
   // Stamps that take the place of a letter's own (tests).
   StampTable stampOverrides{};
@@ -36,4 +41,5 @@ struct RunOptions {
   // Whether the run writes its result table; a re-run made only to record a system leaves the
   // table of the run it repeats alone.
   bool writeTable = true;
+  AnalysisChoice analysis = AnalysisChoice::asWritten;
 };

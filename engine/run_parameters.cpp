@@ -95,6 +95,7 @@ bool obtainParameters(CircuitTables& circuit, RunState& run, Log& log, Parameter
     parameters.tableStep = dialogTime(log, dialog->passo);
     parameters.internalSteps = integerPrefix(dialog->interno.c_str());
     parameters.method = dialog->metodo + 1;
+    parameters.fromOperatingPoint = dialog->pontoDeOperacao;
   }
   logLine(log, "Tempo=%g s, passo=%g s, passos internos=%ld, método=%d", parameters.finalTime,
           parameters.tableStep, static_cast<long>(parameters.internalSteps), parameters.method);

@@ -17,8 +17,11 @@ struct RunState {
   int newtonIteration;      // solves since the point started or last restarted
   int restartCount;         // randomised restarts at this point, 0..20
   int firstIteration;       // 1 while the first system of a point is assembled
-  double maxError;          // largest change of a variable in the last iteration
-  int maxErrorVariable;     // where it occurred (the lower index on ties)
+  // The share of the independent sources' values that the operating point's stamps apply: 1, or
+  // less while the sources are stepped up to find it. The transient's stamps never read it.
+  double sourceFactor;
+  double maxError;       // largest change of a variable in the last iteration
+  int maxErrorVariable;  // where it occurred (the lower index on ties)
 
   // Counted for tranzel-batch --estatisticas: points computed and systems solved in the run.
   int computedPoints;

@@ -1,4 +1,6 @@
-// Dispatch of element stamps by letter: one entry per element letter, nothing for the others.
+// The letter tables of element stamps: one entry per element letter, nothing for the others. The
+// analyses (analyses/letter_stamps.h) fill them, each with the stamps it builds its systems from,
+// and hand them to the run; the engine only looks the letters up.
 #pragma once
 
 #include <array>
@@ -7,7 +9,14 @@
 
 using StampTable = std::array<StampFunction, 128>;
 
-// The stamp of an element letter, or nullptr for a letter that stamps nothing.
-StampFunction stampForLetter(unsigned char letter);
-// The recorded copy of the same stamp.
-StampFunction recordedStampForLetter(unsigned char letter);
+// The stamps of an analysis by letter: the plain copies, and the recorded copies that stand in
+// for them while a system is recorded.
+struct LetterStamps {
+  StampTable plain;
+  StampTable recorded;
+};
+
+// The entry of a letter, or nullptr for one that stamps nothing.
+inline StampFunction stampOf(const StampTable& table, unsigned char letter) {
+  return letter < table.size() ? table[letter] : nullptr;
+}

@@ -47,6 +47,7 @@ void SystemRecorder::assemblyStarts(const RunState& run, const SystemState& syst
   RecordedSystem& s = data.systems.emplace_back();
   const int n = system.systemMatrix.variableCount();
   s.iteration = run.newtonIteration + 1;
+  s.firstAssembly = run.stepIndex == 0 && run.newtonIteration == 0;
   s.iterate.assign(system.solution.begin(), system.solution.begin() + n + 1);
   s.solved = false;
   s.singular = {};

@@ -51,7 +51,10 @@ struct CompanionRecord {
 
 // One assembly of the point and its solve.
 struct RecordedSystem {
-  int iteration;                // 1 for the first solve since the point started or restarted
+  int iteration;  // 1 for the first solve since the point started or restarted
+  // Assembled with no solved iterate to linearise on: the devices took their first guesses (the
+  // first system of point 0, and the first after each restart there).
+  bool firstAssembly;
   std::vector<double> iterate;  // solution[0..n] as the stamps read it
   std::vector<double> matrix;   // rows 0..n by columns 0..n+1, as assembled, row after row
   std::vector<Contribution> contributions;  // in the order written, ground's row and column too
@@ -81,6 +84,9 @@ struct SystemRecording {
   double time = 0;
   double stepSize = 0;
   double previousStepSize = 0;
+  // The point is an operating point (of the analysis .OP, or the point 0 of a transient that
+  // starts at it): capacitors open, inductors shorts.
+  bool operatingPoint = false;
   int restarts = 0;       // randomised restarts made at the point
   bool accepted = false;  // the point converged and the run went on from it
   int solves = 0;         // systems solved at the point, restarts included
@@ -105,6 +111,8 @@ class SystemRecorder {
   void runStarts(const RunState& run, int method);
   // A point starts; true when it is the one to record.
   bool pointStarts(const RunState& run);
+  // The point being recorded is an operating point.
+  void markOperatingPoint() { data.operatingPoint = true; }
   // The point's next system is to be assembled, the matrix cleared for it (the first system
   // after a restart begins anew).
   void assemblyStarts(const RunState& run, const SystemState& system);

@@ -3,7 +3,8 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--threads N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
-//                 [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST
+//                 [--analise op|dc|tran] [--comparar-metodos | --comparar-passos]
+//                 [--coluna N|NOME] NETLIST
 //   tranzel-batch --help | --version
 //   tranzel-batch --relatorio PASTA ... | --juntar PARTE.csv ...  (report/report_command.h)
 //
@@ -14,14 +15,17 @@
 // the seed it used) instead of the clock; --threads sets the threads of the exact mode's dense
 // elimination (1 to 4; 1 none but the run's own); --estatisticas adds a line with the points
 // computed and the systems solved; --sistema prints, after the log, the system of equations of one
-// time point and Newton iteration with the contributions of every element. SIGINT and SIGTERM stop
-// the run at its next time point, the rows so far kept in the table. --comparar-metodos runs the
-// netlist under the four methods and a finer reference, --comparar-passos at h, h/2 and h/4, each
-// writing its table beside the netlist, then writes the list that overlays one variable of the
-// runs (--coluna: a column number or a variable's name; by default the first node voltage no
-// source fixes) as <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison
-// that got to its summary and its list with every table written), 1 when the run stopped at an
-// error or at a signal, or standard output could not take the log, 2 for a usage error.
+// time point and Newton iteration with the contributions of every element (of the operating point
+// when the run makes no transient); --analise makes only the operating point (whatever the
+// netlist's lines), only the netlist's DC sweep or only its transient, where the netlist's .OP,
+// .DC and .TRAN lines make all they ask for. SIGINT and SIGTERM stop the run at its next time
+// point, the rows so far kept in the table. --comparar-metodos runs the netlist under the four
+// methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing its table beside
+// the netlist, then writes the list that overlays one variable of the runs (--coluna: a column
+// number or a variable's name; by default the first node voltage no source fixes) as
+// <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that got to its
+// summary and its list with every table written), 1 when the run stopped at an error or at a
+// signal, or standard output could not take the log, 2 for a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,12 +34,12 @@
 #include <optional>
 #include <string>
 
+#include "analyses/comparison.h"
 #include "app/analysis.h"
-#include "app/comparison.h"
 #include "app/information_options.h"
 #include "app/program.h"
-#include "app/system_report.h"
 #include "engine/parameter_source.h"
+#include "inspection/system_report.h"
 #include "report/report_command.h"
 #include "tools/command_line.h"
 #include "tools/stop_signals.h"
@@ -46,8 +50,7 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--threads N]\n"
-    "                   [--estatisticas]\n"
-    "                   [--sistema PONTO[:ITERACAO]]\n"
+    "                   [--estatisticas] [--sistema PONTO[:ITERACAO]] [--analise op|dc|tran]\n"
     "                   [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
@@ -72,7 +75,11 @@ const char usage[] =
     "--sistema PONTO[:ITERACAO] escreve depois do relatório o sistema de equações do ponto\n"
     "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
     "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
-    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes.\n";
+    "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes\n"
+    "(do ponto de operação, quando a análise não tem análise no tempo).\n"
+    "Um netlist com .OP, .DC e .TRAN faz as três análises, nessa ordem; --analise op faz só\n"
+    "o ponto de operação (com ou sem .OP), --analise dc só a varredura da linha .DC e\n"
+    "--analise tran só a análise no tempo.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -105,6 +112,20 @@ bool solverNamed(const char* text, Solver& solver) {
     solver = Solver::reference;
   } else if (strcmp(text, "esparso") == 0) {
     solver = Solver::sparse;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The analysis of an --analise option; false for an unknown name.
+bool analysisNamed(const char* text, AnalysisChoice& analysis) {
+  if (strcmp(text, "op") == 0) {
+    analysis = AnalysisChoice::operatingPoint;
+  } else if (strcmp(text, "dc") == 0) {
+    analysis = AnalysisChoice::sweep;
+  } else if (strcmp(text, "tran") == 0) {
+    analysis = AnalysisChoice::transient;
   } else {
     return false;
   }
@@ -183,6 +204,7 @@ int main(int argc, char** argv) {
   std::optional<ComparisonKind> comparison;
   ComparisonRequest request;
   bool columnGiven = false;
+  bool analysisGiven = false;
   std::optional<SystemRequest> system;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -191,7 +213,7 @@ int main(int argc, char** argv) {
                       strcmp(option, "--internos") == 0 || strcmp(option, "--metodo") == 0 ||
                       strcmp(option, "--solver") == 0 || strcmp(option, "--semente") == 0 ||
                       strcmp(option, "--coluna") == 0 || strcmp(option, "--sistema") == 0 ||
-                      strcmp(option, "--threads") == 0;
+                      strcmp(option, "--threads") == 0 || strcmp(option, "--analise") == 0;
     const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
@@ -223,6 +245,10 @@ int main(int argc, char** argv) {
       } else if (strcmp(option, "--sistema") == 0) {
         if (!readSystemRequest(value, system.emplace()))
           return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
+      } else if (strcmp(option, "--analise") == 0) {
+        if (!analysisNamed(value, options.analysis))
+          return usageError("análise desconhecida (use op, dc ou tran): ", value);
+        analysisGiven = true;
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
       } else {
@@ -242,6 +268,8 @@ int main(int argc, char** argv) {
     return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
   if (system && comparison)
     return usageError("--sistema não vale com --comparar-metodos ou --comparar-passos", "");
+  if (analysisGiven && comparison)
+    return usageError("--analise não vale com --comparar-metodos ou --comparar-passos", "");
 
   static char outputBuffer[1 << 16];
   setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);

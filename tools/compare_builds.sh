@@ -2,8 +2,10 @@
 # Checks that a change of the code changed no result: builds tranzel-batch from an earlier
 # commit (in a temporary worktree) and from this working tree, runs every example and benchmark
 # netlist through both with the restart generator's seed fixed, and compares the SHA-256 sums of
-# their logs and tables. Prints one line per netlist and a summary; exit status 0 when all are
-# equal, 1 when any differs, 2 for a usage error.
+# their logs and tables. Netlists that ask for the operating point or a DC sweep (.OP, .DC, PO at
+# the end of .TRAN), which an earlier build may not know, are listed apart and not compared.
+# Prints one line per netlist and a summary; exit status 0 when all are equal, 1 when any
+# differs, 2 for a usage error.
 #
 #   tools/compare_builds.sh COMMIT
 #
@@ -63,8 +65,14 @@ printf '%-28s %-16s %-16s %s\n' netlist "log sha256" "table sha256" verdict
 total=0
 differ=0
 hinted=0
+skipped=0
 for netlist in "$root"/examples/*.net "$root"/bench/circuits/*.net; do
   name=$(basename "$netlist")
+  if grep -qiE '^[[:space:]]*\.(OP|DC)([[:space:]]|$)|^[[:space:]]*\.TRAN.*[[:space:]]PO[[:space:]]*$' "$netlist"; then
+    printf '%-28s %-16s %-16s %s\n' "$name" - - "not compared (.OP, .DC or PO)"
+    skipped=$((skipped + 1))
+    continue
+  fi
   read -r earlierLog earlierTable earlierHints <<< "$(run "$work/earlier-build" "$netlist" "$work/runs-earlier/$name")"
   read -r currentLog currentTable currentHints <<< "$(run "$work/current-build" "$netlist" "$work/runs-current/$name")"
   total=$((total + 1))
@@ -80,6 +88,6 @@ for netlist in "$root"/examples/*.net "$root"/bench/circuits/*.net; do
   fi
   printf '%-28s %-16s %-16s %s\n' "$name" "${currentLog:0:16}" "${currentTable:0:16}" "$verdict"
 done
-echo "$((total - differ)) of $total netlists with equal logs and tables"
+echo "$((total - differ)) of $total netlists with equal logs and tables ($skipped not compared)"
 [ "$hinted" -eq 0 ] || echo "$hinted logs with another count of the dense fill's hint line"
 [ "$differ" -eq 0 ]

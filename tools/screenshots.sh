@@ -2,7 +2,8 @@
 # Takes the screenshots in docs/ from the real windows of the desktop program, under a virtual X
 # server: the main window after a run of examples/teste.net, a long run in progress with its
 # status bar, the analysis dialog asked for by a netlist without a command line, the overlay of
-# Comparar métodos on the LC tank, the instructions,
+# Comparar métodos on the LC tank, the operating point of examples/bias_bjt.net in the log and
+# the transfer curve of examples/inverter_vtc.net, the instructions,
 # and, once the plotter draws, the table selection, the graph of teste.tab, that graph with two
 # curves, both cursors and the Medidas window, and the same two curves in the light theme; the
 # system window on an RC and a diode circuit; and the picture tranzel-plot renders for a report.
@@ -210,6 +211,20 @@ else
   echo "screenshots.sh: o gráfico não apareceu; sem docs/table-selection.png e docs/graph.png"
 fi
 
+# The inverter's transfer curve, which its .DC sweep plots at its end (a copy, so that its table
+# stays out of examples/).
+cp "$source_dir/examples/bias_bjt.net" "$source_dir/examples/inverter_vtc.net" "$work/"
+[ -n "${graph:-}" ] && keys_here "$graph" 0  # the cursors of the pictures before go
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/inverter_vtc.net"
+xdotool key Return
+sleep 2
+if graph=$(window '^Gr.*fico$'); then
+  capture "$graph" "$docs/inverter-vtc.png"
+fi
+
 # Comparar métodos on the LC tank (a copy, so that its tables stay out of examples/): the four
 # methods' v(a) overlaid, TRAP holding the amplitude and BE damping it.
 cp "$source_dir/examples/lc_tank.net" "$work/lc_tank.net"
@@ -224,7 +239,8 @@ xdotool windowraise "$main"  # the graph stands over its menu bar
 sleep 0.3
 click "$main" 90 8  # Opções
 sleep 0.3
-xdotool key --delay 100 Down Down Down Return  # Gráfico, Reanalisar, Comparar métodos
+# Gráfico, Reanalisar, Ponto de operação, Comparar métodos:
+xdotool key --delay 100 Down Down Down Down Return
 # The variable to compare, the first node voltage no source fixes offered: v(a).
 variable=$(window '^Comparar m')
 keys_here "$variable" Return
@@ -244,6 +260,18 @@ if [ "$status" -ne 0 ]; then
   cat "$work/tranzel.log" >&2
   exit 1
 fi
+
+# The operating point of the bias example in the log, from a start that names the netlist as
+# written (the file dialog would name it with its whole path).
+(cd "$work" && exec "$program" bias_bjt.net) >"$work/tranzel-op.log" 2>&1 &
+tranzel_pid=$!
+main=$(window '^Tranzel$')
+sleep 1
+capture "$main" "$docs/operating-point.png"
+keys "$main" ctrl+q
+for _ in $(seq 50); do kill -0 "$tranzel_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$tranzel_pid" || { cat "$work/tranzel-op.log" >&2; exit 1; }
+tranzel_pid=""
 
 # The system window, until the main window opens it: its own test drives it on this display, an
 # RC circuit at point 2 and a diode circuit at an iteration of point 30.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,17 @@ long residentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+bool hasTransientLine(const std::string& text) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t first = text.find_first_not_of(" \t", start);
+    if (first < end && strncasecmp(text.c_str() + first, ".TRAN", 5) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -157,10 +169,12 @@ class Soak {
   }
 
  private:
-  // Copies the netlists into the folder and has tranzel-batch write their tables.
+  // Copies the netlists into the folder and has tranzel-batch write their tables. The soak is of
+  // the transient's runs: a netlist without .TRAN (an operating point, a sweep) is left out.
   bool prepare(WorkerSoakReport& report) {
     for (size_t i = 0; i < options.netlists.size(); ++i) {
       const fs::path source = options.netlists[i];
+      if (!hasTransientLine(readFile(source))) continue;
       const std::string name = std::to_string(i + 1) + "_" + source.stem().string();
       const fs::path path = folder / (name + ".net");
       const fs::path table = folder / (name + ".tab");

@@ -2,6 +2,7 @@
 #include "app/qt/analysis_dialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "base/qt/window_frame.h"
 
 namespace {
+
+constexpr int startRowHeight = 24;  // CBpontodeoperacao's row, below the method group
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -36,7 +39,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   setObjectName("Form2");
   setWindowTitle(QString::fromUtf8("Análise"));
   setModal(false);
-  resize(clientSizeFor(317, 241));
+  // Below the form's own controls, a row for the start at the operating point.
+  resize(clientSizeFor(317, 241 + startRowHeight));
   move(569, 283);
 
   Label1 = makeLabel(this, "Label1", "Tempo", 16, 16);
@@ -65,11 +69,19 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   }
   metodoItems->button(initial.metodo)->setChecked(true);
 
+  CBpontodeoperacao = new QCheckBox(QString::fromUtf8("Partir do ponto de operação"), this);
+  CBpontodeoperacao->setObjectName("CBpontodeoperacao");
+  CBpontodeoperacao->move(16, 204);
+  CBpontodeoperacao->adjustSize();
+  CBpontodeoperacao->setChecked(initial.pontoDeOperacao);
+
   Button1 = new QPushButton(QString::fromUtf8("Aplicar"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(208, 168, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   fitMethodItems(widestItem);
+  // A place kept from an earlier start, of a smaller dialog, must not hide a control.
+  setMinimumSize(size());
 }
 
 // The layout was made for a smaller font than most desktops use: when an item's caption would be
@@ -92,6 +104,7 @@ AnalysisDialogTexts TForm2::texts() const {
   texts.passo = Epasso->text().toStdString();
   texts.interno = Einterno->text().toStdString();
   texts.metodo = metodoItems->checkedId() < 0 ? 0 : metodoItems->checkedId();
+  texts.pontoDeOperacao = CBpontodeoperacao->isChecked();
   return texts;
 }
 

@@ -1,6 +1,7 @@
 // Form2, the analysis parameters dialog. A run that found no command line in its netlist shows it
-// and waits until Aplicar; the dialog only holds the four values and signals that they were
-// applied: it neither checks nor converts them, and keeps them for the next time it is shown.
+// and waits until Aplicar; the dialog only holds the four values and the start at the operating
+// point, and signals that they were applied: it neither checks nor converts them, and keeps them
+// for the next time it is shown.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include "engine/parameter_source.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,8 @@ class TForm2 : public QDialog {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
-  // The texts of Etempo, Epasso and Einterno and the position (0..3) of RGmetodo's selection.
+  // The texts of Etempo, Epasso and Einterno, the position (0..3) of RGmetodo's selection and
+  // whether CBpontodeoperacao is checked.
   AnalysisDialogTexts texts() const;
 
  signals:
@@ -48,5 +51,6 @@ class TForm2 : public QDialog {
   QLineEdit* Einterno;
   QGroupBox* RGmetodo;
   QButtonGroup* metodoItems;
+  QCheckBox* CBpontodeoperacao;  // the transient starts at the operating point
   QPushButton* Button1;
 };

@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/analysis.h"
 #include "app/build_info.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
@@ -33,9 +34,9 @@
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
 #include "app/qt/run_controller.h"
-#include "app/qt/system_window.h"
 #include "base/log.h"
 #include "base/qt/window_frame.h"
+#include "inspection/qt/system_window.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
 
@@ -142,6 +143,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Anlise1->setEnabled(false);  // the dialog is shown only when a run asks for parameters
   Grfico1 = makeItem(Opes1, "Grfico1", "Gráfico", "Ctrl+G");
   Reanalisar1 = makeItem(Opes1, "Reanalisar1", "Reanalisar", "F5");
+  Pontodeoperao1 = makeItem(Opes1, "Pontodeoperao1", "Ponto de operação", nullptr);
   Interromper1 = makeItem(Opes1, "Interromper1", "Interromper análise", "Esc");
   Interromper1->setEnabled(false);
   Opes1->addSeparator();
@@ -162,6 +164,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Anlise1, &QAction::triggered, this, &TForm1::Anlise1Click);
   connect(Grfico1, &QAction::triggered, this, &TForm1::Grfico1Click);
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
+  connect(Pontodeoperao1, &QAction::triggered, this, &TForm1::Pontodeoperao1Click);
   connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
   connect(Compararmtodos1, &QAction::triggered, this, &TForm1::Compararmtodos1Click);
@@ -188,6 +191,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(runs, &RunController::progressed, this, &TForm1::showProgress);
   connect(runs, &RunController::dialogWanted, this, &TForm1::showAnalysisDialog);
   connect(runs, &RunController::comparisonEnded, this, &TForm1::showComparison);
+  connect(runs, &RunController::analysesEnded, this, &TForm1::takeAnalysesEnd);
   connect(runs, &RunController::ended, this, &TForm1::runEnded);
 
   watcher = new QFileSystemWatcher(this);
@@ -322,6 +326,11 @@ void TForm1::Reanalisar1Click() {
   analyse();
 }
 
+void TForm1::Pontodeoperao1Click() {
+  if (refuseDuringRun("Ponto de operação", "Comando Ponto de operação")) return;
+  analyse(AnalysisChoice::operatingPoint);
+}
+
 void TForm1::Interromper1Click() {
   if (!runActive) return;
   // In the wait for the dialog, as its closing: the run ends as it does without parameters.
@@ -419,8 +428,9 @@ void TForm1::showNetlistInTitle() {
   setWindowTitle(QString::fromUtf8("Tranzel — %1").arg(QFileInfo(netlistName).fileName()));
 }
 
-void TForm1::analyse() {
-  const RunOptions options = nextRunOptions();
+void TForm1::analyse(AnalysisChoice choice) {
+  RunOptions options = nextRunOptions();
+  options.analysis = choice;
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
@@ -460,6 +470,18 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   showNetlistInTitle();
   comparing = true;
   setRunActive(true);
+}
+
+void TForm1::takeAnalysesEnd(const QStringList& sweepTables, int inspected) {
+  inspectedAnalysis = static_cast<AnalysisChoice>(inspected);
+  if (sweepTables.isEmpty() || !form3) return;
+  // Each table beside the netlist, whose folder is the table selection's; the column that Coluna Y
+  // names against the swept value.
+  const QString column = form3->columnY().trimmed();
+  QStringList lines({"* Nome do arquivo  Coluna X  Coluna Y"});
+  for (const QString& table : sweepTables)
+    lines << QString("%1 1 %2").arg(QFileInfo(table).fileName(), column.isEmpty() ? "2" : column);
+  form3->plotInstead(lines);
 }
 
 void TForm1::showComparison(const QStringList& listLines) {
@@ -518,7 +540,8 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   setRunActive(false);
   // The tables are the windows' again: what the system window repeats of a run that computed.
   if (!comparing && program.run.computedPoints > 0) {
-    lastRun = inspectedRunOf(program, runSolver, givenTexts);
+    lastRun = inspectedRunOf(program.app.netlistPath, program.run, runSolver, inspectedAnalysis,
+                             givenTexts);
     Mostrarsistema1->setEnabled(true);
     // The table the run wrote is the one to plot next.
     if (form3) form3->tableWritten(tablePath);

@@ -1,9 +1,9 @@
 // Form1, the main window: its client area is the message log Memo1, its status bar the progress
 // of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
-// solver or, checked in Opções, the sparse one), stops a run, compares the integration methods or
-// steps on it, shows the system of equations of the last run, the plotter and the instructions,
-// and ends the program. Its title names the netlist open. A dropped .net file is
-// opened and analysed as Abrir would. Runs go on a thread of their own, so that the windows stay
+// solver or, checked in Opções, the sparse one), finds its operating point, stops a run, compares
+// the integration methods or steps on it, shows the system of equations of the last run, the
+// plotter and the instructions, and ends the program. Its title names the netlist open. A dropped
+// .net file is opened and analysed as Abrir would. Runs go on a thread of their own, so that the windows stay
 // responsive; what they log reaches Memo1 as they log it.
 #pragma once
 
@@ -12,9 +12,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/comparison.h"
+#include "analyses/comparison.h"
 #include "app/qt/open_dialog.h"
-#include "app/system_inspection.h"
+#include "inspection/system_inspection.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -76,6 +76,7 @@ class TForm1 : public QMainWindow {
   void Interromper1Click();
   void Compararmtodos1Click();
   void Compararpassos1Click();
+  void Pontodeoperao1Click();
   void Mostrarsistema1Click();
   void Instrues1Click();
 
@@ -88,10 +89,12 @@ class TForm1 : public QMainWindow {
  private:
   // The options of the next run or comparison: the solver checked and the test seam's hold.
   RunOptions nextRunOptions() const;
-  // Analyses the current netlist on the run thread.
-  void analyse();
+  // Analyses the current netlist on the run thread: the analyses it asks for, or the one chosen.
+  void analyse(AnalysisChoice choice = AnalysisChoice::asWritten);
   // The window's title names the current netlist: "Tranzel — rc.net".
   void showNetlistInTitle();
+  // What a run made: its DC sweep's tables are plotted, its analysis kept for Mostrar sistema.
+  void takeAnalysesEnd(const QStringList& sweepTables, int inspected);
   // Runs the current netlist's comparison of kind on the run thread, following the table
   // selection's Coluna Y.
   void compare(ComparisonKind kind, const char* command, const char* duringTheWait);
@@ -128,6 +131,7 @@ class TForm1 : public QMainWindow {
   QAction* Anlise1;
   QAction* Grfico1;
   QAction* Reanalisar1;
+  QAction* Pontodeoperao1;
   QAction* Interromper1;
   QAction* Compararmtodos1;
   QAction* Compararpassos1;
@@ -151,6 +155,7 @@ class TForm1 : public QMainWindow {
   Solver runSolver = Solver::fast;
   AnalysisDialogTexts givenTexts;
   InspectedRun lastRun;
+  AnalysisChoice inspectedAnalysis = AnalysisChoice::transient;  // of the run in progress
   bool waitingForDialog = false;
   int holdAtPoint = -1;
 

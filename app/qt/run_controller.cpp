@@ -64,6 +64,10 @@ void RunController::runEnded(const RunEnd& end) {
     for (const std::string& line : end.comparison->listLines)
       lines << QFile::decodeName(line.c_str());
     emit comparisonEnded(lines);
+  } else if (!end.comparison) {
+    QStringList tables;
+    for (const std::string& table : end.sweepTables) tables << QFile::decodeName(table.c_str());
+    emit analysesEnded(tables, static_cast<int>(end.inspected));
   }
   emit ended(end.success, end.interrupted, QFile::decodeName(end.tablePath.c_str()));
 }

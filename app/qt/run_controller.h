@@ -39,6 +39,9 @@ class RunController : public QObject, private RunListener {
   // The run waits for the analysis dialog: giveParameters or refuseParameters.
   void dialogWanted();
   void ended(bool success, bool interrupted, const QString& tablePath);
+  // Just before ended, for a run (not a comparison): its DC sweep's tables, one curve each, when
+  // the sweep ran to its end, and the analysis a look at its systems repeats (an AnalysisChoice).
+  void analysesEnded(const QStringList& sweepTables, int inspected);
   // Just before ended, when a comparison completed: its table-list lines, the tables named
   // relative to the netlist's folder.
   void comparisonEnded(const QStringList& listLines);

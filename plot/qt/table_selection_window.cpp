@@ -245,6 +245,10 @@ void TForm3::showLoadingShare() {
       QString::fromUtf8("Lendo tabelas: %1%").arg(static_cast<int>(loader->share() * 100)));
 }
 
+QString TForm3::columnY() const {
+  return Ecoly->text();
+}
+
 void TForm3::Button3Click() {
   Memo1->clear();
 }

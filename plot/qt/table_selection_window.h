@@ -38,6 +38,8 @@ class TForm3 : public QWidget {
   const QString& tableFolder() const { return folder; }
   // Whether the graph window is shown with curves read from the table file path.
   bool showsTable(const std::string& path) const;
+  // The text of Coluna Y: the column a DC sweep's tables are plotted by.
+  QString columnY() const;
   // Puts lines in place of the whole list, as one edit that Ctrl+Z undoes, and plots them as
   // Plotar does.
   void plotInstead(const QStringList& lines);

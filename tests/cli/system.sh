@@ -11,6 +11,8 @@ source "$TRANZEL_SOURCE/tests/cli/counted_checks.sh"
 
 count=0
 for netlist in *.net; do
+  # The examples of the operating point and the sweeps have no time points (tests/cli/analyses.sh).
+  grep -qi '^\.TRAN' "$netlist" || continue
   # The first point's first assembly, the second point, and the last point given by its time.
   last=$("$batch" "$netlist" | sed -n 's/^Total de passos: \([0-9]*\)\..*/\1/p')
   final=$(sed -n 's/^\.TRAN *\([^ ]*\).*/\1/ip' "$netlist")

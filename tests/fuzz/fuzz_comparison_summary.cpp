@@ -1,5 +1,5 @@
-// Fast fuzz target: the summary of a comparison (app/comparison_summary.h) over any rows of runs.
-// The input is laid out as
+// Fast fuzz target: the summary of a comparison (analyses/comparison_summary.h) over any rows of
+// runs. The input is laid out as
 //   the variable count (a byte: 1..4), the run count (a byte: 0..5), the variable whose order is
 //   observed (a byte: 0, none, up to the variable count), then per run: its name (up to 8
 //   bytes), stopped (a byte, odd when it stopped) and the time it stopped at, the row count (a
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison_summary.h"
+#include "analyses/comparison_summary.h"
 #include "base/log.h"
 #include "circuit/circuit_tables.h"
 #include "tests/fuzz/fuzz_bytes.h"

@@ -181,7 +181,8 @@ TRANZEL_FUZZ_TARGET(netlist_reader) {
   if (!reading.read) {
     const bool where =
         last.rfind("Linha ", 0) == 0 ||
-        last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
+        last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]" ||
+        last == "Comando: .DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]";
     const bool currents =
         last == "As correntes extra excederam o número de variáveis permitido (100)";
     const bool encoding = last == "O netlist parece estar em UTF-16: salve-o como UTF-8";

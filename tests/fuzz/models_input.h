@@ -16,11 +16,11 @@
 #include <cstring>
 #include <string>
 
+#include "analyses/letter_stamps.h"
 #include "app/program.h"
 #include "circuit/netlist_reader.h"
 #include "engine/solve_system.h"
 #include "engine/sources.h"
-#include "engine/stamp_table.h"
 #include "engine/system.h"
 #include "plot/graph_painter.h"
 #include "plot/navigation.h"

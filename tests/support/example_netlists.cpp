@@ -55,3 +55,21 @@ std::string netlistTestName(const std::string& path) {
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
+
+std::string lastTableOf(const std::string& netlist) {
+  std::istringstream in(netlist);
+  bool transient = false, sweep = false, operatingPoint = false;
+  for (std::string line; std::getline(in, line);) {
+    std::string word = line.substr(0, line.find_first_of(" \t\r"));
+    for (char& c : word) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (word == ".DC") {
+      sweep = true;
+    } else if (word == ".OP") {
+      operatingPoint = true;
+    } else if (word == ".TRAN") {
+      transient = true;
+    }
+  }
+  if (transient || (!sweep && !operatingPoint)) return "circuit.tab";
+  return sweep ? "circuit_dc.tab" : "circuit_op.tab";
+}

@@ -15,5 +15,10 @@ std::string readTextFile(const std::string& path);
 // method and internal steps per row kept), every other line as it is.
 std::string withShortSpan(const std::string& netlist, int internalSteps);
 
+// The table a netlist's last analysis writes, named as circuit.net's: "circuit.tab" for a
+// transient, "circuit_dc.tab" for a sweep without one, "circuit_op.tab" for an operating point
+// alone.
+std::string lastTableOf(const std::string& netlist);
+
 // A test name of a netlist path: its stem, with every character but letters and digits made '_'.
 std::string netlistTestName(const std::string& path);

@@ -2,6 +2,7 @@
 // offers to the run, the ways the wait ends, and whole runs of netlists without a command line,
 // their run on its own thread waiting while the windows answer.
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,9 @@ void fillIn(TForm2& form2, const AnalysisDialogTexts& texts) {
   // On the item's round button: the rest of its row, beyond the caption, takes no clicks.
   QRadioButton* item = metodoItems(form2).at(texts.metodo);
   QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+  auto* start = control<QCheckBox>(form2, "CBpontodeoperacao");
+  if (start->isChecked() != texts.pontoDeOperacao)
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
 }
 
 // A run of netlist started as Abrir starts it, to its end; true when it ended with success.
@@ -93,8 +97,13 @@ class TestAnalysisDialog : public QObject {
     QVERIFY(!form2.isModal());
     QCOMPARE(form2.windowTitle(), QString::fromUtf8("Análise"));
     QCOMPARE(form2.pos(), QPoint(569, 283));
-    // 317 x 241 outside a frame of 8 x 34, wider only by what Aplicar had to move aside.
-    QCOMPARE(form2.size(), QSize(309 + control<QPushButton>(form2, "Button1")->x() - 208, 207));
+    // 317 x 241 outside a frame of 8 x 34, wider only by what Aplicar had to move aside, and
+    // taller by the row of "Partir do ponto de operação" below the form's controls.
+    QCOMPARE(form2.size(), QSize(309 + control<QPushButton>(form2, "Button1")->x() - 208, 231));
+    // A smaller place kept from an earlier start cannot hide the row.
+    const QSize full = form2.size();
+    form2.resize(309, 207);
+    QCOMPARE(form2.size(), full);
   }
 
   void controlsStandWhereTheyBelongWithTheirContents_data() {
@@ -167,19 +176,21 @@ class TestAnalysisDialog : public QObject {
     TForm2& form2 = *windows->form2;
     QStringList order;
     QWidget* widget = control<QLineEdit>(form2, "Etempo");
-    for (int i = 0; i < 20 && order.size() < 5; ++i, widget = widget->nextInFocusChain()) {
+    for (int i = 0; i < 20 && order.size() < 6; ++i, widget = widget->nextInFocusChain()) {
       if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
       QString name = qobject_cast<QRadioButton*>(widget) ? "RGmetodo" : widget->objectName();
       if (order.isEmpty() || order.last() != name) order << name;
     }
-    QCOMPARE(order, QStringList({"Etempo", "Epasso", "Einterno", "RGmetodo", "Button1"}));
+    QCOMPARE(order, QStringList({"Etempo", "Epasso", "Einterno", "RGmetodo", "CBpontodeoperacao",
+                                 "Button1"}));
   }
 
   // What the run reads: the texts as typed, unconverted, and the method's position.
   void runReadsTheTextsAsTyped_data() {
     QTest::addColumn<AnalysisDialogTexts>("typed");
-    QTest::newRow("Trapézios") << AnalysisDialogTexts{"2e-3", "1e-5", "4", 2};
-    QTest::newRow("not numbers") << AnalysisDialogTexts{"abc", " 1e-7", "10 passos", 3};
+    QTest::newRow("Trapézios") << AnalysisDialogTexts{"2e-3", "1e-5", "4", 2, false};
+    QTest::newRow("not numbers") << AnalysisDialogTexts{"abc", " 1e-7", "10 passos", 3, false};
+    QTest::newRow("from the operating point") << AnalysisDialogTexts{"1e-3", "1e-6", "1", 0, true};
   }
   void runReadsTheTextsAsTyped() {
     QFETCH(AnalysisDialogTexts, typed);
@@ -188,12 +199,16 @@ class TestAnalysisDialog : public QObject {
     QCOMPARE(start.passo, std::string("1e-7"));
     QCOMPARE(start.interno, std::string("1"));
     QCOMPARE(start.metodo, 0);
+    QCOMPARE(start.pontoDeOperacao, false);  // off until checked
+    QCOMPARE(control<QCheckBox>(*windows->form2, "CBpontodeoperacao")->text(),
+             QString::fromUtf8("Partir do ponto de operação"));
     fillIn(*windows->form2, typed);
     AnalysisDialogTexts read = windows->form2->texts();
     QCOMPARE(read.tempo, typed.tempo);
     QCOMPARE(read.passo, typed.passo);
     QCOMPARE(read.interno, typed.interno);
     QCOMPARE(read.metodo, typed.metodo);
+    QCOMPARE(read.pontoDeOperacao, typed.pontoDeOperacao);
   }
 
   // The wait ends with Aplicar, or with the dialog hidden any other way, Interromper's among them:

@@ -106,7 +106,7 @@ class TestInstructions : public QObject {
 
   // The 57 lines, then those on numbers and what else the reader accepts, the start from rest,
   // the table, the limits and the comparisons, then the graph's keys, cursors, measurements and
-  // export, and the system of equations.
+  // export, the system of equations, and the analyses besides the transient.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -173,13 +173,44 @@ class TestInstructions : public QObject {
             "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR.",
         })
       graph << QString::fromUtf8(line);
+    // The analyses besides the transient, last.
+    QStringList analyses;
+    for (const char* line : {
+             "",
+             "Análises além da análise no tempo, cada uma numa linha de comando:",
+             ".OP: o ponto de operação, com os capacitores abertos, os indutores em curto e as "
+             "fontes",
+             "em t=0; pelo método de Newton a partir do repouso e, se não convergir, por passos de",
+             "gmin, por passos de fonte e por reinícios aleatórios. O log dá cada variável e o "
+             "estado",
+             "de cada elemento não linear; <nome>_op.tab guarda o ponto numa linha, em t=0.",
+             ".DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]: a varredura "
+             "do",
+             "valor de uma fonte V ou I (com duas, a primeira para cada valor da segunda), cada "
+             "ponto",
+             "a partir do anterior, em <nome>_dc.tab (a coluna 1 é o valor varrido) e, com duas",
+             "fontes, em <nome>_dc_1.tab, _dc_2.tab... uma por valor da segunda. Depois da análise "
+             "o",
+             "Plotar desenha a coluna Y de cada tabela contra o valor varrido.",
+             ".TRAN <tempo> <passo> <método> [<passos internos>] PO, ou \"Partir do ponto de "
+             "operação\"",
+             "no diálogo: a análise no tempo parte do ponto de operação, que é a primeira linha da",
+             "tabela, com os capacitores carregados e as correntes dos indutores já estabelecidas.",
+             "As análises rodam na ordem .OP, .DC, .TRAN; um netlist com .OP ou .DC e sem .TRAN "
+             "não",
+             "faz análise no tempo. Opções > Ponto de operação acha o ponto de qualquer netlist.",
+             "No tranzel-batch: --analise op, dc ou tran faz uma análise só.",
+         })
+      analyses << QString::fromUtf8(line);
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);
     QCOMPARE(data.mid(0, 57), expected());
     QCOMPARE(data.mid(57, notes.size()), notes);
-    QCOMPARE(data.mid(57 + notes.size()), graph);
+    QCOMPARE(data.mid(57 + notes.size(), graph.size()), graph);
+    QCOMPARE(data.mid(57 + notes.size() + graph.size()), analyses);
     TForm5 form5;
-    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")), expected() + notes + graph);
+    QCOMPARE(textLines(*form5.findChild<QPlainTextEdit*>("Memo1")),
+             expected() + notes + graph + analyses);
   }
 
   void textCannotBeChangedButScrollsAndCopies() {

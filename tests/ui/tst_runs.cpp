@@ -7,11 +7,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,7 +22,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program_windows.h"
-#include "app/qt/system_window.h"
+#include "inspection/qt/system_window.h"
 #include "plot/graph_theme.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
@@ -396,6 +398,62 @@ class TestRuns : public QObject {
     for (int row = 0; row < matrix->rowCount(); ++row)
       names << matrix->verticalHeaderItem(row)->text();
     QVERIFY2(names.size() >= 3, qPrintable(names.join(",")));
+  }
+
+  // Ponto de operação runs the operating point of the netlist whatever its lines say: the log
+  // shows it, <nome>_op.tab holds it, and Mostrar sistema shows its last Newton system.
+  void pontoDeOperacaoRunsTheOperatingPointAlone() {
+    TForm1& form1 = *windows->form1;
+    const QString netlist = writeFile(folder().filePath("diodo.net"),
+                                      "diodo\nV1 in 0 DC 5\nR1 in a 1k\nD1 a 0\nC1 a 0 1u\n"
+                                      ".TRAN 1e-4 1e-7 BE 1\n");
+    form1.openNetlist(netlist);
+    QVERIFY(waitForRunEnd(form1));
+    QFile::remove(folder().filePath("diodo.tab"));
+    QSignalSpy finished(&form1, &TForm1::runFinished);
+    item(form1, "Pontodeoperao1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.at(0).at(0).toBool());
+    const QStringList lines = textLines(form1.log());
+    QVERIFY(lines.contains(QString::fromUtf8("v(a) = 636.8 mV")));
+    QCOMPARE(lines.last(), QString::fromUtf8("Terminado com sucesso. Resultados salvos em %1.")
+                               .arg(folder().filePath("diodo_op.tab")));
+    QVERIFY(!QFile::exists(folder().filePath("diodo.tab")));
+
+    auto* system = form1.findChild<SystemWindow*>("SystemWindow");
+    QSignalSpy shown(system, &SystemWindow::systemShown);
+    item(form1, "Mostrarsistema1")->trigger();
+    QVERIFY(shown.wait(60000));
+    const QString heading = system->findChild<QLabel*>("headingLabel")->text();
+    QVERIFY2(heading.startsWith(QString::fromUtf8("Sistema de equações do ponto de operação")),
+             qPrintable(heading));
+    auto* elements = system->findChild<QListWidget*>("elementList");
+    QCOMPARE(elements->item(3)->text(),
+             QString::fromUtf8("C1: capacitor aberto no ponto de operação: nada estampado"));
+    QCOMPARE(system->findChild<QSpinBox*>("pointBox")->maximum(), 0);
+  }
+
+  // After a sweep of two sources the list holds one table per outer value, column Y against the
+  // swept value, in one edit that Ctrl+Z undoes, and they are plotted.
+  void sweepReplacesTheListAndPlotsIt() {
+    TForm1& form1 = *windows->form1;
+    windows->form3->findChild<QLineEdit*>("Ecoly")->setText("4");
+    auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    const QString before = list->toPlainText();
+    form1.openNetlist(writeFile(folder().filePath("saida.net"),
+                                "saida\nM1 d g 0 0 NMOS\nVds d 0 DC 0\nVgs g 0 DC 0\n"
+                                ".DC Vds 0 5 0.1 Vgs 2 4 1\n"));
+    QVERIFY(waitForRunEnd(form1));
+    QCOMPARE(list->toPlainText(), QString("* Nome do arquivo  Coluna X  Coluna Y\n"
+                                          "saida_dc_1.tab 1 4\nsaida_dc_2.tab 1 4\n"
+                                          "saida_dc_3.tab 1 4"));
+    QVERIFY(windows->form4->isVisible());
+    QTRY_VERIFY(
+        textLines(form1.log())
+            .contains(QString::fromUtf8("A tabela 3, saida_dc_3.tab, tem 51 linhas e 6 colunas")));
+    list->undo();
+    QCOMPARE(list->toPlainText(), before);
   }
 
   // Abrir recente lists the opened netlists, most recent first; one gone is dropped with a line.

@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/qt/system_window.h"
+#include "inspection/qt/system_window.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {

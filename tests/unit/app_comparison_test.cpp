@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison.h"
-#include "app/comparison_summary.h"
+#include "analyses/comparison.h"
+#include "analyses/comparison_summary.h"
+#include "app/analysis.h"
 #include "tests/support/example_netlists.h"
 #include "tests/support/test_support.h"
 

@@ -215,3 +215,34 @@ TEST(RunWorker, DestroyingTheWorkerStopsItsRun) {
 }
 
 }  // namespace
+
+// The analyses of the operating point and the sweep on the run's thread: the operating point,
+// then a sweep held at one of its points and stopped there, its rows so far in its table; the
+// end tells the analysis a look at the systems repeats, and a finished sweep its tables.
+TEST(RunWorker, OperatingPointAndSweepRunAndStopAsTheTransientDoes) {
+  TempFolder folder;
+  const std::string path =
+      folder.write("d.net", "diodo\nV1 in 0 DC 5\nR1 in a 1k\nD1 a 0\n.OP\n.DC V1 0 5 0.01\n");
+  auto program = makeProgram();
+  Recorder recorder;
+  RunWorker worker(*program, recorder);
+  RunOptions options;
+  options.holdAtPoint = 200;
+  ASSERT_TRUE(worker.start(path, options));
+  ASSERT_TRUE(
+      recorder.waitFor([](Recorder& r) { return !r.points.empty() && r.points.back() == 200; }));
+  worker.interrupt();
+  ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.ends == 1; }));
+  EXPECT_TRUE(recorder.end.interrupted);
+  EXPECT_EQ(recorder.end.inspected, AnalysisChoice::operatingPoint);
+  EXPECT_TRUE(recorder.end.sweepTables.empty());
+  EXPECT_EQ(recorder.log().back(), "Análise interrompida pelo usuário em V1=2");
+  EXPECT_EQ(splitLines(folder.read("d_dc.tab")).size(), 202u);
+  EXPECT_EQ(splitLines(folder.read("d_op.tab")).size(), 2u);
+
+  options.holdAtPoint = -1;
+  ASSERT_TRUE(worker.start(path, options));
+  ASSERT_TRUE(recorder.waitFor([](Recorder& r) { return r.ends == 2; }));
+  EXPECT_TRUE(recorder.end.success);
+  EXPECT_EQ(recorder.end.sweepTables, std::vector<std::string>{folder.path() + "/d_dc.tab"});
+}

@@ -5,15 +5,16 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "app/run_worker.h"
-#include "app/system_inspection.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
+#include "inspection/system_inspection.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -79,7 +80,8 @@ TEST(SystemInspection, AReRunWithTheRunsSeedRecordsWhatTheRunComputed) {
   const SystemRecording& original = recorder.recording();
   ASSERT_EQ(original.restarts, 2);
 
-  const InspectedRun run = inspectedRunOf(*test.program, Solver::fast, texts);
+  const InspectedRun run = inspectedRunOf(test->app.netlistPath, test->run, Solver::fast,
+                                          AnalysisChoice::transient, texts);
   EXPECT_EQ(run.netlist, path);
   EXPECT_EQ(run.restartSeed, test.program->run.restartSeed);
   const SystemRecording again = reRun(run);
@@ -101,6 +103,42 @@ TEST(SystemInspection, AReRunWithTheRunsSeedRecordsWhatTheRunComputed) {
   InspectedRun otherSeed = run;
   otherSeed.restartSeed = run.restartSeed + 1;
   EXPECT_NE(reRun(otherSeed).systems[0].iterate, original.systems[0].iterate);
+}
+
+}  // namespace
+
+namespace {
+
+// A run without a transient is looked at through its operating point: the re-run repeats the
+// operating point alone, whatever else the netlist asks for, and records its last system.
+TEST(SystemInspection, ARunWithoutATransientShowsItsOperatingPoint) {
+  TempFolder folder;
+  const std::string path = folder.write(
+      "op.net", "ponto\nV1 a 0 DC 5\nR1 a b 1k\nD1 b 0\nC1 b 0 1u\n.OP\n.DC V1 0 1 1\n");
+  TestProgram test;
+  SystemRecorder recorder({false, 0, 0});
+  test.options.recorder = &recorder;
+  ASSERT_TRUE(test.analyse(path));
+  EXPECT_EQ(test->app.inspected, AnalysisChoice::operatingPoint);
+  const InspectedRun run =
+      inspectedRunOf(test->app.netlistPath, test->run, Solver::fast, test->app.inspected);
+  const std::string table = folder.read("op_op.tab");
+  ASSERT_TRUE(std::remove((folder.path() + "/op_dc.tab").c_str()) == 0);
+
+  auto program = makeProgram();
+  Answering listener;
+  RunWorker worker(*program, listener);
+  listener.worker = &worker;
+  SystemRecorder again({false, 0, 0}, true);
+  ASSERT_TRUE(worker.start(run.netlist, reRunOptions(run, again)));
+  worker.wait();
+  ASSERT_TRUE(again.recording().operatingPoint);
+  ASSERT_EQ(again.recording().systems.size(), recorder.recording().systems.size());
+  EXPECT_EQ(bits(again.recording().systems.back().matrix),
+            bits(recorder.recording().systems.back().matrix));
+  // The re-run writes no table: the operating point's stays, the sweep is not made.
+  EXPECT_EQ(folder.read("op_op.tab"), table);
+  EXPECT_FALSE(folder.exists("op_dc.tab"));
 }
 
 }  // namespace

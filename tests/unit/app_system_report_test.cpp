@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/companion_text.h"
-#include "app/system_report.h"
+#include "inspection/companion_text.h"
+#include "inspection/system_report.h"
 #include "tests/support/recorded_run.h"
 
 namespace {

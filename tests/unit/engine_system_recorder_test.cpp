@@ -492,25 +492,29 @@ TEST(SystemRecorder, ASingularSystemIsRecordedWithoutASolution) {
 // Recording changes nothing a run computes: the same log and the same table, byte for byte.
 void expectSameRunWithRecorder(const std::string& text, int point) {
   TempFolder folder;
-  const std::string path = folder.write("c.net", text);
+  const std::string path = folder.write("circuit.net", text);
+  const std::string table = lastTableOf(text);
   TestProgram plain;
   const bool plainSuccess = plain.analyse(path);
-  const std::string plainTable = folder.read("c.tab");
+  const std::string plainTable = folder.read(table);
 
   TestProgram recorded;
   SystemRecorder recorder(atPoint(point));
   recorded.options.recorder = &recorder;
   EXPECT_EQ(recorded.analyse(path), plainSuccess);
-  EXPECT_TRUE(recorder.recording().recorded);
+  // A sweep alone records nothing: the recorder follows the transient, or the operating point.
+  EXPECT_EQ(recorder.recording().recorded, table != "circuit_dc.tab");
   EXPECT_EQ(recorded.log.lines, plain.log.lines);
-  EXPECT_TRUE(folder.read("c.tab") == plainTable) << "the tables differ";
-  EXPECT_GT(splitLines(plainTable).size(), 5u);
+  EXPECT_TRUE(folder.read(table) == plainTable) << "the tables differ";
+  EXPECT_GT(splitLines(plainTable).size(), table == "circuit_op.tab" ? 1u : 5u);
 }
 
 class RecordingChangesNothing : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RecordingChangesNothing, SameLogAndTable) {
-  expectSameRunWithRecorder(withShortSpan(readTextFile(GetParam()), 40), 3);
+  const std::string text = withShortSpan(readTextFile(GetParam()), 40);
+  // An operating point is point 0.
+  expectSameRunWithRecorder(text, lastTableOf(text) == "circuit.tab" ? 3 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, RecordingChangesNothing,

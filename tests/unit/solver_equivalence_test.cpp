@@ -573,7 +573,7 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
   RunOutcome out;
   out.success = test.analyse(path);
   out.log = test.log.lines;
-  out.table = folder.read("circuit.tab");
+  out.table = folder.read(lastTableOf(text));
   return out;
 }
 
@@ -593,7 +593,8 @@ void expectSameRuns(const std::string& text) {
     EXPECT_EQ(withoutHint(actual.log), expected.log);
     EXPECT_TRUE(actual.table == expected.table) << "the tables differ";
   }
-  EXPECT_GT(splitLines(expected.table).size(), 10u);
+  // An operating point's table has one row.
+  EXPECT_GT(splitLines(expected.table).size(), lastTableOf(text) == "circuit_op.tab" ? 1u : 10u);
 }
 
 class NetlistEquivalence : public ::testing::TestWithParam<std::string> {};

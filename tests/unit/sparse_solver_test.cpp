@@ -291,7 +291,7 @@ RunOutcome runWith(const TempFolder& folder, const std::string& text, Solver sol
   RunOutcome out;
   out.success = test.analyse(path);
   out.log = test.log.lines;
-  out.table = folder.read("circuit.tab");
+  out.table = folder.read(lastTableOf(text));
   out.counts = test->sparseSolver.statistics();
   return out;
 }
@@ -353,8 +353,18 @@ TEST_P(SparseSystems, SolveWithinRoundingOfTheReference) {
   }
 }
 
+// The transients' systems: an operating point found by gmin stepping solves systems whose smallest
+// conductances reach 1e-12 S, ill-conditioned enough that the sparse mode hands some to the
+// reference.
+std::vector<std::string> netlistsWithATransient() {
+  std::vector<std::string> paths;
+  for (const std::string& path : exampleAndBenchmarkNetlists())
+    if (lastTableOf(readTextFile(path)) == "circuit.tab") paths.push_back(path);
+  return paths;
+}
+
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, SparseSystems,
-                         ::testing::ValuesIn(exampleAndBenchmarkNetlists()), testName);
+                         ::testing::ValuesIn(netlistsWithATransient()), testName);
 
 // One unit of the sixth significant digit of the larger of the two, as "%g" writes them.
 double sixthDigit(double a, double b) {
@@ -376,11 +386,12 @@ std::vector<std::vector<double>> tableValues(const std::string& table) {
 
 // Each value within one unit of its sixth significant digit, plus 1e-12 of its column's largest
 // value: a column that crosses zero holds values whose every digit is rounding.
-void expectSameToTheSixthDigit(const std::string& actual, const std::string& expected) {
+void expectSameToTheSixthDigit(const std::string& actual, const std::string& expected,
+                               size_t minimumRows = 11) {
   ASSERT_EQ(splitLines(actual)[0], splitLines(expected)[0]);
   const auto a = tableValues(actual), e = tableValues(expected);
   ASSERT_EQ(a.size(), e.size());
-  ASSERT_GT(e.size(), 10u);
+  ASSERT_GE(e.size(), minimumRows);
   std::vector<double> largest(e[0].size(), 0.0);
   for (const auto& row : e) {
     ASSERT_EQ(row.size(), largest.size());
@@ -409,7 +420,9 @@ TEST_P(SparseTables, AgreeWithTheReferenceToTheSixthDigit) {
   ASSERT_TRUE(reference.success);
   ASSERT_TRUE(sparse.success);
   EXPECT_EQ(withoutSolverLine(sparse.log), reference.log);
-  expectSameToTheSixthDigit(sparse.table, reference.table);
+  // An operating point's table has one row.
+  expectSameToTheSixthDigit(sparse.table, reference.table,
+                            lastTableOf(text) == "circuit_op.tab" ? 1 : 11);
   EXPECT_EQ(sparse.counts.referenceSolves, 0);
 }
 

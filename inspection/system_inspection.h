@@ -1,0 +1,32 @@
+// Looking again at a run's systems: what the run was (its netlist, the analysis dialog's texts
+// it read, its solver, the seed of its restarts and the analysis whose systems are shown), and
+// the options of a re-run that repeats it exactly up to one point, records that point's systems,
+// ends there and leaves the run's own result table alone.
+#pragma once
+
+#include <string>
+
+#include "engine/parameter_source.h"
+#include "engine/run_options.h"
+
+class SystemRecorder;
+struct RunState;
+
+struct InspectedRun {
+  std::string netlist;             // the netlist's path, as the run opened it
+  AnalysisDialogTexts parameters;  // what the dialog gave, for a netlist without .TRAN
+  Solver solver = Solver::fast;
+  unsigned restartSeed = 0;  // the run's seed: the re-run makes the same restarts
+  // The transient's time points, or the operating point (its point 0) when the run made no
+  // transient.
+  AnalysisChoice analysis = AnalysisChoice::transient;
+};
+
+// The run last made of the netlist at netlistPath, whose state the run's tables hold, with solver,
+// the analysis whose systems are to be shown and, when it asked the dialog, parameters.
+InspectedRun inspectedRunOf(const char* netlistPath, const RunState& state, Solver solver,
+                            AnalysisChoice analysis, const AnalysisDialogTexts& parameters = {});
+
+// The options of the re-run: the run's solver, seed and analysis, the systems kept by recorder
+// (made to end the run after its point), no table written.
+RunOptions reRunOptions(const InspectedRun& run, SystemRecorder& recorder);
