@@ -26,6 +26,9 @@ class CoefficientMemory {
   // rarely the longer they keep differing: the comparison costs a pass over the entries, which a
   // circuit whose coefficients never repeat would pay for nothing.
   Check check(const SystemMatrix& matrix);
+  // The same for coefficients held as the count values of a pattern (compressed columns), which
+  // the caller numbers: values of different patterns always differ.
+  Check check(const double* values, int count, unsigned pattern);
 
   // Forgets what is remembered: the next check remembers anew.
   void forget();
@@ -36,11 +39,24 @@ class CoefficientMemory {
 
  private:
   void remember(const SystemMatrix& matrix);
+  void remember(const double* values, int count, unsigned pattern);
+  // Within a gap between comparisons: counts it down (true while it lasts).
+  bool inGap();
+  // After a comparison that found different coefficients, now remembered.
+  Check differed();
 
-  int n = -1;  // none remembered
+  // What is remembered: none, a dense system of n variables (its marks and values), or count
+  // values of a pattern.
+  enum class Kind { none, dense, compressed };
+  Kind kind = Kind::none;
+  int n = -1;
+  int count = 0;
+  unsigned pattern = 0;
   unsigned contents = 0;
   int misses = 0;     // systems in a row that differed
   int countdown = 0;  // systems left before the next comparison
   std::array<IndexSet, maxVariables + 1> marks;
-  double values[maxVariables + 1][maxVariables + 1];
+  // A dense system's row r from values + r·rowLength on, or a pattern's values from the start.
+  static constexpr int rowLength = maxVariables + 1;
+  double values[rowLength * rowLength];
 };

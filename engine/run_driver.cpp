@@ -76,19 +76,25 @@ void logUnsolvableVariable(Log& log, const CircuitTables& circuit, int v) {
 void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStamps& stamps,
                    const StampTable& overrides) {
   run.stampedCount = 0;
+  run.compressedStampsComplete = true;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
     StampFunction stamp = letter < overrides.size() ? overrides[letter] : nullptr;
-    // A test's own stamp stands for both copies: its additions are not told to a recorder.
+    // A test's own stamp stands for both dense copies: its additions are not told to a recorder,
+    // and its run assembles densely in the sparse mode too.
     StampFunction recorded = stamp;
+    StampFunction compressed = nullptr;
     if (!stamp) {
       stamp = stampOf(stamps.plain, letter);
       recorded = stampOf(stamps.recorded, letter);
+      compressed = stampOf(stamps.compressed, letter);
     }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
       run.elementStamps[run.stampedCount] = stamp;
       run.recordedStamps[run.stampedCount] = recorded;
+      run.compressedStamps[run.stampedCount] = compressed;
+      if (!compressed) run.compressedStampsComplete = false;
       ++run.stampedCount;
     }
   }
@@ -150,16 +156,22 @@ bool iteratePoint(const TransientRun& t) {
   run.newtonIteration = 0;
   run.restartCount = 0;
   run.firstIteration = 1;
+  const bool compressed =
+      !recorded && t.options.solver == Solver::sparse && run.compressedStampsComplete;
   do {
     if constexpr (recorded) {
       assembleRecordedSystem(t.system, run, t.circuit, *recorder);
+    } else if (compressed) {
+      assembleCompressedSystem(t.system, run, t.circuit, t.sparseSolver.compressedMatrix());
     } else {
       assembleSystem(t.system, run, t.circuit);
     }
     ++run.solveCount;
     SingularPivot singular;
-    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
-                    singular) != 0) {
+    const int status = compressed ? t.sparseSolver.solveCompressed(t.system.systemMatrix, singular)
+                                  : solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver,
+                                                t.options.solver, singular);
+    if (status != 0) {
       if constexpr (recorded) recorder->singular(singular);
       logSingularSystem(t, singular);
       return false;
@@ -304,6 +316,15 @@ void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit) 
   refreshStampConstants(run.constants, run, circuit);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
   for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
+}
+
+void assembleCompressedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
+                              CompressedMatrix& matrix) {
+  matrix.clear(circuit.variableCount, system.systemMatrix);
+  refreshStampConstants(run.constants, run, circuit);
+  StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
+  stamp.compressed = &matrix;
+  for (int j = 0; j < run.stampedCount; ++j) run.compressedStamps[j](stamp, run.stampedElements[j]);
 }
 
 void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,

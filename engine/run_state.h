@@ -40,12 +40,15 @@ struct RunState {
   unsigned randomState;  // the restart generator, seeded once per run
 
   // The stamps of the run's elements in table order, looked up once when the run starts:
-  // element stampedElements[j] is stamped by elementStamps[j], and by recordedStamps[j] while
-  // its system is recorded. Letters that stamp nothing are left out.
+  // element stampedElements[j] is stamped by elementStamps[j], by recordedStamps[j] while its
+  // system is recorded, and in the sparse mode by compressedStamps[j] when every element has
+  // one (compressedStampsComplete). Letters that stamp nothing are left out.
   int stampedCount;
   int stampedElements[maxElements];
   StampFunction elementStamps[maxElements];
   StampFunction recordedStamps[maxElements];
+  StampFunction compressedStamps[maxElements];
+  bool compressedStampsComplete;
 
   // The stamps' values that change only with the step, refreshed by the driver at every point
   // (engine/stamp_constants.h).

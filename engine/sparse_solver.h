@@ -1,8 +1,9 @@
 // The sparse LU solver of the sparse mode: KLU factors the matrix over the entries the assembly
-// marked. A pattern is analysed once and again only when the marks change; every system is
-// refactored with the pivots of the last full factorisation, factored anew when that looks
-// unsafe, and left to the reference elimination when even a new factorisation finds it singular
-// or ill-conditioned. Not bit for bit the exact solvers' results: within rounding of them.
+// wrote, straight into its compressed columns or marked in the dense matrix. A pattern is
+// analysed once and again only when an entry outside it is written; every system is refactored
+// with the pivots of the last full factorisation, factored anew when that looks unsafe, and left
+// to the reference elimination when even a new factorisation finds it singular or
+// ill-conditioned. Not bit for bit the exact solvers' results: within rounding of them.
 #pragma once
 
 #include <suitesparse/klu.h>
@@ -11,6 +12,7 @@
 
 #include "circuit/circuit_tables.h"
 #include "engine/coefficient_memory.h"
+#include "engine/compressed_matrix.h"
 #include "engine/index_set.h"
 
 class SystemMatrix;
@@ -45,6 +47,13 @@ class SparseSolver {
   // cleared, then written through its entries.
   int solve(SystemMatrix& matrix, SingularPivot& singular);
 
+  // What the sparse mode's stamps write into (engine/compressed_matrix.h): the columns of the
+  // pattern analysed last, in the places KLU factors them from.
+  CompressedMatrix& compressedMatrix() { return compressed; }
+  // Solves the system just assembled into compressedMatrix(), whose clear() was given matrix:
+  // returns as solve() does, the solution in matrix's right-hand side column.
+  int solveCompressed(SystemMatrix& matrix, SingularPivot& singular);
+
   // Begins a run: frees the analysis and factors of the last one, so that the first system is
   // analysed afresh, and counts from zero. With reuseUnchanged, a system whose coefficients are
   // bitwise those of the last one factored is solved with the factors as they are.
@@ -63,12 +72,16 @@ class SparseSolver {
   const Statistics& statistics() const { return counts; }
 
  private:
-  bool patternMatches(const SystemMatrix& matrix) const;
+  int solveDense(SystemMatrix& matrix, SingularPivot& singular);
+  bool patternCovers(const SystemMatrix& matrix) const;
   bool analyse(const SystemMatrix& matrix);
-  void gatherValues(const SystemMatrix& matrix);
+  bool unchanged(CoefficientMemory::Check check, int n);
+  void keepFactors(CoefficientMemory::Check check);
+  bool factored();
   bool refactor();
   bool factor();
   bool trustworthy(bool fresh);
+  int solveRightHandSide(SystemMatrix& matrix, SingularPivot& singular, bool compressedSystem);
   void release();
 
   klu_common common;
@@ -76,14 +89,17 @@ class SparseSolver {
   klu_symbolic* symbolic = nullptr;
   klu_numeric* numeric = nullptr;
 
-  // The analysed pattern: its size and, per row 1..size, the columns 1..size marked.
+  // The analysed pattern: its size and, per row 1..size, the columns 1..size in it. Within a
+  // run a pattern only grows: an entry that an assembly leaves out is a zero of it.
   int size = 0;
   std::array<IndexSet, maxVariables + 1> patternRows;
-  // The matrix by columns, numbered from 0 as KLU counts: column j's rows are
-  // rowIndices[columnStarts[j] .. columnStarts[j + 1] - 1], in increasing order.
+  // The pattern by columns, numbered from 0 as KLU counts: column j's rows are
+  // rowIndices[columnStarts[j] .. columnStarts[j + 1] - 1], in increasing order. Its values are
+  // the compressed matrix's.
   int columnStarts[maxVariables + 1];
   int rowIndices[maxVariables * maxVariables];
-  double values[maxVariables * maxVariables];
+  unsigned analysisNumber = 0;  // of the pattern analysed last, counted over the solver's life
+  CompressedMatrix compressed;
   double rightHandSide[maxVariables];
 
   Statistics counts{};
