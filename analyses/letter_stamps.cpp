@@ -42,6 +42,15 @@ constexpr StampTable builtInStamps = makeStampTable<false>();
 constexpr StampTable recordedStamps = makeStampTable<true>();
 constexpr StampTable compressedStamps = makeStampTable<false, true>();
 
+// The letters whose transient stamps read no iterate: the linear elements, and the reactive
+// ones, whose companions follow the points before.
+constexpr std::array<bool, 128> samePerPoint = [] {
+  std::array<bool, 128> same{};
+  for (unsigned char letter : {'R', 'G', 'I', 'V', 'E', 'F', 'H', 'O', 'C', 'L', 'X', 'K'})
+    same[letter] = true;
+  return same;
+}();
+
 }  // namespace
 
 StampFunction stampForLetter(unsigned char letter) {
@@ -53,6 +62,7 @@ StampFunction recordedStampForLetter(unsigned char letter) {
 }
 
 const LetterStamps& transientStamps() {
-  static constexpr LetterStamps stamps{builtInStamps, recordedStamps, compressedStamps};
+  static constexpr LetterStamps stamps{builtInStamps, recordedStamps, compressedStamps,
+                                       samePerPoint};
   return stamps;
 }

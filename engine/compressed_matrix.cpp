@@ -14,12 +14,14 @@ void CompressedMatrix::placeNothing(int size) {
   placed = size;
   mapped = -1;
   entryCount = 0;
+  pointPartKept = false;
 }
 
 void CompressedMatrix::forget() {
   placed = -1;
   mapped = -1;
   entryCount = 0;
+  pointPartKept = false;
 }
 
 void CompressedMatrix::map(int size, const int* columnStarts, const int* rowIndices) {
@@ -32,10 +34,7 @@ void CompressedMatrix::map(int size, const int* columnStarts, const int* rowIndi
   entryCount = columnStarts[size];
 }
 
-void CompressedMatrix::clear(int variables, SystemMatrix& dense) {
-  n = variables;
-  if (placed != n) placeNothing(n);
-  std::memset(store, 0, sizeof(double) * (1 + n + (mapped == n ? entryCount : 0)));
+void CompressedMatrix::prepareDense(SystemMatrix& dense) {
   // The dense matrix holds entries of its own after an assembly of its own, after a spill, and
   // after a solve by the reference: it is cleared then, and otherwise left as it is.
   if (outsideWritten || denseWritten || denseCleared != &dense ||
@@ -47,6 +46,25 @@ void CompressedMatrix::clear(int variables, SystemMatrix& dense) {
   outsideWritten = false;
   denseWritten = false;
   spillTo = &dense;
+}
+
+void CompressedMatrix::clear(int variables, SystemMatrix& dense) {
+  n = variables;
+  if (placed != n) placeNothing(n);
+  std::memset(store, 0, sizeof(double) * storeSize());
+  prepareDense(dense);
+}
+
+void CompressedMatrix::keepPointPart() {
+  pointPartKept = !outsideWritten && mapped == n;
+  if (pointPartKept) std::memcpy(pointStore, store, sizeof(double) * storeSize());
+}
+
+bool CompressedMatrix::startFromPointPart(int variables, SystemMatrix& dense) {
+  if (!pointPartKept || variables != n) return false;
+  std::memcpy(store, pointStore, sizeof(double) * storeSize());
+  prepareDense(dense);
+  return true;
 }
 
 void CompressedMatrix::gather(const SystemMatrix& dense) {

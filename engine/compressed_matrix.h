@@ -35,6 +35,15 @@ class CompressedMatrix {
   // rows and columns 1..n written (it keeps only a solution in its right-hand side column).
   void clear(int n, SystemMatrix& dense);
   int variableCount() const { return n; }
+
+  // The part of a point's systems that its first assembly adds once: keepPointPart() after the
+  // stamps that write the same at every assembly of the point, unless an entry fell outside the
+  // pattern; startFromPointPart() starts a later assembly of the point with what they wrote, as
+  // clear() would after them, and is false when nothing is kept (none since dropPointPart(), or a
+  // pattern mapped since).
+  void keepPointPart();
+  void dropPointPart() { pointPartKept = false; }
+  bool startFromPointPart(int n, SystemMatrix& dense);
   int rightHandSideColumn() const { return n + 1; }
 
   // The entry at (row, column) for a stamp to add to: its place in the columns, the right-hand
@@ -80,6 +89,9 @@ class CompressedMatrix {
   // Every entry of rows 0..size and columns 0..size + 1 outside the pattern but ground's, which
   // go to place 0, and the right-hand side's.
   void placeNothing(int size);
+  // Leaves the dense matrix with none of its entries in rows and columns 1..n but a solution.
+  void prepareDense(SystemMatrix& dense);
+  int storeSize() const { return 1 + n + (mapped == n ? entryCount : 0); }
 
   // No entry of the pattern there: the addition goes to the dense matrix.
   static constexpr uint16_t outside = 0xFFFF;
@@ -89,6 +101,9 @@ class CompressedMatrix {
   // places 1..n the right-hand side, the next ones the values of the pattern by columns.
   uint16_t places[maxVariables + 1][maxVariables + 2];
   double store[1 + maxVariables + maxVariables * maxVariables];
+  // store as the point's first assembly left it after the stamps that write the same throughout.
+  double pointStore[1 + maxVariables + maxVariables * maxVariables];
+  bool pointPartKept = false;
   int n = 0;
   int placed = -1;     // the size places is laid out for (-1: none)
   int mapped = -1;     // the size of the pattern in places (-1: none)

@@ -83,20 +83,35 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStam
     // A test's own stamp stands for both dense copies: its additions are not told to a recorder,
     // and its run assembles densely in the sparse mode too.
     StampFunction recorded = stamp;
-    StampFunction compressed = nullptr;
     if (!stamp) {
       stamp = stampOf(stamps.plain, letter);
       recorded = stampOf(stamps.recorded, letter);
-      compressed = stampOf(stamps.compressed, letter);
+      if (stamp && !stampOf(stamps.compressed, letter)) run.compressedStampsComplete = false;
+    } else {
+      run.compressedStampsComplete = false;
     }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
       run.elementStamps[run.stampedCount] = stamp;
       run.recordedStamps[run.stampedCount] = recorded;
-      run.compressedStamps[run.stampedCount] = compressed;
-      if (!compressed) run.compressedStampsComplete = false;
       ++run.stampedCount;
     }
+  }
+  // The compressed copies: first those that write the same at every assembly of a point.
+  run.compressedPointCount = 0;
+  if (!run.compressedStampsComplete) return;
+  int next = 0;
+  for (bool samePerPoint : {true, false}) {
+    for (int j = 0; j < run.stampedCount; ++j) {
+      const int element = run.stampedElements[j];
+      const auto letter = static_cast<unsigned char>(circuit.elements[element].name[0]);
+      if (stamps.samePerPoint[letter] != samePerPoint) continue;
+      run.compressedOrder[next] = j;
+      run.compressedElements[next] = element;
+      run.compressedStamps[next] = stampOf(stamps.compressed, letter);
+      ++next;
+    }
+    if (samePerPoint) run.compressedPointCount = next;
   }
 }
 
@@ -158,9 +173,13 @@ bool iteratePoint(const TransientRun& t) {
   run.firstIteration = 1;
   const bool compressed =
       !recorded && t.options.solver == Solver::sparse && run.compressedStampsComplete;
+  // What the point's first assembly adds once for the whole point.
+  if (compressed) t.sparseSolver.compressedMatrix().dropPointPart();
   do {
     if constexpr (recorded) {
-      assembleRecordedSystem(t.system, run, t.circuit, *recorder);
+      // In the sparse mode, in the order its other assemblies add, so that the bits are theirs.
+      assembleRecordedSystem(t.system, run, t.circuit, *recorder,
+                             t.options.solver == Solver::sparse && run.compressedStampsComplete);
     } else if (compressed) {
       assembleCompressedSystem(t.system, run, t.circuit, t.sparseSolver.compressedMatrix());
     } else {
@@ -320,21 +339,30 @@ void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit) 
 
 void assembleCompressedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
                               CompressedMatrix& matrix) {
-  matrix.clear(circuit.variableCount, system.systemMatrix);
   refreshStampConstants(run.constants, run, circuit);
   StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
   stamp.compressed = &matrix;
-  for (int j = 0; j < run.stampedCount; ++j) run.compressedStamps[j](stamp, run.stampedElements[j]);
+  int j = 0;
+  if (matrix.startFromPointPart(circuit.variableCount, system.systemMatrix)) {
+    j = run.compressedPointCount;
+  } else {
+    matrix.clear(circuit.variableCount, system.systemMatrix);
+    for (; j < run.compressedPointCount; ++j)
+      run.compressedStamps[j](stamp, run.compressedElements[j]);
+    matrix.keepPointPart();
+  }
+  for (; j < run.stampedCount; ++j) run.compressedStamps[j](stamp, run.compressedElements[j]);
 }
 
 void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
-                            SystemRecorder& recorder) {
+                            SystemRecorder& recorder, bool inCompressedOrder) {
   system.systemMatrix.clear(circuit.variableCount);
   refreshStampConstants(run.constants, run, circuit);
   recorder.assemblyStarts(run, system);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
                            &recorder};
-  for (int j = 0; j < run.stampedCount; ++j) {
+  for (int k = 0; k < run.stampedCount; ++k) {
+    const int j = inCompressedOrder ? run.compressedOrder[k] : k;
     recorder.elementStarts(run.stampedElements[j]);
     run.recordedStamps[j](stamp, run.stampedElements[j]);
   }
