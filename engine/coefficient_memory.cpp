@@ -23,55 +23,35 @@ constexpr int longestGap = 64;
 }  // namespace
 
 void CoefficientMemory::forget() {
-  kind = Kind::none;
+  n = -1;
+  count = -1;
   ++contents;
   misses = 0;
   countdown = 0;
 }
 
 void CoefficientMemory::remember(const SystemMatrix& matrix) {
-  kind = Kind::dense;
   n = matrix.variableCount();
+  count = -1;
   ++contents;
   const IndexSet columns = IndexSet::range(1, n);
   for (int r = 1; r <= n; ++r) {
     marks[r] = matrix.written(r) & columns;
-    double* row = values + r * rowLength;
+    double* row = values[r];
     const double* from = matrix[r];
     marks[r].forEach([&](int c) { row[c] = from[c]; });
   }
 }
 
-void CoefficientMemory::remember(const double* from, int entries, unsigned patternNumber) {
-  kind = Kind::compressed;
-  count = entries;
-  pattern = patternNumber;
-  ++contents;
-  std::memcpy(values, from, sizeof(double) * entries);
-}
-
-bool CoefficientMemory::inGap() {
-  if (countdown == 0) return false;
-  // The last system of a gap is remembered, so that the next one is compared with it.
-  return --countdown > 0;
-}
-
-CoefficientMemory::Check CoefficientMemory::differed() {
-  ++misses;
-  if (misses >= missesBeforeGaps)
-    countdown = std::min(longestGap, 1 << std::min(misses - missesBeforeGaps + 1, 6));
-  return Check::remembered;
-}
-
 CoefficientMemory::Check CoefficientMemory::check(const SystemMatrix& matrix) {
-  const bool gapEnds = countdown > 0;
-  if (inGap()) return Check::stale;
-  if (gapEnds) {
+  if (countdown > 0) {
+    // The last system of a gap is remembered, so that the next one is compared with it.
+    if (--countdown > 0) return Check::stale;
     remember(matrix);
     return Check::remembered;
   }
   const int size = matrix.variableCount();
-  bool same = kind == Kind::dense && size == n;
+  bool same = size == n;
   const IndexSet columns = IndexSet::range(1, size);
   for (int r = 1; same && r <= size; ++r) {
     const IndexSet marked = matrix.written(r) & columns;
@@ -79,7 +59,7 @@ CoefficientMemory::Check CoefficientMemory::check(const SystemMatrix& matrix) {
       same = false;
       break;
     }
-    const double* row = values + r * rowLength;
+    const double* row = values[r];
     const double* from = matrix[r];
     uint64_t differ = 0;
     marked.forEach([&](int c) { differ |= bitsOf(row[c]) ^ bitsOf(from[c]); });
@@ -93,22 +73,31 @@ CoefficientMemory::Check CoefficientMemory::check(const SystemMatrix& matrix) {
   return differed();
 }
 
+CoefficientMemory::Check CoefficientMemory::differed() {
+  ++misses;
+  if (misses >= missesBeforeGaps)
+    countdown = std::min(longestGap, 1 << std::min(misses - missesBeforeGaps + 1, 6));
+  return Check::remembered;
+}
+
+void CoefficientMemory::remember(const double* from, int entries, unsigned patternNumber) {
+  n = -1;
+  count = entries;
+  pattern = patternNumber;
+  ++contents;
+  std::memcpy(values, from, sizeof(double) * entries);
+}
+
 CoefficientMemory::Check CoefficientMemory::check(const double* from, int entries,
                                                   unsigned patternNumber) {
-  const bool gapEnds = countdown > 0;
-  if (inGap()) return Check::stale;
-  if (gapEnds) {
+  if (countdown > 0) {
+    if (--countdown > 0) return Check::stale;
     remember(from, entries, patternNumber);
     return Check::remembered;
   }
-  bool same = kind == Kind::compressed && pattern == patternNumber && count == entries;
-  if (same) {
-    const double* kept = values;
-    uint64_t differ = 0;
-    for (int p = 0; p < entries; ++p) differ |= bitsOf(kept[p]) ^ bitsOf(from[p]);
-    same = differ == 0;
-  }
-  if (same) {
+  // Byte for byte: the bits, −0 against +0 and NaNs' payloads included.
+  if (count == entries && pattern == patternNumber &&
+      std::memcmp(values, from, sizeof(double) * entries) == 0) {
     misses = 0;
     return Check::same;
   }

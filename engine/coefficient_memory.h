@@ -40,23 +40,18 @@ class CoefficientMemory {
  private:
   void remember(const SystemMatrix& matrix);
   void remember(const double* values, int count, unsigned pattern);
-  // Within a gap between comparisons: counts it down (true while it lasts).
-  bool inGap();
-  // After a comparison that found different coefficients, now remembered.
+  // After a comparison that found other coefficients, now remembered.
   Check differed();
 
-  // What is remembered: none, a dense system of n variables (its marks and values), or count
-  // values of a pattern.
-  enum class Kind { none, dense, compressed };
-  Kind kind = Kind::none;
-  int n = -1;
-  int count = 0;
+  int n = -1;  // the variables of the dense system remembered (-1: none)
+  // The pattern whose values are remembered instead, and their count (-1: none).
   unsigned pattern = 0;
+  int count = -1;
   unsigned contents = 0;
   int misses = 0;     // systems in a row that differed
   int countdown = 0;  // systems left before the next comparison
   std::array<IndexSet, maxVariables + 1> marks;
-  // A dense system's row r from values + r·rowLength on, or a pattern's values from the start.
-  static constexpr int rowLength = maxVariables + 1;
-  double values[rowLength * rowLength];
+  // A dense system's values by row and column, or a pattern's, one after the other from the start.
+  double values[maxVariables + 1][maxVariables + 1];
+  static_assert(maxVariables * maxVariables <= (maxVariables + 1) * (maxVariables + 1));
 };

@@ -107,7 +107,6 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStam
       const auto letter = static_cast<unsigned char>(circuit.elements[element].name[0]);
       if (stamps.samePerPoint[letter] != samePerPoint) continue;
       run.compressedOrder[next] = j;
-      run.compressedElements[next] = element;
       run.compressedStamps[next] = stampOf(stamps.compressed, letter);
       ++next;
     }
@@ -160,36 +159,46 @@ void restartFromRandomValues(const TransientRun& t) {
   run.newtonIteration = 0;
 }
 
+// How the systems of a point are assembled: by the plain copies of the stamps, by the recorded
+// copies, or into the sparse solver's compressed columns by the compressed copies.
+enum class Assembly { plain, recorded, compressed };
+
+// The sparse mode adds its stamps in the compressed copies' order, a recorded point included.
+bool inCompressedOrder(const TransientRun& t) {
+  return t.options.solver == Solver::sparse && t.run.compressedStampsComplete;
+}
+
 // Solves the point at currentTime. Returns false when the run must stop (already logged): a
-// singular system, a value that is not finite, or no convergence after the last restart. The
-// recorded point is iterated by its own copy of the loop, so that every other point pays
-// nothing for the recording.
-template <bool recorded>
+// singular system, a value that is not finite, or no convergence after the last restart. Each
+// way of assembling has its own copy of the loop, so that a plain point pays nothing for the
+// others.
+template <Assembly assembly>
 bool iteratePoint(const TransientRun& t) {
+  constexpr bool recorded = assembly == Assembly::recorded;
   RunState& run = t.run;
   SystemRecorder* recorder = t.options.recorder;
   run.newtonIteration = 0;
   run.restartCount = 0;
   run.firstIteration = 1;
-  const bool compressed =
-      !recorded && t.options.solver == Solver::sparse && run.compressedStampsComplete;
   // What the point's first assembly adds once for the whole point.
-  if (compressed) t.sparseSolver.compressedMatrix().dropPointPart();
+  if constexpr (assembly == Assembly::compressed) t.sparseSolver.compressedMatrix().dropPointPart();
   do {
     if constexpr (recorded) {
-      // In the sparse mode, in the order its other assemblies add, so that the bits are theirs.
-      assembleRecordedSystem(t.system, run, t.circuit, *recorder,
-                             t.options.solver == Solver::sparse && run.compressedStampsComplete);
-    } else if (compressed) {
+      assembleRecordedSystem(t.system, run, t.circuit, *recorder, inCompressedOrder(t));
+    } else if constexpr (assembly == Assembly::compressed) {
       assembleCompressedSystem(t.system, run, t.circuit, t.sparseSolver.compressedMatrix());
     } else {
       assembleSystem(t.system, run, t.circuit);
     }
     ++run.solveCount;
     SingularPivot singular;
-    const int status = compressed ? t.sparseSolver.solveCompressed(t.system.systemMatrix, singular)
-                                  : solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver,
-                                                t.options.solver, singular);
+    int status;
+    if constexpr (assembly == Assembly::compressed) {
+      status = t.sparseSolver.solveCompressed(t.system.systemMatrix, singular);
+    } else {
+      status = solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
+                           singular);
+    }
     if (status != 0) {
       if constexpr (recorded) recorder->singular(singular);
       logSingularSystem(t, singular);
@@ -216,11 +225,12 @@ bool iteratePoint(const TransientRun& t) {
 bool solvePoint(const TransientRun& t) {
   SystemRecorder* recorder = t.options.recorder;
   if (recorder && recorder->pointStarts(t.run)) [[unlikely]] {
-    const bool solved = iteratePoint<true>(t);
+    const bool solved = iteratePoint<Assembly::recorded>(t);
     recorder->pointEnds(t.run, solved);
     return solved;
   }
-  return iteratePoint<false>(t);
+  if (inCompressedOrder(t)) return iteratePoint<Assembly::compressed>(t);
+  return iteratePoint<Assembly::plain>(t);
 }
 
 void acceptPoint(const TransientRun& t) {
@@ -348,10 +358,11 @@ void assembleCompressedSystem(SystemState& system, RunState& run, CircuitTables&
   } else {
     matrix.clear(circuit.variableCount, system.systemMatrix);
     for (; j < run.compressedPointCount; ++j)
-      run.compressedStamps[j](stamp, run.compressedElements[j]);
+      run.compressedStamps[j](stamp, run.stampedElements[run.compressedOrder[j]]);
     matrix.keepPointPart();
   }
-  for (; j < run.stampedCount; ++j) run.compressedStamps[j](stamp, run.compressedElements[j]);
+  for (; j < run.stampedCount; ++j)
+    run.compressedStamps[j](stamp, run.stampedElements[run.compressedOrder[j]]);
 }
 
 void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,

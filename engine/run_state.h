@@ -47,13 +47,12 @@ struct RunState {
   StampFunction elementStamps[maxElements];
   StampFunction recordedStamps[maxElements];
   // The sparse mode's compressed copies, when every element has one (compressedStampsComplete):
-  // element compressedElements[j] is stamped by compressedStamps[j]; the first
+  // element stampedElements[compressedOrder[k]] is stamped by compressedStamps[k]; the first
   // compressedPointCount write the same at every assembly of a point, the others follow, each
-  // part in table order; compressedOrder[j] is its index in the lists above.
+  // part in table order.
   bool compressedStampsComplete;
   int compressedPointCount;
   int compressedOrder[maxElements];
-  int compressedElements[maxElements];
   StampFunction compressedStamps[maxElements];
 
   // The stamps' values that change only with the step, refreshed by the driver at every point
