@@ -52,6 +52,7 @@ bool SparseSolver::analyse(const SystemMatrix& matrix) {
   release();
   if (!commonReady) {
     klu_defaults(&common);
+    common.scale = factorisationScale;
     commonReady = true;
   }
   std::array<IndexSet, maxVariables + 1> columnRows{};
@@ -73,8 +74,15 @@ bool SparseSolver::analyse(const SystemMatrix& matrix) {
 
 bool SparseSolver::refactor() {
   ++counts.refactorisations;
-  return klu_refactor(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common) &&
-         common.status == KLU_OK;
+  // The pivots are those a factorisation chose on rows scaled to their largest entries; the
+  // refactorisation scales nothing (which leaves the factors as stable, the rounding aside) and
+  // saves a pass over the entries and a division for each, and for each row of every solve.
+  common.scale = -1;
+  const bool done =
+      klu_refactor(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common) &&
+      common.status == KLU_OK;
+  common.scale = factorisationScale;
+  return done;
 }
 
 bool SparseSolver::factor() {
@@ -94,25 +102,46 @@ bool near(double a, double b) {
 
 }  // namespace
 
-// Written so that a growth or an estimate that is not a number (from entries that are not
-// finite) counts as trouble. fresh: the factors were just made with pivots of their own.
-bool SparseSolver::trustworthy(bool fresh) {
-  if (!klu_rcond(symbolic, numeric, &common)) return false;
-  if (!(common.rcond >= sparseMinimumRcond)) return false;
-  const double* diagonal = static_cast<const double*>(numeric->Udiag);
-  double smallest = INFINITY;
-  for (int k = 0; k < size; ++k) {
-    const double magnitude = std::fabs(diagonal[k]);
-    if (!(magnitude >= smallest)) smallest = magnitude;
+// The largest magnitude in each row of the system, 1 for a row of zeros, as KLU scales them.
+void SparseSolver::measureRowScales() {
+  std::fill(rowScales, rowScales + size, 0.0);
+  const double* values = compressed.values();
+  for (int p = 0; p < columnStarts[size]; ++p) {
+    const double magnitude = std::fabs(values[p]);
+    double& scale = rowScales[rowIndices[p]];
+    if (magnitude > scale) scale = magnitude;
   }
-  if (!fresh && near(smallest, checkedSmallestPivot) && near(common.rcond, checkedRcond))
-    return true;
+  for (int r = 0; r < size; ++r)
+    if (rowScales[r] == 0) rowScales[r] = 1;
+}
+
+// Written so that a growth or an estimate that is not a number (from entries that are not
+// finite) counts as trouble. fresh: the factors were just made with pivots of their own, and of
+// the rows scaled to their largest entries; a refactorisation's are of the rows as they are.
+bool SparseSolver::trustworthy(bool fresh) {
+  // The condition estimate: the smallest pivot of U over the largest, every row scaled to its
+  // largest entry, 0 when a pivot is 0 or not a number (klu_rcond's definition); after a
+  // refactorisation each pivot is divided by the largest entry of its row.
+  const double* diagonal = static_cast<const double*>(numeric->Udiag);
+  const int* pivotRows = numeric->Pnum;
+  if (!fresh) measureRowScales();
+  double smallest = INFINITY, largest = 0;
+  for (int k = 0; k < size; ++k) {
+    double magnitude = std::fabs(diagonal[k]);
+    if (!fresh) magnitude /= rowScales[pivotRows[k]];
+    if (!(magnitude > 0)) return false;
+    if (magnitude < smallest) smallest = magnitude;
+    if (magnitude > largest) largest = magnitude;
+  }
+  const double rcond = smallest / largest;
+  if (!(rcond >= sparseMinimumRcond)) return false;
+  if (!fresh && near(smallest, checkedSmallestPivot) && near(rcond, checkedRcond)) return true;
   ++counts.growthChecks;
   if (!klu_rgrowth(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common))
     return false;
   if (!(common.rgrowth >= sparseMinimumGrowth)) return false;
   checkedSmallestPivot = smallest;
-  checkedRcond = common.rcond;
+  checkedRcond = rcond;
   return true;
 }
 

@@ -18,7 +18,7 @@
 class SystemMatrix;
 struct SingularPivot;
 
-// Below this reciprocal condition estimate (klu_rcond: the smallest pivot of U over the largest,
+// Below this reciprocal condition estimate (klu_rcond's: the smallest pivot of U over the largest,
 // every row scaled to its largest entry) a factorisation is not trusted. The examples and the
 // benchmark circuits stay above 1e-10 (the diode bridge: reverse-biased diodes beside the 200 S
 // of a capacitor), while a system singular but for rounding gives 1e-14 or less; 1e-11 keeps a
@@ -30,9 +30,13 @@ constexpr double sparseMinimumRcond = 1e-11;
 constexpr double sparseMinimumGrowth = 1e-6;
 // The growth, a pass over every entry of the factors and the matrix, is measured after each new
 // factorisation, and after a refactorisation only when its pivots have moved: when the smallest
-// magnitude on U's diagonal, or the condition estimate (a pass over that diagonal alone, made
-// every time), differs from the last measured one's by more than this factor either way.
+// scaled magnitude on U's diagonal, or the condition estimate (made every time: a pass over that
+// diagonal, and after a refactorisation one over the entries for the rows' largest), differs
+// from the last measured one's by more than this factor either way.
 constexpr double sparsePivotShift = 10;
+// How a factorisation scales the rows to choose its pivots: each by its largest entry (KLU's
+// default). Refactorisations, which keep those pivots, scale nothing.
+constexpr int factorisationScale = 2;
 
 class SparseSolver {
  public:
@@ -81,6 +85,7 @@ class SparseSolver {
   bool refactor();
   bool factor();
   bool trustworthy(bool fresh);
+  void measureRowScales();
   int solveRightHandSide(SystemMatrix& matrix, SingularPivot& singular, bool compressedSystem);
   void release();
 
@@ -101,6 +106,7 @@ class SparseSolver {
   unsigned analysisNumber = 0;  // of the pattern analysed last, counted over the solver's life
   CompressedMatrix compressed;
   double rightHandSide[maxVariables];
+  double rowScales[maxVariables];  // for the condition estimate of a refactorisation
 
   Statistics counts{};
   bool reuse = false;

@@ -290,6 +290,18 @@ TEST(SparseSolver, RefactorisationInTroubleIsFactoredAnew) {
   }
 }
 
+// A refactorisation scales no row, yet its condition estimate is of the rows scaled to their
+// largest entries, as a factorisation's: rows a millionfold apart are no trouble (their pivots
+// unscaled are 1e-12 apart).
+TEST(SparseSolver, RefactorisationOfRowsOfOtherScalesIsTrusted) {
+  TestProgram test;
+  solveBoth(test, {{2, 1, 3}, {1, 2, 3}});
+  const Both solved = solveBoth(test, {{2e6, 1e6, 3e6}, {1e-6, 2e-6, 3e-6}});
+  ASSERT_EQ(solved.sparse.status, 0);
+  expectClose(solved.sparse.solution, solved.reference.solution);
+  expectCounts(test->sparseSolver, {2, 1, 1, 1, 0});
+}
+
 // What KLU cannot be trusted with even after a new factorisation goes to the reference, which
 // gives its own outcome to the bit: its solution, or the pivot and column it stopped at.
 TEST(SparseSolver, SingularAndIllConditionedSystemsAreTheReferences) {
