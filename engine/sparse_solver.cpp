@@ -105,42 +105,69 @@ bool near(double a, double b) {
 // The largest magnitude in each row of the system, 1 for a row of zeros, as KLU scales them.
 void SparseSolver::measureRowScales() {
   std::fill(rowScales, rowScales + size, 0.0);
+  // Row by row of each column, the values and their rows side by side.
   const double* values = compressed.values();
-  for (int p = 0; p < columnStarts[size]; ++p) {
-    const double magnitude = std::fabs(values[p]);
-    double& scale = rowScales[rowIndices[p]];
-    if (magnitude > scale) scale = magnitude;
+  const int* rows = rowIndices;
+  for (const double* end = values + columnStarts[size]; values != end; ++values, ++rows) {
+    double& scale = rowScales[*rows];
+    scale = std::max(scale, std::fabs(*values));  // without a branch that the values decide
   }
   for (int r = 0; r < size; ++r)
     if (rowScales[r] == 0) rowScales[r] = 1;
 }
 
-// Written so that a growth or an estimate that is not a number (from entries that are not
-// finite) counts as trouble. fresh: the factors were just made with pivots of their own, and of
-// the rows scaled to their largest entries; a refactorisation's are of the rows as they are.
-bool SparseSolver::trustworthy(bool fresh) {
-  // The condition estimate: the smallest pivot of U over the largest, every row scaled to its
-  // largest entry, 0 when a pivot is 0 or not a number (klu_rcond's definition); after a
-  // refactorisation each pivot is divided by the largest entry of its row.
-  const double* diagonal = static_cast<const double*>(numeric->Udiag);
-  const int* pivotRows = numeric->Pnum;
-  if (!fresh) measureRowScales();
-  double smallest = INFINITY, largest = 0;
-  for (int k = 0; k < size; ++k) {
-    double magnitude = std::fabs(diagonal[k]);
-    if (!fresh) magnitude /= rowScales[pivotRows[k]];
+namespace {
+
+// The smallest and largest of the magnitudes of pivots, each divided by scales[pivotRows[k]] or
+// multiplied by it (none: neither); false when one is 0 or not a number.
+bool pivotRange(const double* pivots, int n, const int* pivotRows, const double* scales,
+                bool divide, double& smallest, double& largest) {
+  smallest = INFINITY;
+  largest = 0;
+  for (int k = 0; k < n; ++k) {
+    double magnitude = std::fabs(pivots[k]);
+    if (scales)
+      magnitude = divide ? magnitude / scales[pivotRows[k]] : magnitude * scales[pivotRows[k]];
     if (!(magnitude > 0)) return false;
-    if (magnitude < smallest) smallest = magnitude;
-    if (magnitude > largest) largest = magnitude;
+    smallest = std::min(smallest, magnitude);
+    largest = std::max(largest, magnitude);
   }
-  const double rcond = smallest / largest;
+  return true;
+}
+
+}  // namespace
+
+// Written so that a growth or an estimate that is not a number (from entries that are not
+// finite) counts as trouble. fresh: the factors were just made with pivots of their own, of the
+// rows scaled to their largest entries (KLU's Rs); a refactorisation's are of the rows as they
+// are.
+bool SparseSolver::trustworthy(bool fresh) {
+  const double* pivots = static_cast<const double*>(numeric->Udiag);
+  const int* pivotRows = numeric->Pnum;
+  // The pivots of the rows as they are, in a pass without a division: a refactorisation whose
+  // pivots all lie within sparsePivotShift of those last measured has not moved them, and keeps
+  // what was measured then.
+  double smallest, largest;
+  if (!pivotRange(pivots, size, pivotRows, fresh ? numeric->Rs : nullptr, false, smallest, largest))
+    return false;
+  if (!fresh && near(smallest, checkedSmallestPivot) && near(largest, checkedLargestPivot) &&
+      checkedRcond >= sparseMinimumRcond * sparsePivotShift * sparsePivotShift)
+    return true;
+  // The condition estimate: the smallest pivot of U over the largest, every row scaled to its
+  // largest entry (klu_rcond's definition); after a refactorisation each pivot is divided by the
+  // largest entry of its row.
+  double scaledSmallest, scaledLargest;
+  if (!fresh) measureRowScales();
+  pivotRange(pivots, size, pivotRows, fresh ? nullptr : rowScales, true, scaledSmallest,
+             scaledLargest);
+  const double rcond = scaledSmallest / scaledLargest;
   if (!(rcond >= sparseMinimumRcond)) return false;
-  if (!fresh && near(smallest, checkedSmallestPivot) && near(rcond, checkedRcond)) return true;
   ++counts.growthChecks;
   if (!klu_rgrowth(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common))
     return false;
   if (!(common.rgrowth >= sparseMinimumGrowth)) return false;
   checkedSmallestPivot = smallest;
+  checkedLargestPivot = largest;
   checkedRcond = rcond;
   return true;
 }

@@ -28,11 +28,12 @@ constexpr double sparseMinimumRcond = 1e-11;
 // matrix a millionfold, six of the sixteen digits spent: the pivots kept from an earlier system
 // no longer suit this one, and the circuits' own factorisations stay near 1.
 constexpr double sparseMinimumGrowth = 1e-6;
-// The growth, a pass over every entry of the factors and the matrix, is measured after each new
-// factorisation, and after a refactorisation only when its pivots have moved: when the smallest
-// scaled magnitude on U's diagonal, or the condition estimate (made every time: a pass over that
-// diagonal, and after a refactorisation one over the entries for the rows' largest), differs
-// from the last measured one's by more than this factor either way.
+// The condition estimate and the growth (a pass over every entry of the factors and the matrix)
+// are measured after each new factorisation, and after a refactorisation only when its pivots
+// have moved: when the smallest or the largest magnitude on U's diagonal (a pass over it alone,
+// made every time) differs from the last measured one's by more than this factor either way, or
+// when the estimate then measured lay within this factor squared of sparseMinimumRcond, as a
+// refactorisation whose pivots stay put may move the estimate by that much.
 constexpr double sparsePivotShift = 10;
 // How a factorisation scales the rows to choose its pivots: each by its largest entry (KLU's
 // default). Refactorisations, which keep those pivots, scale nothing.
@@ -114,7 +115,9 @@ class SparseSolver {
   // The coefficients the factors are of, as the memory counts them (none: 0 with no factors).
   bool factorsKept = false;
   unsigned factorsGeneration = 0;
-  // The smallest pivot magnitude and the condition estimate when the growth was last measured.
+  // The smallest and largest pivot magnitudes (of the rows as they are) and the condition
+  // estimate when they were last measured.
   double checkedSmallestPivot = 0;
+  double checkedLargestPivot = 0;
   double checkedRcond = 0;
 };

@@ -302,6 +302,30 @@ TEST(SparseSolver, RefactorisationOfRowsOfOtherScalesIsTrusted) {
   expectCounts(test->sparseSolver, {2, 1, 1, 1, 0});
 }
 
+// After a refactorisation the condition and growth are measured again only when a pivot bound
+// moved tenfold, or when the estimate last measured lay within a hundredfold of the threshold.
+TEST(SparseSolver, RefactorisationsAreMeasuredWhenTheirPivotsMove) {
+  TestProgram test;
+  struct Step {
+    Rows rows;
+    long long measured;
+  } steps[] = {
+      {{{2, 1, 3}, {1, 2, 3}}, 1},          // the factorisation
+      {{{2.5, 1, 3}, {1, 2.5, 3}}, 1},      // pivots within tenfold
+      {{{2, 1, 3}, {1, 2000, 3}}, 2},       // the largest a thousandfold
+      {{{1, 1, 2}, {1, 1 + 1e-10, 3}}, 3},  // the smallest, to an estimate of 1e-10
+      {{{1, 1, 2}, {1, 1 + 2e-10, 3}}, 4},  // within tenfold, but near the threshold
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.measured);
+    const Both solved = solveBoth(test, step.rows);
+    ASSERT_EQ(solved.sparse.status, 0);
+    expectClose(solved.sparse.solution, solved.reference.solution);
+    EXPECT_EQ(test->sparseSolver.statistics().growthChecks, step.measured);
+  }
+  expectCounts(test->sparseSolver, {5, 1, 1, 4, 0});
+}
+
 // What KLU cannot be trusted with even after a new factorisation goes to the reference, which
 // gives its own outcome to the bit: its solution, or the pivot and column it stopped at.
 TEST(SparseSolver, SingularAndIllConditionedSystemsAreTheReferences) {
