@@ -22,6 +22,10 @@
 namespace {
 
 constexpr int markWidth = 12;  // the margin's room for a run's mark, left of the number
+// A text read at every key takes a few milliseconds up to the 2000 elements a run accepts; one of
+// a hundred thousand lines takes a sixth of a second, and is read again once the typing pauses.
+constexpr int largeText = 256 * 1024;
+constexpr int pauseMilliseconds = 300;
 
 // The run's marks of a block, kept with it: they follow the line through the edits around it.
 class MarksOfBlock : public QTextBlockUserData {
@@ -77,7 +81,16 @@ NetlistEdit::NetlistEdit(QWidget* parent) : QPlainTextEdit(parent) {
   // A netlist's fields are parted by blanks; a tab stop of four keeps typed tabs narrow.
   setTabStopDistance(4 * fontMetrics().horizontalAdvance(' '));
   // The reading is made anew before the highlighter colours the changed lines: connected first.
-  connect(document(), &QTextDocument::contentsChange, this, [this] { reread(); });
+  rereadTimer = new QTimer(this);
+  rereadTimer->setSingleShot(true);
+  rereadTimer->setInterval(pauseMilliseconds);
+  connect(rereadTimer, &QTimer::timeout, this, &NetlistEdit::reread);
+  connect(document(), &QTextDocument::contentsChange, this, [this] {
+    if (document()->characterCount() > largeText)
+      rereadTimer->start();
+    else
+      reread();
+  });
   highlighter = new NetlistHighlighter(document(), lines);
   lines = readNetlistLines("");
 
@@ -107,6 +120,7 @@ std::string NetlistEdit::utf8Text() const {
 }
 
 void NetlistEdit::reread() {
+  rereadTimer->stop();
   lines = readNetlistLines(utf8Text());
   // The lines the change did not touch whose reading it changed (an inductor renamed above a
   // coupling, a value that a line below took) are coloured again once the highlighter is done.

@@ -1,9 +1,9 @@
 // The text area of the netlist editor: a plain text edit in the system's fixed-width font with
 // line numbers in a margin, the current line shaded, the colours of the reader (its reading of
-// the whole text made anew at every change), the marks of the last run in the margin, the
-// reading of the line or the message about the word under the pointer as a tooltip, the line forms
-// of the Inserir menu with placeholders that Tab goes through, and the completion of the node
-// names the netlist uses.
+// the whole text made anew at every change; of a text beyond 256 kB, once the typing pauses), the
+// marks of the last run in the margin, the reading of the line or the message about the word under
+// the pointer as a tooltip, the line forms of the Inserir menu with placeholders that Tab goes
+// through, and the completion of the node names the netlist uses.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -17,6 +17,7 @@
 
 class QCompleter;
 class QStringListModel;
+class QTimer;
 class NetlistHighlighter;
 
 class NetlistEdit : public QPlainTextEdit {
@@ -81,6 +82,7 @@ class NetlistEdit : public QPlainTextEdit {
   static size_t byteColumn(const QString& text, int position);
 
   NetlistReading lines;
+  QTimer* rereadTimer;
   NetlistHighlighter* highlighter;
   QWidget* margin;
   QCompleter* nodeCompleter;
