@@ -3,11 +3,11 @@
 // numbers are written, what else the reader accepts (whole internal steps, the range of numbers,
 // text left after an element's fields, line ends, UTF-8, the coupling), the start from rest, the
 // table's columns, the limits and the two comparisons, the graph's further keys, its cursors,
-// measurements and export, and last the system of equations a run can show. Plain data, so that
-// it can be checked without any window.
+// measurements and export, the system of equations a run can show, and last the netlist editor.
+// Plain data, so that it can be checked without any window.
 #pragma once
 
-constexpr int instructionLineCount = 94;
+constexpr int instructionLineCount = 103;
 
-// The lines in order, each without a line end; lines 25, 50, 57, 77 and 89 are empty.
+// The lines in order, each without a line end; lines 25, 50, 57, 77, 89 and 95 are empty.
 extern const char* const instructionLines[instructionLineCount];
