@@ -321,7 +321,13 @@ void NetlistEdit::completeNode() {
   nodeModel->setStringList(names);
   nodeCompleter->setCompletionPrefix(prefix);
   if (nodeCompleter->completionCount() == 0) return;
-  QRect where = cursorRect();
+  // The first name chosen: Enter takes it.
+  nodeCompleter->popup()->setCurrentIndex(nodeCompleter->completionModel()->index(0, 0));
+  // Under the word's start; the rectangle is the edit's, the cursor's the view's, right of the
+  // margin.
+  QTextCursor wordStart = cursor;
+  wordStart.setPosition(cursor.block().position() + static_cast<int>(start));
+  QRect where = cursorRect(wordStart).translated(viewport()->pos());
   where.setWidth(nodeCompleter->popup()->sizeHintForColumn(0) +
                  nodeCompleter->popup()->verticalScrollBar()->sizeHint().width() + 8);
   nodeCompleter->complete(where);

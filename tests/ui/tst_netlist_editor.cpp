@@ -625,8 +625,9 @@ class TestNetlistEditor : public QObject {
     QCompleter* completer = edit().completer();
     QCOMPARE(completer->completionCount(), 1);
     QCOMPARE(completer->currentCompletion(), QString("saida"));
-    completer->popup()->hide();
-    emit completer->activated(QString("saida"));
+    // Enter takes the first name offered.
+    QVERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
     QCOMPARE(edit().document()->lastBlock().text(), QString("R2 saida"));
   }
 };
