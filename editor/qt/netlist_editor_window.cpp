@@ -77,7 +77,7 @@ NetlistEditorWindow::NetlistEditorWindow(Log& log, const char* const* instructio
   connect(text->document(), &QTextDocument::modificationChanged, this,
           &NetlistEditorWindow::setWindowModified);
 
-  buildMenus(instructionLines, lineCount);
+  buildMenus();
 
   watcher = new QFileSystemWatcher(this);
   settleTimer = new QTimer(this);
@@ -97,7 +97,7 @@ NetlistEditorWindow::NetlistEditorWindow(Log& log, const char* const* instructio
 
 NetlistEditorWindow::~NetlistEditorWindow() = default;
 
-void NetlistEditorWindow::buildMenus(const char* const*, int) {
+void NetlistEditorWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QString::fromUtf8("Arquivo"));
   file->setObjectName("ArquivoEditor");
   QAction* fresh = makeItem(file, "Novonetlist2", "Novo netlist", {QKeySequence("Ctrl+N")});
@@ -228,7 +228,14 @@ QString NetlistEditorWindow::decoded(const std::string& bytes, Encoding& encodin
   const QByteArray raw = QByteArray::fromStdString(bytes);
   if (looksLikeUtf16(bytes)) {
     encoding = Encoding::utf16;
-    QStringDecoder decoder(QStringConverter::Utf16);
+    // The byte order mark says which; without one, a NUL after the first character is
+    // little-endian.
+    QStringConverter::Encoding order = QStringConverter::Utf16BE;
+    if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF"))
+      order = QStringConverter::Utf16;
+    else if (raw.size() > 1 && raw[1] == '\0')
+      order = QStringConverter::Utf16LE;
+    QStringDecoder decoder(order);
     return decoder.decode(raw);
   }
   QByteArrayView body(raw);

@@ -87,7 +87,7 @@ class NetlistEditorWindow : public QMainWindow {
 
  private:
   enum class Encoding { utf8, utf16, latin1 };
-  void buildMenus(const char* const* instructionLines, int lineCount);
+  void buildMenus();
   // Reads the file into the editor; false (after logging why) when it cannot be read.
   bool load(const QString& path);
   // The text of the file, decoded, and what it was written in.

@@ -579,6 +579,23 @@ class TestNetlistEditor : public QObject {
     QCOMPARE(edit().document()->firstBlock().text(), utf8("Resistência"));
     QVERIFY(editor().save());
     QCOMPARE(fileContents(path("latin1.net")), QByteArray("Resist\xC3\xAAncia\rR1 a 0 1\r"));
+    // UTF-16, which a run refuses, with its byte order mark or without.
+    const QByteArray utf16(
+        "t\0\xEA\0\n\0R\0"
+        "1\0 \0a\0 \0"
+        "0\0 \0"
+        "1\0\n\0",
+        24);
+    for (const char* name : {"bom16.net", "le16.net"}) {
+      const QString file = path(name);
+      editFile(name,
+               (QString(name) == "bom16.net" ? QByteArray("\xFF\xFE") : QByteArray()) + utf16);
+      QCOMPARE(edit().toPlainText(), utf8("tê\nR1 a 0 1\n"));
+      QVERIFY(logLines().contains(
+          utf8("O netlist %1 está em UTF-16: o editor o salvará em UTF-8").arg(file)));
+      QVERIFY(editor().save());
+      QCOMPARE(fileContents(file), QByteArray("t\xC3\xAA\nR1 a 0 1\n"));
+    }
   }
 
   // With Reanalisar ao salvar checked, a save in the editor runs the netlist again.
