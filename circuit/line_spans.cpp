@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "base/log.h"
@@ -66,7 +65,7 @@ class Watcher : public LineObserver, public LogSink {
       lastConversion = conversion;
       return;
     }
-    conversions.push_back({conversion, SpanKind::unread, false});
+    conversions.push_back({conversion, false});
   }
 
   // LineObserver.
@@ -74,7 +73,7 @@ class Watcher : public LineObserver, public LogSink {
     inElement = true;
     firstLine = lineNumber;
     conversions.clear();
-    conversions.push_back({lastConversion, SpanKind::name, false});
+    conversions.push_back({lastConversion, false});
     logged.clear();
     echo.clear();
     pending = continuing = false;
@@ -155,8 +154,7 @@ class Watcher : public LineObserver, public LogSink {
  private:
   struct Converted {
     Conversion conversion;
-    SpanKind kind;
-    bool node;
+    bool node;  // a node text, as the element's reader names its node fields
   };
 
   size_t lineEnd(size_t line) const { return TextScanner::endOfLine(text, lineStarts[line]); }
@@ -275,7 +273,7 @@ class Watcher : public LineObserver, public LogSink {
     if (end < stop && text[end] == ')') addSpan(end, end + 1, SpanKind::parenthesis);
   }
 
-  // The end of the last field stored, and the line it stands on.
+  // Where the last field stored (the name at least) ends.
   size_t lastStoredEnd() const {
     size_t end = conversions.front().conversion.end;
     for (const Converted& c : conversions)
@@ -328,7 +326,8 @@ class Watcher : public LineObserver, public LogSink {
 
   // What the refusal of the element is about: the word of the last line logged.
   Place refusalPlace() const {
-    if (logged.empty()) return {conversions.front().conversion.start, 0};
+    const size_t nameStart = conversions.front().conversion.start;
+    if (logged.empty()) return {nameStart, nameStart};
     return logged.back().targeted ? logged.back().target : refusedPlace();
   }
 
