@@ -38,6 +38,7 @@ bool readOperatingPoint(NetlistLine& line) {
   Fields(line.netlist).skipRestOfLine();
   line.circuit.requests.operatingPoint = 1;
   logLine(line.log, ".OP");
+  if (line.observer) line.observer->echoed();
   return true;
 }
 
@@ -98,6 +99,7 @@ bool readSweep(NetlistLine& line) {
             ranges[0].end, ranges[0].step, ranges[1].source, ranges[1].start, ranges[1].end,
             ranges[1].step);
   }
+  if (line.observer) line.observer->echoed();
   for (int i = 0; i < count; ++i)
     if (!checkSweepRange(line, ranges[i])) return false;
   if (count == 2) {
