@@ -118,16 +118,20 @@ void SparseSolver::measureRowScales() {
 
 namespace {
 
-// The smallest and largest of the magnitudes of pivots, each divided by scales[pivotRows[k]] or
-// multiplied by it (none: neither); false when one is 0 or not a number.
+// The smallest and largest of the magnitudes of pivots, pivot k divided by the scale of its row
+// or multiplied by it (no scales: neither): scales[pivotRows[k]] for scales by row, scales[k]
+// without pivotRows, for scales in the pivots' order (KLU's Rs after a factorisation); false
+// when one is 0 or not a number.
 bool pivotRange(const double* pivots, int n, const int* pivotRows, const double* scales,
                 bool divide, double& smallest, double& largest) {
   smallest = INFINITY;
   largest = 0;
   for (int k = 0; k < n; ++k) {
     double magnitude = std::fabs(pivots[k]);
-    if (scales)
-      magnitude = divide ? magnitude / scales[pivotRows[k]] : magnitude * scales[pivotRows[k]];
+    if (scales) {
+      const double scale = scales[pivotRows ? pivotRows[k] : k];
+      magnitude = divide ? magnitude / scale : magnitude * scale;
+    }
     if (!(magnitude > 0)) return false;
     smallest = std::min(smallest, magnitude);
     largest = std::max(largest, magnitude);
@@ -146,9 +150,11 @@ bool SparseSolver::trustworthy(bool fresh) {
   const int* pivotRows = numeric->Pnum;
   // The pivots of the rows as they are, in a pass without a division: a refactorisation whose
   // pivots all lie within sparsePivotShift of those last measured has not moved them, and keeps
-  // what was measured then.
+  // what was measured then. A factorisation leaves the scales of its rows in the order of its
+  // pivots, and its pivots, new ones, leave nothing measured to compare with until they are.
+  if (fresh) checkedRcond = 0;
   double smallest, largest;
-  if (!pivotRange(pivots, size, pivotRows, fresh ? numeric->Rs : nullptr, false, smallest, largest))
+  if (!pivotRange(pivots, size, nullptr, fresh ? numeric->Rs : nullptr, false, smallest, largest))
     return false;
   if (!fresh && near(smallest, checkedSmallestPivot) && near(largest, checkedLargestPivot) &&
       checkedRcond >= sparseMinimumRcond * sparsePivotShift * sparsePivotShift)

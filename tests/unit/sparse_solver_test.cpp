@@ -326,6 +326,38 @@ TEST(SparseSolver, RefactorisationsAreMeasuredWhenTheirPivotsMove) {
   expectCounts(test->sparseSolver, {5, 1, 1, 4, 0});
 }
 
+// The pivots a factorisation measures are those of the rows it chose them from: here the second
+// row gives the first pivot, 0.002, and the first row, a thousand times larger, the second. A
+// refactorisation whose pivots are near those is not measured again; one whose pivots are 1 and
+// 1, near those of the rows taken the other way round, is, and its estimate of 1e-12 sends it to
+// the reference.
+TEST(SparseSolver, RefactorisationsCompareThePivotsOfTheRowsTheyCameFrom) {
+  const Rows first = {{1e-3, 1e3, 1}, {0.002, 1, 2}};
+  struct Case {
+    const char* what;
+    Rows next;
+    long long growthChecks, referenceSolves;
+  } cases[] = {
+      {"pivots near the first ones", {{2e-3, 1.5e3, 1}, {0.003, 1, 2}}, 1, 0},
+      {"pivots moved, ill-conditioned", {{1e12, 1e12 + 1, 1}, {1, 1, 2}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram test;
+    solveBoth(test, first);
+    const Both solved = solveBoth(test, c.next);
+    ASSERT_EQ(solved.sparse.status, solved.reference.status);
+    expectCounts(test->sparseSolver, {2, 1, 1 + c.referenceSolves, 1, c.referenceSolves});
+    EXPECT_EQ(test->sparseSolver.statistics().growthChecks, c.growthChecks);
+    if (c.referenceSolves > 0) {
+      for (size_t r = 0; r < solved.reference.solution.size(); ++r)
+        EXPECT_EQ(bits(solved.sparse.solution[r]), bits(solved.reference.solution[r]));
+    } else {
+      expectClose(solved.sparse.solution, solved.reference.solution);
+    }
+  }
+}
+
 // What KLU cannot be trusted with even after a new factorisation goes to the reference, which
 // gives its own outcome to the bit: its solution, or the pivot and column it stopped at.
 TEST(SparseSolver, SingularAndIllConditionedSystemsAreTheReferences) {
