@@ -40,7 +40,9 @@
 #include "app/analysis.h"
 #include "app/information_options.h"
 #include "app/program.h"
+#include "engine/complex_system.h"
 #include "engine/parameter_source.h"
+#include "inspection/frequency_system_report.h"
 #include "inspection/system_report.h"
 #include "report/report_command.h"
 #include "tools/command_line.h"
@@ -194,6 +196,23 @@ int printRecordedSystem(const CircuitTables& circuit, const SystemRecording& rec
   return 1;
 }
 
+// The complex system --sistema f=VALOR asked for, after the run's log; a run that made no
+// frequency response has none to show.
+int printFrequencySystem(const CircuitTables& circuit, const FrequencyInspection& inspection,
+                         int status) {
+  if (!inspection.recorded) {
+    fflush(stdout);
+    fprintf(stderr,
+            "tranzel-batch: a análise não chegou à resposta em frequência: não há sistema em "
+            "f=%g Hz para mostrar\n",
+            inspection.frequency);
+    return 1;
+  }
+  putchar('\n');
+  for (const std::string& line : frequencySystemReport(circuit, inspection)) puts(line.c_str());
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +233,7 @@ int main(int argc, char** argv) {
   bool columnGiven = false;
   bool analysisGiven = false;
   std::optional<SystemRequest> system;
+  std::optional<FrequencyInspection> frequencySystem;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
@@ -253,8 +273,16 @@ int main(int argc, char** argv) {
         if (!columnNamed(value, request)) return usageError("coluna inválida: ", value);
         columnGiven = true;
       } else if (strcmp(option, "--sistema") == 0) {
-        if (!readSystemRequest(value, system.emplace()))
-          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
+        double frequency;
+        if (readFrequencyRequest(value, frequency)) {
+          system.reset();
+          frequencySystem.emplace().frequency = frequency;
+        } else if (readSystemRequest(value, system.emplace())) {
+          frequencySystem.reset();
+        } else {
+          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO ou f=VALOR): ",
+                            value);
+        }
       } else if (strcmp(option, "--analise") == 0) {
         if (!analysisNamed(value, options.analysis))
           return usageError("análise desconhecida (use op, dc, ac ou tran): ", value);
@@ -276,7 +304,7 @@ int main(int argc, char** argv) {
   if (!netlist) return usageError("falta o netlist", "");
   if (columnGiven && !comparison)
     return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
-  if (system && comparison)
+  if ((system || frequencySystem) && comparison)
     return usageError("--sistema não vale com --comparar-metodos ou --comparar-passos", "");
   if (analysisGiven && comparison)
     return usageError("--analise não vale com --comparar-metodos ou --comparar-passos", "");
@@ -300,6 +328,7 @@ int main(int argc, char** argv) {
               result.failedTables.empty();
   } else {
     if (system) options.recorder = &recorder.emplace(system->point);
+    if (frequencySystem) options.frequencyInspection = &*frequencySystem;
     success = runAnalysis(*program, netlist, options);
   }
   if (statistics && !SignalStop::requested()) {
@@ -327,5 +356,7 @@ int main(int argc, char** argv) {
   int status = success ? 0 : 1;
   if (system && !SignalStop::requested())
     status = printRecordedSystem(program->circuit, recorder->recording(), *system, status);
+  if (frequencySystem && !SignalStop::requested())
+    status = printFrequencySystem(program->circuit, *frequencySystem, status);
   return finishStandardOutput("tranzel-batch", status);
 }

@@ -53,6 +53,8 @@ std::string netlistTestName(const std::string& path) {
   std::string name = std::filesystem::path(path).stem().string();
   for (char& c : name)
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  // An example and a benchmark circuit may share a stem (bjt_amp_ac).
+  if (std::filesystem::path(path).parent_path().filename() == "circuits") name += "_bench";
   return name;
 }
 

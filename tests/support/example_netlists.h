@@ -20,5 +20,6 @@ std::string withShortSpan(const std::string& netlist, int internalSteps);
 // without either, "circuit_op.tab" for an operating point alone.
 std::string lastTableOf(const std::string& netlist);
 
-// A test name of a netlist path: its stem, with every character but letters and digits made '_'.
+// A test name of a netlist path: its stem, with every character but letters and digits made '_',
+// and "_bench" after it for a benchmark circuit.
 std::string netlistTestName(const std::string& path);
