@@ -10,8 +10,8 @@
 
 #include "base/log.h"
 #include "base/text_scanner.h"
-#include "circuit/circuit_tables.h"
 #include "base/utf8.h"
+#include "circuit/circuit_tables.h"
 #include "circuit/frequency_sweep.h"
 #include "circuit/line_reader.h"
 
@@ -134,19 +134,8 @@ bool readFrequencySweep(NetlistLine& line) {
     return refuse(line, "Varredura .AC inválida: %s (use DEC, OCT ou LIN)", word);
   logLine(line.log, ".AC %s %d %g %g", spacingWord(sweep.spacing), sweep.points, sweep.start,
           sweep.end);
-  if (sweep.points < 1)
-    return refuse(line, "Varredura .AC com %d pontos: são precisos 1 ou mais", sweep.points);
-  if (!(sweep.start > 0))
-    return refuse(line, "Varredura .AC com frequência inicial %g: ela deve ser maior que 0",
-                  sweep.start);
-  if (sweep.end < sweep.start)
-    return refuse(line, "Varredura .AC de %g a %g: a frequência final é menor que a inicial",
-                  sweep.start, sweep.end);
-  const double count = frequencyCount(sweep.spacing, sweep.points, sweep.start, sweep.end);
-  if (count > maxFrequencies)
-    return refuse(line, "Varredura .AC com %.0f frequências, acima do limite de %d", count,
-                  maxFrequencies);
-  sweep.count = static_cast<int>(count);
+  if (const std::string problem = frequencySweepProblem(sweep); !problem.empty())
+    return refuse(line, "%s", problem.c_str());
   // The last .AC line stands, as the last .TRAN does.
   AnalysisRequests& requests = line.circuit.requests;
   requests.frequencyResponse = 1;

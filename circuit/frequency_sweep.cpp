@@ -2,6 +2,7 @@
 #include "circuit/frequency_sweep.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -38,4 +39,32 @@ const char* spacingWord(FrequencySpacing spacing) {
       break;
   }
   return "LIN";
+}
+
+std::string frequencySweepProblem(FrequencySweep& sweep) {
+  char text[160];
+  if (sweep.points < 1) {
+    snprintf(text, sizeof text, "Varredura .AC com %d pontos: são precisos 1 ou mais",
+             sweep.points);
+    return text;
+  }
+  if (!(sweep.start > 0)) {
+    snprintf(text, sizeof text, "Varredura .AC com frequência inicial %g: ela deve ser maior que 0",
+             sweep.start);
+    return text;
+  }
+  if (!(sweep.end >= sweep.start)) {
+    snprintf(text, sizeof text,
+             "Varredura .AC de %g a %g: a frequência final é menor que a inicial", sweep.start,
+             sweep.end);
+    return text;
+  }
+  const double count = frequencyCount(sweep.spacing, sweep.points, sweep.start, sweep.end);
+  if (!(count <= maxFrequencies)) {
+    snprintf(text, sizeof text, "Varredura .AC com %.0f frequências, acima do limite de %d", count,
+             maxFrequencies);
+    return text;
+  }
+  sweep.count = static_cast<int>(count);
+  return "";
 }

@@ -4,6 +4,8 @@
 // end within rounding; evenly spaced they stand at equal steps from start to end.
 #pragma once
 
+#include <string>
+
 #include "circuit/analysis_requests.h"
 
 // At most this many frequencies in a sweep, as the transient's steps.
@@ -20,3 +22,8 @@ double sweepFrequency(const FrequencySweep& sweep, int k);
 
 // "DEC", "OCT" or "LIN".
 const char* spacingWord(FrequencySpacing spacing);
+
+// Checks a sweep's points and ends and counts its frequencies into count: empty when it makes a
+// sweep, else why not ("Varredura .AC com 0 pontos: são precisos 1 ou mais", ...), as the reader
+// and the desktop program's dialog say it.
+std::string frequencySweepProblem(FrequencySweep& sweep);
