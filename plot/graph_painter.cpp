@@ -126,6 +126,11 @@ class ClippedCurve {
       : canvas(canvas), area(area), points(points) {}
 
   void add(double x, double y) {
+    // A value at the window's own bound lands on the area's edge within the transform's
+    // rounding, maybe a hair outside it: held there, a line along the edge (a curve that stays at
+    // its largest value) stays in the picture.
+    x = onEdge(x, area.left, area.right);
+    y = onEdge(y, area.top, area.bottom);
     const bool inside = x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
     if (inside && (previousInside || !havePrevious)) {
       // Inside the area every position is positive: adding a half and truncating rounds it.
@@ -153,6 +158,13 @@ class ClippedCurve {
   }
 
  private:
+  static double onEdge(double p, int low, int high) {
+    constexpr double slack = 1e-6;  // of a pixel
+    if (p < low && p > low - slack) return low;
+    if (p > high && p < high + slack) return high;
+    return p;
+  }
+
   // A point where a segment crosses an edge, held on the area against rounding.
   void put(double x, double y) {
     points[run++] = {std::clamp(static_cast<int>(x + 0.5), area.left, area.right),
