@@ -25,6 +25,10 @@ struct Curve {
   // The header's first field is "t", as in a result table: column 1 is the time, the others the
   // run's node voltages and currents.
   bool resultHeader;
+  // The header's first field is "f", as in a frequency response's table: column 1 is the
+  // frequency, the others each variable's magnitude in dB, phase in degrees, real and imaginary
+  // parts.
+  bool responseHeader;
   int pointCount;
   int columnCount;  // field count of the last line examined; reported only
   // Point i of 1..pointCount is (x[i], y[i]); entry 0 is unused. Each holds at least

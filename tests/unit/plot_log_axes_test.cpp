@@ -144,6 +144,16 @@ TEST(LogAxes, TheBodePlotIsPaintedAtTheLogarithms) {
     if (y == row) xLabels.push_back(text);
   }
   EXPECT_EQ(xLabels, (Texts{"10", "100", "1k", "10k", "100k"}));
+  // The titles with the units of a frequency response's columns.
+  auto drawn = [&](const std::string& text) {
+    for (const std::string& call : canvas.starting("text "))
+      if (call.size() >= text.size() &&
+          call.compare(call.size() - text.size(), text.size(), text) == 0)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(drawn(" f (Hz)"));
+  EXPECT_TRUE(drawn(" out_dB (dB)"));
   // The minor lines fainter than the decades', and the curve's points at their logarithms: 41
   // points, the one at f = 0 left out.
   const std::vector<std::string> curves = canvas.starting("polyline ");
