@@ -28,6 +28,9 @@ void startAnalysis(const AnalysisRun& a) {
   run.table.open = false;
   run.tableFailed = false;
   run.internalStep = 1;
+  // The values the stamps keep per step are the circuit's own: those of an earlier run of the
+  // program (another netlist, the same steps) must not stand for them.
+  run.constants.valid = false;
   run.restartSeed =
       a.options.restartSeed ? *a.options.restartSeed : static_cast<unsigned>(time(nullptr));
   seedRestarts(run, run.restartSeed);

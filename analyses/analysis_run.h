@@ -41,7 +41,8 @@ std::string siblingTable(const AnalysisRun& run, const char* suffix);
 // Starts an analysis other than the transient (which its run driver starts): its counts of
 // points, solves and restarts at 0, no table open, the solvers' statistics anew, the restart
 // generator seeded with the options' seed or the clock's time (kept as the run's restartSeed),
-// and a time grid of one unit, as a source's value at t = 0 does not depend on it.
+// the stamps' values per step to be computed anew, and a time grid of one unit, as a source's
+// value at t = 0 does not depend on it.
 void startAnalysis(const AnalysisRun& run);
 
 // Creates the analysis' table at path with columns, saying why when it cannot; false then.

@@ -47,6 +47,16 @@ TEST(OperatingPoint, LogsEveryVariableAndDeviceAndWritesOneRow) {
   EXPECT_FALSE(folder.exists("circuit.tab"));
 }
 
+TEST(OperatingPoint, AnEarlierRunOfTheProgramLeavesNothingBehind) {
+  // A transient of one circuit, then the operating point of another in the same program (the
+  // desktop program's runs, one after another): the values its stamps keep per step are its own.
+  TempFolder folder;
+  TestProgram test;
+  ASSERT_TRUE(test.analyse(folder.write("a.net", "a\nV1 a 0 DC 1\nR1 a 0 100\n.TRAN 3 1 BE\n")));
+  ASSERT_TRUE(test.analyse(folder.write("b.net", "b\nV1 b 0 DC 1\nR1 b 0 1k\n.OP\n")));
+  EXPECT_EQ(folder.read("b_op.tab"), "t b jV1 \n0 1 -0.001\n");
+}
+
 TEST(OperatingPoint, DevicesTellTheirRegions) {
   TempFolder folder;
   const RunResult run = runNetlist(folder,
