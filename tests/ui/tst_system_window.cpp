@@ -260,6 +260,15 @@ class TestSystemWindow : public QObject {
     table()->setCurrentCell(1, 1);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QDir(target).filePath("system-diode.png")));
+
+    QSignalSpy shown(window.get(), &SystemWindow::systemShown);
+    InspectedRun run{netlist("rcac.net", rcAc).toStdString(), {}, Solver::fast, 1};
+    run.analysis = AnalysisChoice::frequencyResponse;
+    window->showFor(run);
+    QVERIFY(shown.wait(20000));
+    table()->setCurrentCell(1, 1);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(target).filePath("system-ac.png")));
   }
 };
 
