@@ -218,7 +218,11 @@ SystemWindow::SystemWindow(QWidget* parent)
   });
 }
 
-SystemWindow::~SystemWindow() = default;
+SystemWindow::~SystemWindow() {
+  // The frequency's box loses the focus as the window's children go, after this window is gone.
+  frequencyEdit->disconnect(this);
+  matrixTable->disconnect(this);
+}
 
 void SystemWindow::showFor(const InspectedRun& inspected) {
   run = inspected;
