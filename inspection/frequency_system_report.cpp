@@ -12,6 +12,7 @@
 #include "base/typed_number.h"
 #include "circuit/circuit_tables.h"
 #include "inspection/companion_text.h"
+#include "inspection/equation_terms.h"
 #include "inspection/system_report.h"
 
 namespace {
@@ -52,11 +53,8 @@ double voltageAt(const FrequencyInspection& inspection, int node) {
   return node >= 0 && node < static_cast<int>(v.size()) ? v[static_cast<size_t>(node)] : 0.0;
 }
 
-// A signed symbol of a sum.
-struct Term {
-  bool negative;
-  std::string text;
-};
+// A signed symbol of a sum; "jω·C1" reads as one factor, no parentheses needed.
+using Term = EquationTerm;
 
 // The symbol of a jω part: the reactive element's own value, as it wrote it.
 Term reactiveSymbol(const CircuitTables& circuit, const FrequencyInspection& inspection,
@@ -105,44 +103,6 @@ Term realSymbol(const CircuitTables& circuit, const SystemRecording& recording,
   return {t.real < 0, number(std::fabs(t.real))};
 }
 
-// "1/R1" as a factor needs them; "jω·C1" reads as one already.
-bool needsParentheses(const std::string& text) {
-  return text.find_first_of("/+ ") != std::string::npos;
-}
-
-// A coefficient made of terms: its sign and its text ("" for exactly 1).
-Term groupOf(const std::vector<Term>& terms) {
-  if (terms.size() == 1) {
-    const Term& t = terms[0];
-    if (t.text == "1") return {t.negative, ""};
-    return {t.negative, needsParentheses(t.text) ? "(" + t.text + ")" : t.text};
-  }
-  const bool allNegative =
-      std::all_of(terms.begin(), terms.end(), [](const Term& t) { return t.negative; });
-  std::string text = "(";
-  for (size_t i = 0; i < terms.size(); ++i) {
-    const bool negative = terms[i].negative && !allNegative;
-    if (i == 0)
-      text += negative ? minus : "";
-    else
-      text += negative ? std::string(" ") + minus + " " : " + ";
-    text += terms[i].text;
-  }
-  return {allNegative, text + ")"};
-}
-
-void appendTerm(std::string& sum, const Term& coefficient, const std::string& variable) {
-  if (sum.empty()) {
-    if (coefficient.negative) sum += std::string(minus) + " ";
-  } else {
-    sum += coefficient.negative ? std::string(" ") + minus + " " : " + ";
-  }
-  if (coefficient.text.empty())
-    sum += variable.empty() ? "1" : variable;
-  else
-    sum += coefficient.text + (variable.empty() ? "" : "·" + variable);
-}
-
 // A complex coefficient as a term of a sum: real ones with their sign apart, the others whole.
 Term numberTerm(std::complex<double> value, ComplexForm form) {
   if (value.imag() == 0 && form == ComplexForm::rectangular) {
@@ -156,23 +116,6 @@ Term numberTerm(std::complex<double> value, ComplexForm form) {
 
 std::string variableName(const CircuitTables& circuit, int v) {
   return circuit.variableNames[static_cast<size_t>(v)].data();
-}
-
-size_t displayWidth(const std::string& text) {
-  size_t width = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++width;
-  return width;
-}
-
-std::string padLeft(const std::string& text, size_t width) {
-  const size_t w = displayWidth(text);
-  return w >= width ? text : std::string(width - w, ' ') + text;
-}
-
-std::string padRight(const std::string& text, size_t width) {
-  const size_t w = displayWidth(text);
-  return w >= width ? text : text + std::string(width - w, ' ');
 }
 
 std::string phasorText(std::complex<double> value, const char* unit) {
@@ -294,7 +237,7 @@ FrequencyRowEquation frequencyRowEquation(const CircuitTables& circuit,
     const std::complex<double> value = frequencyEntry(inspection, row, c);
     if (value == 0.0) continue;
     const std::string variable = variableLabel(circuit, c);
-    appendTerm(symbols, groupOf(terms[static_cast<size_t>(c)]), variable);
+    appendTerm(symbols, groupOf(terms[static_cast<size_t>(c)], false), variable);
     appendTerm(numbers, numberTerm(value, form), variable);
   }
   if (symbols.empty()) symbols = numbers = "0";

@@ -48,6 +48,30 @@ QString text(const std::string& s) {
   return QString::fromStdString(s);
 }
 
+// The table emptied for a system of n variables, their names as its headers.
+void startMatrix(QTableWidget* table, const CircuitTables& circuit, int n) {
+  table->clear();
+  table->setRowCount(n);
+  table->setColumnCount(n + 2);
+  QStringList names;
+  for (int v = 1; v <= n; ++v) names << QString::fromUtf8(circuit.variableNames[v].data());
+  table->setVerticalHeaderLabels(names);
+  table->setHorizontalHeaderLabels(
+      names + QStringList{QString::fromUtf8("lado direito"), QString::fromUtf8("solução")});
+}
+
+// Row r and column c of the table (1..n the matrix, n + 1 the right-hand side, n + 2 the
+// solution), its shade telling which.
+void putCell(QTableWidget* table, int r, int c, int n, const QString& shown) {
+  auto* item = new QTableWidgetItem(shown);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (r == c) item->setBackground(QBrush(diagonalShade));
+  if (c == n + 1) item->setBackground(QBrush(rightHandSideShade));
+  if (c == n + 2) item->setBackground(QBrush(solutionShade));
+  table->setItem(r - 1, c - 1, item);
+}
+
 QString joined(const std::vector<std::string>& lines) {
   QStringList list;
   for (const std::string& line : lines) list << text(line);
@@ -405,14 +429,7 @@ void SystemWindow::showIteration() {
   const int keptRow = matrixTable->currentRow();
   const int keptColumn = matrixTable->currentColumn();
   const QSignalBlocker blocker(matrixTable);
-  matrixTable->clear();
-  matrixTable->setRowCount(n);
-  matrixTable->setColumnCount(n + 2);
-  QStringList names;
-  for (int v = 1; v <= n; ++v) names << QString::fromUtf8(circuit.variableNames[v].data());
-  matrixTable->setVerticalHeaderLabels(names);
-  matrixTable->setHorizontalHeaderLabels(
-      names + QStringList{QString::fromUtf8("lado direito"), QString::fromUtf8("solução")});
+  startMatrix(matrixTable, circuit, n);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n + 2; ++c) {
       double value = 0;
@@ -424,13 +441,7 @@ void SystemWindow::showIteration() {
         blank = !system->solved;
         if (system->solved) value = system->solution[r];
       }
-      auto* item = new QTableWidgetItem(blank ? QString() : text(formatText("%g", value)));
-      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (r == c) item->setBackground(QBrush(diagonalShade));
-      if (c == n + 1) item->setBackground(QBrush(rightHandSideShade));
-      if (c == n + 2) item->setBackground(QBrush(solutionShade));
-      matrixTable->setItem(r - 1, c - 1, item);
+      putCell(matrixTable, r, c, n, blank ? QString() : text(formatText("%g", value)));
     }
   }
 
@@ -495,14 +506,7 @@ void SystemWindow::showFrequencySystem() {
   const int keptRow = matrixTable->currentRow();
   const int keptColumn = matrixTable->currentColumn();
   const QSignalBlocker blocker(matrixTable);
-  matrixTable->clear();
-  matrixTable->setRowCount(n);
-  matrixTable->setColumnCount(n + 2);
-  QStringList names;
-  for (int v = 1; v <= n; ++v) names << QString::fromUtf8(circuit.variableNames[v].data());
-  matrixTable->setVerticalHeaderLabels(names);
-  matrixTable->setHorizontalHeaderLabels(
-      names + QStringList{QString::fromUtf8("lado direito"), QString::fromUtf8("solução")});
+  startMatrix(matrixTable, circuit, n);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n + 2; ++c) {
       std::complex<double> value = 0;
@@ -514,13 +518,7 @@ void SystemWindow::showFrequencySystem() {
         blank = !shown.solved;
         if (shown.solved) value = shown.solution[static_cast<size_t>(r)];
       }
-      auto* item = new QTableWidgetItem(blank ? QString() : text(complexText(value, form)));
-      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (r == c) item->setBackground(QBrush(diagonalShade));
-      if (c == n + 1) item->setBackground(QBrush(rightHandSideShade));
-      if (c == n + 2) item->setBackground(QBrush(solutionShade));
-      matrixTable->setItem(r - 1, c - 1, item);
+      putCell(matrixTable, r, c, n, blank ? QString() : text(complexText(value, form)));
     }
   }
   matrixTable->resizeColumnsToContents();
