@@ -133,4 +133,13 @@ const char* const instructionLines[instructionLineCount] = {
     ".TRAN não faz análise no tempo. Opções > Ponto de operação acha o ponto de qualquer netlist.",
     "No tranzel-batch: --analise op, dc, ac ou tran faz uma análise só (--ac-complexo: as partes",
     "real e imaginária na tabela).",
+    "",
+    "Arquivo > Editar netlist (Ctrl+E) abre o netlist num editor, e Novo netlist (Ctrl+N),",
+    "um circuito de partida. O editor colore cada linha como a leitura do netlist a entende",
+    "e sublinha em vermelho a palavra que ela recusa (em laranja a de um aviso); parado sobre",
+    "uma linha, o mouse mostra como ela foi lida. F5 ou Ctrl+R salva e analisa: as linhas",
+    "citadas no registro ficam marcadas na margem, e um clique no registro numa delas (ou no",
+    "eco de um elemento) mostra a linha no editor. Inserir tem a forma de cada linha, e Tab",
+    "vai ao campo seguinte; Ctrl+Espaço completa os nomes dos nós, Ctrl+F localiza, Ctrl+H",
+    "substitui e Ctrl+L vai a uma linha. O editor pergunta antes de perder alterações.",
 };

@@ -47,29 +47,37 @@ bool Fields::skipBlanksBeforeField() {
 }
 
 Fields& Fields::readWord(char* out, size_t width) {
-  if (ended || !skipBlanksBeforeField()) return *this;
+  if (ended) return *this;
   const std::string& text = scanner.contents;
+  if (!skipBlanksBeforeField()) {
+    tell(ConversionKind::word, text.size(), text.size(), out, true);
+    return *this;
+  }
   size_t& position = scanner.position;
   const size_t start = position;
   while (position < text.size() && !isBlank(text[position]) && position - start < width) ++position;
   memcpy(out, text.data() + start, position - start);
   out[position - start] = '\0';
   ++stored;
+  tell(ConversionKind::word, start, position, out, false);
   return *this;
 }
 
 Fields& Fields::readRun(char* out, size_t width, const CharacterSet& set) {
   if (ended) return *this;
+  const ConversionKind kind = out ? ConversionKind::run : ConversionKind::skip;
   const std::string& text = scanner.contents;
   size_t& position = scanner.position;
   if (position >= text.size()) {
     ended = inputFailure = true;
+    tell(kind, text.size(), text.size(), out, true);
     return *this;
   }
   const size_t start = position;
   while (position < text.size() && set.contains(text[position])) ++position;
   if (position == start) {
     ended = true;
+    tell(kind, start, start, out, true);
     return *this;
   }
   if (out) {
@@ -78,6 +86,7 @@ Fields& Fields::readRun(char* out, size_t width, const CharacterSet& set) {
     out[kept] = '\0';
     ++stored;
   }
+  tell(kind, start, position, out, false);
   return *this;
 }
 
@@ -89,24 +98,34 @@ template <typename T>
 Fields& Fields::readNumber(size_t (*read)(const char*, size_t, T*), T& value) {
   if (ended) return *this;
   const size_t before = scanner.position;
-  if (!skipBlanksBeforeField()) return *this;
   const std::string& text = scanner.contents;
-  const size_t taken = read(text.data() + scanner.position, text.size() - scanner.position, &value);
+  if (!skipBlanksBeforeField()) {
+    tell(ConversionKind::number, text.size(), text.size(), &value, true);
+    return *this;
+  }
+  const size_t start = scanner.position;
+  const size_t taken = read(text.data() + start, text.size() - start, &value);
   if (taken == 0) {
     scanner.position = before;  // a failed conversion consumes nothing
     ended = true;
+    tell(ConversionKind::number, start, start, &value, true);
     return *this;
   }
   scanner.position += taken;
   ++stored;
+  tell(ConversionKind::number, start, scanner.position, &value, false);
   return *this;
 }
 
-bool Fields::readQuantity(double& value, bool whole) {
+bool Fields::readQuantity(double& value, bool whole, const void* field) {
   if (ended) return false;
   const size_t before = scanner.position;
-  if (!skipBlanksBeforeField()) return false;
   const std::string& text = scanner.contents;
+  if (!skipBlanksBeforeField()) {
+    tell(ConversionKind::number, text.size(), text.size(), field, true);
+    return false;
+  }
+  const size_t start = scanner.position;
   const char* word = text.data() + scanner.position;
   const TypedNumber read = readTypedNumber(word, text.size() - scanner.position);
   const bool number = read.status == TypedNumberStatus::number;
@@ -118,23 +137,25 @@ bool Fields::readQuantity(double& value, bool whole) {
   if (!number || notWhole) {
     scanner.position = before;  // as a failed conversion: the word stays
     ended = true;
+    tell(ConversionKind::number, start, start, field, true);
     return false;
   }
   scanner.position += read.length;
   value = read.value;
   lastNumberWord = std::string_view(word, read.length);
   ++stored;
+  tell(ConversionKind::number, start, scanner.position, field, false);
   return true;
 }
 
 Fields& Fields::quantity(double& value) {
-  readQuantity(value, false);
+  readQuantity(value, false, &value);
   return *this;
 }
 
 Fields& Fields::wholeNumber(int& value) {
   double read = 0;
-  if (readQuantity(read, true)) value = static_cast<int>(read);
+  if (readQuantity(read, true, &value)) value = static_cast<int>(read);
   return *this;
 }
 

@@ -15,6 +15,10 @@
 // consumes nothing when it fails, so the text that follows a line with missing values is still
 // there for the next read. And a line ends at LF, at CR LF or at a lone CR, as editors old and new
 // save their files, where the C library knows only LF.
+//
+// A scanner may be watched: every conversion is then told, with where it stood in the text, to a
+// ReadObserver (the netlist editor colours each field as it was read). Watching changes nothing
+// of what is read.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +54,22 @@ class CharacterSet {
   bool member[256] = {};
 };
 
+// One conversion of a read, as a watcher of the scanner is told it.
+enum class ConversionKind { word, run, skip, number };
+struct Conversion {
+  ConversionKind kind;
+  size_t start;       // where the field began in the text, the blanks before it passed over
+  size_t end;         // where it ended; start when the conversion failed there
+  const void* field;  // what it was stored into; nullptr for a skip
+  bool failed;        // nothing was taken: no field there, or the text ended (start is its size)
+};
+
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  virtual void converted(const Conversion& conversion) = 0;
+};
+
 class TextScanner {
  public:
   explicit TextScanner(std::string text) : contents(std::move(text)) {}
@@ -68,11 +88,17 @@ class TextScanner {
   // The whole text, and how far it has been read.
   std::string_view text() const { return contents; }
   size_t offset() const { return position; }
+  // Goes on reading at offset (at most the text's end): a reading that passes over a line.
+  void seek(size_t offset) { position = offset < contents.size() ? offset : contents.size(); }
+
+  // Tells observer every conversion from now on; nullptr ends the watch.
+  void watch(ReadObserver* observer) { watcher = observer; }
 
  private:
   friend class Fields;
   std::string contents;
   size_t position = 0;
+  ReadObserver* watcher = nullptr;
 };
 
 // A typed number of a read worth telling the user about: one read as written but with a warning
@@ -131,13 +157,17 @@ class Fields {
   Fields& readRun(char* out, size_t width, const CharacterSet& set);
   // quantity() and wholeNumber(): the typed number at the read's place, noted when worth it;
   // false, consuming nothing and ending the read, when it is no number or badly written, or,
-  // with whole, no whole number in range.
-  bool readQuantity(double& value, bool whole);
+  // with whole, no whole number in range. field is what the caller stores it into.
+  bool readQuantity(double& value, bool whole, const void* field);
   // A number by the reader given (base/numbers.h), which writes value only when it reads one.
   template <typename T>
   Fields& readNumber(size_t (*read)(const char*, size_t, T*), T& value);
   // Skips white space; false, ending the read, when the text ends there.
   bool skipBlanksBeforeField();
+  // Tells the scanner's watcher, if any, of a conversion.
+  void tell(ConversionKind kind, size_t start, size_t end, const void* field, bool failed) const {
+    if (scanner.watcher) scanner.watcher->converted({kind, start, end, field, failed});
+  }
 
   static constexpr int maxNotes = 16;  // more than the fields of any read
 

@@ -27,6 +27,7 @@ bool readOperatingPoint(NetlistLine& line) {
   Fields(line.netlist).skipRestOfLine();
   line.circuit.requests.operatingPoint = 1;
   logLine(line.log, ".OP");
+  if (line.observer) line.observer->echoed();
   return true;
 }
 
@@ -87,6 +88,7 @@ bool readSweep(NetlistLine& line) {
             ranges[0].end, ranges[0].step, ranges[1].source, ranges[1].start, ranges[1].end,
             ranges[1].step);
   }
+  if (line.observer) line.observer->echoed();
   for (int i = 0; i < count; ++i)
     if (!checkSweepRange(line, ranges[i])) return false;
   if (count == 2) {
@@ -134,6 +136,7 @@ bool readFrequencySweep(NetlistLine& line) {
     return refuse(line, "Varredura .AC inválida: %s (use DEC, OCT ou LIN)", word);
   logLine(line.log, ".AC %s %d %g %g", spacingWord(sweep.spacing), sweep.points, sweep.start,
           sweep.end);
+  if (line.observer) line.observer->echoed();
   if (const std::string problem = frequencySweepProblem(sweep); !problem.empty())
     return refuse(line, "%s", problem.c_str());
   // The last .AC line stands, as the last .TRAN does.

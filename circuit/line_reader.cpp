@@ -40,6 +40,7 @@ void logLocation(const NetlistLine& line) {
     if (c == '\t') c = ' ';
   logLine(line.log, "Linha %d do netlist: %s", line.lineNumber, text.c_str());
   if (line.letter == '.') logLine(line.log, "%s", commandUsage(line));
+  if (line.observer) line.observer->located(line.letter == '.' ? 2 : 1);
 }
 
 namespace {
@@ -60,6 +61,15 @@ bool refuse(const NetlistLine& line, const char* format, ...) {
   return false;
 }
 
+bool refuseField(const NetlistLine& line, const void* field, const char* format, ...) {
+  if (line.observer) line.observer->aboutField(field);
+  va_list arguments;
+  va_start(arguments, format);
+  logLocated(line, format, arguments);
+  va_end(arguments);
+  return false;
+}
+
 void warn(const NetlistLine& line, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
@@ -72,9 +82,7 @@ bool firstOfItsKind(const NetlistLine& line, ReadingWarning kind) {
 }
 
 void tellCountedWarnings(Log& log, const ReadingWarnings& warnings) {
-  auto later = [&](ReadingWarning kind) {
-    return warnings.counts[static_cast<size_t>(kind)] - 1;
-  };
+  auto later = [&](ReadingWarning kind) { return warnings.counts[static_cast<size_t>(kind)] - 1; };
   // The later ones of each kind, in one line; one of them in the singular.
   if (const int n = later(ReadingWarning::megaAsMilli); n == 1)
     logLine(log, "Aviso: mais 1 número com M lido como mili");
@@ -99,6 +107,7 @@ void echo(const NetlistLine& line, const char* format, ...) {
   va_start(arguments, format);
   logFormatted(line.log, format, arguments);
   va_end(arguments);
+  if (line.observer) line.observer->echoed();
   const CircuitTables& circuit = line.circuit;
   const char* name = circuit.elements[line.element].name;
   // Only elements written in the netlist count: a MOS transistor's capacitors have no line.
@@ -111,11 +120,22 @@ void echo(const NetlistLine& line, const char* format, ...) {
   }
 }
 
+void bindNodes(NetlistLine& line, Element& element) {
+  int* fields[] = {&element.a, &element.b, &element.c, &element.d};
+  for (int i = 0; i < line.nodeCount; ++i)
+    *fields[i] = nodeIndex(line.circuit, line.log, line.nodeTexts[static_cast<size_t>(i)]);
+}
+
 bool takeNumbers(NetlistLine& line, const Fields& fields) {
   if (!fields.lastNumber().empty()) line.lastNumber = fields.lastNumber();
   for (int i = 0; i < fields.noteCount(); ++i) {
     const NumberNote& note = fields.note(i);
     const std::string word = quoted(note.word);
+    // Whatever is logged about a number is about its word.
+    auto aboutTheNumber = [&] {
+      if (line.observer) line.observer->aboutWord(note.word);
+    };
+    if (note.number.status != TypedNumberStatus::number) aboutTheNumber();
     switch (note.number.status) {
       case TypedNumberStatus::malformed:
         return refuse(line, "Número mal escrito: %s", word.c_str());
@@ -127,24 +147,40 @@ bool takeNumbers(NetlistLine& line, const Fields& fields) {
         break;
     }
     // An infinite value would only surface later, as a result that is no number.
-    if (note.number.range == TypedNumberRange::overflow)
+    if (note.number.range == TypedNumberRange::overflow) {
+      aboutTheNumber();
       return refuse(line, "Número fora do alcance: %s", word.c_str());
+    }
     if (note.number.warning != TypedNumberWarning::none) {
       const ReadingWarning kind = note.number.warning == TypedNumberWarning::femto
                                       ? ReadingWarning::femto
                                       : ReadingWarning::megaAsMilli;
-      if (firstOfItsKind(line, kind) && logNumberWarning(line.log, note.word, note.number))
-        logLocation(line);
+      if (firstOfItsKind(line, kind)) {
+        aboutTheNumber();
+        if (logNumberWarning(line.log, note.word, note.number)) logLocation(line);
+      }
     } else if (note.number.range == TypedNumberRange::underflow) {
+      aboutTheNumber();
       warn(line, "Aviso: %s lido como 0", word.c_str());
     }
-    if (note.notWhole) return refuse(line, "Número inteiro esperado: %s", word.c_str());
+    if (note.notWhole) {
+      aboutTheNumber();
+      return refuse(line, "Número inteiro esperado: %s", word.c_str());
+    }
   }
   return true;
 }
 
 bool fieldsRead(NetlistLine& line, const Fields& fields) {
   return takeNumbers(line, fields) && requireFields(line, fields.count());
+}
+
+bool fieldsRead(NetlistLine& line, const Fields& fields, std::initializer_list<const char*> nodes) {
+  line.nodeCount = 0;
+  for (const char* node : nodes)
+    if (line.nodeCount < 4) line.nodeTexts[static_cast<size_t>(line.nodeCount++)] = node;
+  if (line.observer) line.observer->nodeFields(nodes);
+  return fieldsRead(line, fields);
 }
 
 namespace {
@@ -227,13 +263,19 @@ void passOverRestOfLine(const NetlistLine& line, int lineNumber) {
   // A source's values may close with a parenthesis, as they may open with one.
   if ((line.letter == 'I' || line.letter == 'V') && !rest.empty() && rest.front() == ')')
     rest = trimmed(rest.substr(1));
-  if (rest.empty() || rest.front() == '*') return;
+  if (rest.empty()) return;
+  if (rest.front() == '*') {
+    if (line.observer) line.observer->remark(rest);
+    return;
+  }
   std::string shown = quoted(rest);
   for (char& c : shown)
     if (c == '\t') c = ' ';
+  if (line.observer) line.observer->aboutWord(rest);
   logLine(line.log, "Aviso: texto ignorado no fim da linha %d: %s", lineNumber, shown.c_str());
   const size_t restStart = static_cast<size_t>(rest.data() - text.data());
   const std::string joined = joinedNumber(line, rest, restStart);
-  if (!joined.empty())
-    logLine(line.log, "o sufixo deve vir junto do número: %s", quoted(joined).c_str());
+  if (joined.empty()) return;
+  if (line.observer) line.observer->continues();
+  logLine(line.log, "o sufixo deve vir junto do número: %s", quoted(joined).c_str());
 }

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string_view>
 
-class Fields;
-class TextScanner;
+#include "base/text_scanner.h"
+
 struct CircuitTables;
+struct Element;
 struct Log;
 
 // The warnings a reading gives once, with their location, each kind the first time it comes up;
@@ -18,6 +20,33 @@ struct Log;
 enum class ReadingWarning { megaAsMilli, femto, repeatedName, widthFirst };
 struct ReadingWarnings {
   std::array<int, 4> counts{};  // by ReadingWarning, the first one included
+};
+
+// Whoever watches a reading line by line (circuit/line_spans.h): told every conversion of the
+// lines' reads (base/text_scanner.h) and, by the readers, where each line's reading begins and
+// ends, which words were nodes, what the next message is about, and which lines logged were an
+// echo or a location. Watching changes nothing of what is read or logged.
+class LineObserver : public ReadObserver {
+ public:
+  // A line's reading begins at its first word, the last word converted.
+  virtual void lineBegins(int lineNumber) = 0;
+  // The buffers that the line's node texts are read into.
+  virtual void nodeFields(std::initializer_list<const char*> names) = 0;
+  // The next line logged is about the field read into field, or about word (a view of the text).
+  virtual void aboutField(const void* field) = 0;
+  virtual void aboutWord(std::string_view word) = 0;
+  // The next line logged goes on with the message of the last one.
+  virtual void continues() = 0;
+  // Text after an element's fields that is a remark (it begins with '*'), a view of the text.
+  virtual void remark(std::string_view text) = 0;
+  // The last line logged was the element's echo.
+  virtual void echoed() = 0;
+  // The last `lines` lines logged told where.
+  virtual void located(int lines) = 0;
+  // The line's reading ended: refused when it stopped the run.
+  virtual void lineEnds(bool refused) = 0;
+  // Where the reading goes on after a refused line.
+  virtual size_t resumeOffset() const = 0;
 };
 
 // One element line while it is read: the tables it fills, the log, the netlist's text (at the
@@ -34,6 +63,10 @@ struct NetlistLine {
   ReadingWarnings& warnings;
   // The word of the last number the element's reads stored, as written (takeNumbers keeps it).
   std::string_view lastNumber = {};
+  // The element's node texts, as its reader names them to fieldsRead, for bindNodes.
+  std::array<const char*, 4> nodeTexts = {};
+  int nodeCount = 0;
+  LineObserver* observer = nullptr;  // none but in a watched reading
 };
 
 // Reads the fields of one element whose name has been stored in its record. Returns false when
@@ -58,6 +91,9 @@ void logLocation(const NetlistLine& line);
 
 // Logs a message that stops the run and where; returns false, for the reader to return.
 bool refuse(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same, about the field of the line read into field.
+bool refuseField(const NetlistLine& line, const void* field, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Logs a warning and where; the run goes on.
 void warn(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -73,6 +109,10 @@ void tellCountedWarnings(Log& log, const ReadingWarnings& warnings);
 // reading's first such warning; the others are counted).
 void echo(const NetlistLine& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Sets the element's node fields to the numbers of the node texts named to fieldsRead, as
+// bindNodes (circuit/circuit_tables.h) does.
+void bindNodes(NetlistLine& line, Element& element);
+
 // The typed numbers of a read: the first warning of each kind is logged, the others counted, and
 // a number read as 0 below the range of a double is warned about; false, after its message, when
 // one was badly written, beyond the range of a double, or no whole number where one was wanted.
@@ -80,6 +120,9 @@ bool takeNumbers(NetlistLine& line, const Fields& fields);
 
 // takeNumbers, then requireFields on the read's count (circuit/field_counts.h).
 bool fieldsRead(NetlistLine& line, const Fields& fields);
+// The same for a read that holds the element's node texts, read into the buffers named (at most
+// four, in the order of the line).
+bool fieldsRead(NetlistLine& line, const Fields& fields, std::initializer_list<const char*> nodes);
 
 // Whether the line goes on with a field after blanks (a line end or the text's end not first).
 bool fieldFollowsOnLine(const TextScanner& netlist);
@@ -94,3 +137,9 @@ bool takeWordOnLine(TextScanner& netlist, const char* word, bool afterParenthesi
 // deve vir junto do número: %s" with the two joined. A rest beginning with '*' is a remark, and a
 // closing parenthesis after a source's values is the source's own.
 void passOverRestOfLine(const NetlistLine& line, int lineNumber);
+
+// The reading of every line of the netlist (positioned after its title line) as observer watches
+// it: a line that stops the run is told and passed over, the reading going on at the observer's
+// resumeOffset, and each line's warnings are its own. Nothing is told after the last line.
+void readWatchedLines(CircuitTables& circuit, Log& log, TextScanner& netlist,
+                      LineObserver& observer);

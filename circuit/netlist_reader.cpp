@@ -23,11 +23,11 @@ bool readResistor(NetlistLine& line) {
   char na[wordSize], nb[wordSize];
   Fields fields(line.netlist);
   fields.word(na).word(nb).quantity(e.p1);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb})) return false;
   echo(line, "%s %s %s %g", e.name, na, nb, e.p1);
-  bindNodes(line.circuit, line.log, e, {na, nb});
+  bindNodes(line, e);
   // Its conductance would be undefined.
-  if (e.p1 == 0) return refuse(line, "Resistor %s com resistência nula", e.name);
+  if (e.p1 == 0) return refuseField(line, &e.p1, "Resistor %s com resistência nula", e.name);
   return true;
 }
 
@@ -37,9 +37,9 @@ bool readControlledSource(NetlistLine& line) {
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc, nd})) return false;
   echo(line, "%s %s %s %s %s %g", e.name, na, nb, nc, nd, e.p1);
-  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
+  bindNodes(line, e);
   return true;
 }
 
@@ -49,9 +49,9 @@ bool readOperationalAmplifier(NetlistLine& line) {
   char na[wordSize], nb[wordSize], nc[wordSize], nd[wordSize];
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(nd);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc, nd})) return false;
   echo(line, "%s %s %s %s %s", e.name, na, nb, nc, nd);
-  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
+  bindNodes(line, e);
   return true;
 }
 
@@ -97,7 +97,7 @@ bool readIndependentSource(NetlistLine& line) {
   // The skip passes over the rest of the type word and an opening parenthesis.
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(type).skip(beforeNumber);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb})) return false;
   type[0] = upper(type[0]);
   int valueCount = 0;
   switch (type[0]) {
@@ -114,7 +114,7 @@ bool readIndependentSource(NetlistLine& line) {
       type[0] = 'D';  // DC 0
       break;
     default:
-      return refuse(line, "Fonte inválida %s", type);
+      return refuseField(line, type, "Fonte inválida %s", type);
   }
   e.y = static_cast<unsigned char>(type[0]);
   if (valueCount > 0 && !readWaveformValues(line, e, valueCount)) return false;
@@ -126,7 +126,7 @@ bool readIndependentSource(NetlistLine& line) {
     snprintf(field, sizeof field, " AC %g %g", smallSignal.magnitude, smallSignal.phase);
   echo(line, "%s %s %s %s (%g %g %g %g %g %g %g %g)%s", e.name, na, nb, type, e.p1, e.p2, e.p3,
        e.p4, e.p5, e.p6, e.p7, e.p8, field);
-  bindNodes(line.circuit, line.log, e, {na, nb});
+  bindNodes(line, e);
   return true;
 }
 
@@ -161,6 +161,7 @@ bool readCommand(NetlistLine& line) {
   logLine(line.log, fromOperatingPoint ? ".TRAN %g %g %s %ld PO" : ".TRAN %g %g %s %ld",
           parameters.finalTime, parameters.tableStep, method,
           static_cast<long>(parameters.internalSteps));
+  if (line.observer) line.observer->echoed();
   method[0] = upper(method[0]);
   switch (method[0]) {
     case 'B':
@@ -176,7 +177,7 @@ bool readCommand(NetlistLine& line) {
       parameters.method = GEAR;
       break;
     default:
-      return refuse(line, "Método inválido: %s", method);
+      return refuseField(line, method, "Método inválido: %s", method);
   }
   return true;
 }
@@ -249,41 +250,72 @@ int linesWithText(std::string_view text, size_t offset) {
   return count + textSeen;
 }
 
+// How the reading of one line ended.
+enum class LineOutcome {
+  noLine,        // the text ended before another word
+  read,          // the line was read; the reading goes on
+  refused,       // the line stops the run (its message logged)
+  lastOfNetlist  // .END: nothing after it is read
+};
+
+// The element, comment or command line whose first word is the next word of the text.
+LineOutcome readLine(CircuitTables& circuit, Log& log, TextScanner& netlist, LineTracker& tracker,
+                     ReadingWarnings& warnings, LineObserver* observer) {
+  char word[wordSize];
+  if (Fields(netlist).word(word).count() != 1) return LineOutcome::noLine;
+  tracker.advanceTo(netlist.offset() - strlen(word));
+  if (observer) observer->lineBegins(tracker.lineNumber());
+  word[0] = upper(word[0]);
+  NetlistLine line{circuit, log, netlist, 0, 0, tracker.lineNumber(), tracker.line(), warnings};
+  line.observer = observer;
+  // .END alone on its line ends the netlist; one with values is a command line.
+  if (strcasecmp(word, ".END") == 0 && restIsBlank(netlist.text(), netlist.offset())) {
+    logLine(log, ".END");
+    if (observer) observer->echoed();
+    netlist.skipLine();
+    const int unread = linesWithText(netlist.text(), netlist.offset());
+    if (unread > 0) warn(line, "Aviso: %d linhas depois de .END não foram lidas", unread);
+    return LineOutcome::lastOfNetlist;
+  }
+  if (++circuit.elementCount > maxElements) {
+    refuse(line, "O programa so aceita até %d elementos", maxElements);
+    return LineOutcome::refused;
+  }
+  line.element = circuit.elementCount;
+  line.letter = word[0];
+  Element& e = circuit.elements[line.element];
+  snprintf(e.name, sizeof e.name, "%s", word);
+  circuit.elementLines[line.element] = line.lineNumber;
+  const unsigned char letter = static_cast<unsigned char>(word[0]);
+  LineReader reader = letter < lineReaders.size() ? lineReaders[letter] : nullptr;
+  if (!reader) {
+    refuse(line, "Elemento desconhecido: %s", word);
+    return LineOutcome::refused;
+  }
+  if (!reader(line)) return LineOutcome::refused;
+  if (circuit.nodeLimitReached) {  // after the line's echo and the limit message
+    logLocation(line);
+    return LineOutcome::refused;
+  }
+  if (line.letter != '*' && line.letter != '.') {
+    tracker.advanceTo(netlist.offset());
+    passOverRestOfLine(line, tracker.lineNumber());
+  }
+  return LineOutcome::read;
+}
+
 // The element lines to the end, or to the first line that stops the run.
 bool readLines(CircuitTables& circuit, Log& log, TextScanner& netlist, ReadingWarnings& warnings) {
   LineTracker tracker(netlist.text());
   for (;;) {
-    char word[wordSize];
-    if (Fields(netlist).word(word).count() != 1) return true;
-    tracker.advanceTo(netlist.offset() - strlen(word));
-    word[0] = upper(word[0]);
-    NetlistLine line{circuit, log, netlist, 0, 0, tracker.lineNumber(), tracker.line(), warnings};
-    // .END alone on its line ends the netlist; one with values is a command line.
-    if (strcasecmp(word, ".END") == 0 && restIsBlank(netlist.text(), netlist.offset())) {
-      logLine(log, ".END");
-      netlist.skipLine();
-      const int unread = linesWithText(netlist.text(), netlist.offset());
-      if (unread > 0) warn(line, "Aviso: %d linhas depois de .END não foram lidas", unread);
-      return true;
-    }
-    if (++circuit.elementCount > maxElements)
-      return refuse(line, "O programa so aceita até %d elementos", maxElements);
-    line.element = circuit.elementCount;
-    line.letter = word[0];
-    Element& e = circuit.elements[line.element];
-    snprintf(e.name, sizeof e.name, "%s", word);
-    circuit.elementLines[line.element] = line.lineNumber;
-    const unsigned char letter = static_cast<unsigned char>(word[0]);
-    LineReader reader = letter < lineReaders.size() ? lineReaders[letter] : nullptr;
-    if (!reader) return refuse(line, "Elemento desconhecido: %s", word);
-    if (!reader(line)) return false;
-    if (circuit.nodeLimitReached) {  // after the line's echo and the limit message
-      logLocation(line);
-      return false;
-    }
-    if (line.letter != '*' && line.letter != '.') {
-      tracker.advanceTo(netlist.offset());
-      passOverRestOfLine(line, tracker.lineNumber());
+    switch (readLine(circuit, log, netlist, tracker, warnings, nullptr)) {
+      case LineOutcome::read:
+        break;
+      case LineOutcome::refused:
+        return false;
+      case LineOutcome::noLine:
+      case LineOutcome::lastOfNetlist:
+        return true;
     }
   }
 }
@@ -297,6 +329,25 @@ bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
   // After a whole reading only: a line that stops the run stays the log's last word on it.
   tellCountedWarnings(log, warnings);
   return true;
+}
+
+void readWatchedLines(CircuitTables& circuit, Log& log, TextScanner& netlist,
+                      LineObserver& observer) {
+  netlist.watch(&observer);
+  LineTracker tracker(netlist.text());
+  for (;;) {
+    ReadingWarnings warnings;  // each line's own: every line shows its warnings
+    const LineOutcome outcome = readLine(circuit, log, netlist, tracker, warnings, &observer);
+    if (outcome == LineOutcome::noLine) break;
+    observer.lineEnds(outcome == LineOutcome::refused);
+    if (outcome == LineOutcome::lastOfNetlist) break;
+    if (outcome == LineOutcome::refused) {
+      // The next lines are read as if the refused one had been mended.
+      circuit.nodeLimitReached = false;
+      netlist.seek(observer.resumeOffset());
+    }
+  }
+  netlist.watch(nullptr);
 }
 
 bool readCircuit(CircuitTables& circuit, Log& log, std::string text) {

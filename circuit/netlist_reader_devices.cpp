@@ -32,11 +32,12 @@ bool readStorageElement(NetlistLine& line) {
   e.p2 = 0;
   Fields fields(line.netlist);
   fields.word(na).word(nb).quantity(e.p1).run(marker, initialValueMarker).quantity(e.p2);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb})) return false;
   echo(line, "%s %s %s %g (%s) %g", e.name, na, nb, e.p1, marker, e.p2);
-  bindNodes(line.circuit, line.log, e, {na, nb});
+  bindNodes(line, e);
   // Its conductance h/L would divide by zero.
-  if (e.name[0] == 'X' && e.p1 == 0) return refuse(line, "Indutor %s com indutância nula", e.name);
+  if (e.name[0] == 'X' && e.p1 == 0)
+    return refuseField(line, &e.p1, "Indutor %s com indutância nula", e.name);
   return true;
 }
 
@@ -53,9 +54,9 @@ bool readControlledCapacitor(NetlistLine& line) {
       .quantity(e.p1)
       .run(marker, initialValueMarker)
       .quantity(e.p2);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc, nd})) return false;
   echo(line, "%s %s %s %s %s %g (%s) %g", e.name, na, nb, nc, nd, e.p1, marker, e.p2);
-  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
+  bindNodes(line, e);
   line.circuit.nonlinearCircuit = 1;
   return true;
 }
@@ -66,7 +67,7 @@ bool readPiecewiseResistor(NetlistLine& line) {
   char na[wordSize], nb[wordSize];
   Fields nodes(line.netlist);
   nodes.word(na).word(nb);
-  if (!fieldsRead(line, nodes)) return false;
+  if (!fieldsRead(line, nodes, {na, nb})) return false;
   Fields values(line.netlist);
   for (double* p : {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6, &e.p7, &e.p8}) values.quantity(*p);
   if (!takeNumbers(line, values)) return false;
@@ -75,11 +76,15 @@ bool readPiecewiseResistor(NetlistLine& line) {
                   e.name, values.count());
   echo(line, "%s %s %s %g %g %g %g %g %g %g %g", e.name, na, nb, e.p1, e.p2, e.p3, e.p4, e.p5, e.p6,
        e.p7, e.p8);
-  bindNodes(line.circuit, line.log, e, {na, nb});
+  bindNodes(line, e);
   line.circuit.nonlinearCircuit = 1;
   // A segment's slope would divide by zero.
   if (e.p1 == e.p3 || e.p3 == e.p5 || e.p5 == e.p7)
-    return refuse(line, "Resistor %s com dois pontos de mesma tensão", e.name);
+    return refuseField(line,
+                       e.p1 == e.p3   ? &e.p3
+                       : e.p3 == e.p5 ? &e.p5
+                                      : &e.p7,
+                       "Resistor %s com dois pontos de mesma tensão", e.name);
   return true;
 }
 
@@ -94,18 +99,20 @@ bool readCoupling(NetlistLine& line) {
   echo(line, "%s %s %s %g", e.name, first, second, e.p1);
   // A coupling beyond 1 is no physical circuit: the run would only grow without bound.
   if (!(std::fabs(e.p1) <= 1))
-    return refuse(line, "Acoplamento inválido em %s: |k| deve ser no máximo 1", e.name);
+    return refuseField(line, &e.p1, "Acoplamento inválido em %s: |k| deve ser no máximo 1", e.name);
   e.a = e.b = 0;
   for (int j = 1; j < line.element; ++j) {
     if (strcmp(circuit.elements[j].name, first) == 0) e.a = j;
     if (strcmp(circuit.elements[j].name, second) == 0) e.b = j;
   }
-  if (e.a == 0 || e.b == 0) return refuse(line, "Indutor não encontrado.");
+  if (e.a == 0 || e.b == 0)
+    return refuseField(line, e.a == 0 ? first : second, "Indutor não encontrado.");
   // Only an L has the current variable that the coupling writes into.
   for (int j : {e.a, e.b}) {
     if (circuit.elements[j].name[0] != 'L')
-      return refuse(line, "Acoplamento %s: o elemento %s não é um indutor L", e.name,
-                    circuit.elements[j].name);
+      return refuseField(line, j == e.a ? first : second,
+                         "Acoplamento %s: o elemento %s não é um indutor L", e.name,
+                         circuit.elements[j].name);
   }
   logLine(line.log, "(%s está na linha %d, %s está na linha %d)", first, e.a, second, e.b);
   e.p2 = e.p1 * sqrt(circuit.elements[e.a].p1 * circuit.elements[e.b].p1);
@@ -120,12 +127,12 @@ bool readDiode(NetlistLine& line) {
   e.p2 = defaultThermalVoltage;
   Fields fields(line.netlist);
   fields.word(na).word(nb).quantity(e.p1).quantity(e.p2);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb})) return false;
   echo(line, "%s %s %s %g %g", e.name, na, nb, e.p1, e.p2);
-  bindNodes(line.circuit, line.log, e, {na, nb});
+  bindNodes(line, e);
   line.circuit.nonlinearCircuit = 1;
   // The exponent v/Vt would divide by zero.
-  if (e.p2 == 0) return refuse(line, "Diodo %s com Vt nulo", e.name);
+  if (e.p2 == 0) return refuseField(line, &e.p2, "Diodo %s com Vt nulo", e.name);
   return true;
 }
 
@@ -142,16 +149,19 @@ bool readBipolar(NetlistLine& line) {
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(type);
   for (double* p : {&e.p1, &e.p2, &e.p3, &e.p4, &e.p5, &e.p6}) fields.quantity(*p);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc})) return false;
   echo(line, "%s %s %s %s %s %g %g %g %g %g %g", e.name, na, nb, nc, type, e.p1, e.p2, e.p3, e.p4,
        e.p5, e.p6);
-  bindNodes(line.circuit, line.log, e, {na, nb, nc});
+  bindNodes(line, e);
   type[0] = upper(type[0]);
-  if (type[0] != 'N' && type[0] != 'P') return refuse(line, "Transistor inválido %s", e.name);
+  if (type[0] != 'N' && type[0] != 'P')
+    return refuseField(line, type, "Transistor inválido %s", e.name);
   e.y = type[0];
   line.circuit.nonlinearCircuit = 1;
   // A junction exponent would divide by zero.
-  if (e.p4 == 0 || e.p6 == 0) return refuse(line, "Transistor %s com Vtbe ou Vtbc nulo", e.name);
+  if (e.p4 == 0 || e.p6 == 0)
+    return refuseField(line, e.p4 == 0 ? &e.p4 : &e.p6, "Transistor %s com Vtbe ou Vtbc nulo",
+                       e.name);
   return true;
 }
 
@@ -196,18 +206,18 @@ bool readMosfet(NetlistLine& line) {
       .quantity(e.p3)
       .quantity(e.p4)
       .quantity(e.p5);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc, nd})) return false;
   if (holdsLetter(lengthMarker, 'w') && firstOfItsKind(line, ReadingWarning::widthFirst))
     warn(line, "Aviso: em %s os valores são lidos na ordem L, W", e.name);
   echo(line, "%s %s %s %s %s %s (%s) %g (%s) %g %g %g %g\n", e.name, na, nb, nc, nd, type,
        lengthMarker, e.p1, widthMarker, e.p2, e.p3, e.p4, e.p5);
-  bindNodes(circuit, line.log, e, {na, nb, nc, nd});
+  bindNodes(line, e);
   type[0] = upper(type[0]);
-  if (type[0] != 'N' && type[0] != 'P') return refuse(line, "Transistor invalido\n");
+  if (type[0] != 'N' && type[0] != 'P') return refuseField(line, type, "Transistor invalido\n");
   e.y = type[0];
   circuit.nonlinearCircuit = 1;
   // beta = K·W/L would divide by zero.
-  if (e.p1 == 0) return refuse(line, "Transistor %s com comprimento L nulo", e.name);
+  if (e.p1 == 0) return refuseField(line, &e.p1, "Transistor %s com comprimento L nulo", e.name);
   if (circuit.elementCount + 2 > maxElements)
     return refuse(line, "Sem memoria para colocar os capacitores\n");
   const double mobilityFactor = type[0] == 'N' ? 0.05 : 0.02;
@@ -228,9 +238,9 @@ bool readSwitch(NetlistLine& line) {
   e.p3 = 1;
   Fields fields(line.netlist);
   fields.word(na).word(nb).word(nc).word(nd).quantity(e.p1).quantity(e.p2).quantity(e.p3);
-  if (!fieldsRead(line, fields)) return false;
+  if (!fieldsRead(line, fields, {na, nb, nc, nd})) return false;
   echo(line, "%s %s %s %s %s %g %g %g", e.name, na, nb, nc, nd, e.p1, e.p2, e.p3);
-  bindNodes(line.circuit, line.log, e, {na, nb, nc, nd});
+  bindNodes(line, e);
   line.circuit.nonlinearCircuit = 1;
   return true;
 }

@@ -7,8 +7,10 @@
 # examples/rlc_bandpass_ac.net (the latter with the Medidas window), the instructions,
 # and, once the plotter draws, the table selection, the graph of teste.tab, that graph with two
 # curves, both cursors and the Medidas window, and the same two curves in the light theme; the
-# system window on an RC and a diode circuit and at a frequency of an RC's frequency response;
-# and the picture tranzel-plot renders for a report.
+# netlist editor beside the main window, a mistake of a new netlist marked in its margin after F5,
+# and the tooltip of a line of the bipolar amplifier; the system window on an RC and a diode
+# circuit and at a frequency of an RC's frequency response; and the picture tranzel-plot renders
+# for a report.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
 #
@@ -256,6 +258,75 @@ if graph=$(window '^Gr.*fico$'); then
   both "$graph" "$medidas" "$docs/bode-bandpass-measurements.png"
   xdotool windowunmap "$medidas"
 fi
+
+# The netlist editor: Novo netlist with a mistake typed into the resistor's line (4k7), then
+# F5, which asks for a name and runs; the error is marked in the margin, the pointer resting on
+# the mark shows its message. The main window and the editor side by side, taken from the screen
+# (the tooltip is a window of its own).
+# The area of the screen two windows cover, as import's -crop geometry.
+area() {
+  local x1 y1 x2 y2
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x1=$X y1=$Y x2=$((X + WIDTH)) y2=$((Y + HEIGHT))
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  [ "$X" -lt "$x1" ] && x1=$X
+  [ "$Y" -lt "$y1" ] && y1=$Y
+  [ $((X + WIDTH)) -gt "$x2" ] && x2=$((X + WIDTH))
+  [ $((Y + HEIGHT)) -gt "$y2" ] && y2=$((Y + HEIGHT))
+  echo "$((x2 - x1))x$((y2 - y1))+$x1+$y1"
+}
+# Rests the pointer at a point of a window until its tooltip shows, then takes the area.
+hover() {  # window x y area output
+  xdotool windowfocus "$1"
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousemove --window "$1" $(($2 + 1)) $(($3 + 1))
+  sleep 1.5
+  import -window root -crop "$4" +repage "$5"
+  echo "docs/${5#"$docs"/}"
+}
+keys "$main" ctrl+n
+editor=$(window 'Editor de netlist$')
+# The other windows out of the picture, beyond the screen's right edge, until it is taken.
+moved=""
+for id in $(xdotool search --onlyvisible --name '.'); do
+  [ "$id" = "$main" ] || [ "$id" = "$editor" ] && continue
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  moved="$moved $id:$X:$Y"
+  xdotool windowmove "$id" 1400 0
+done
+xdotool windowmove "$main" 0 0 windowmove "$editor" 692 0 windowsize "$editor" 588 600
+xdotool windowraise "$main" windowraise "$editor"
+sleep 0.5
+keys "$editor" ctrl+Home Down Down Down End BackSpace BackSpace
+xdotool type --delay 30 "4k7"
+xdotool key F5
+saver=$(window '^Salvar netlist')
+keys "$saver" ctrl+a
+xdotool type --delay 10 "$work/rc.net"
+xdotool key Return
+sleep 2
+# Line 4's mark, below the menu bar and three lines.
+hover "$editor" 8 82 "$(area "$main" "$editor")" "$docs/editor-error.png"
+
+# The bipolar amplifier (a copy: its table stays out of examples/) in the editor, the pointer
+# resting on the transistor's line; the editor wide enough for the tooltip of its reading.
+cp "$source_dir/examples/bjt_amp.net" "$work/bjt_amp.net"
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/bjt_amp.net"
+xdotool key Return
+sleep 2
+xdotool windowmove "$main" 1400 0 windowmove "$editor" 0 0 windowsize "$editor" 760 420
+xdotool windowraise "$editor"
+sleep 0.5
+hover "$editor" 120 200 "$(area "$editor" "$editor")" "$docs/editor-hover.png"
+xdotool windowmove "$main" 0 0 windowmove "$editor" 692 0
+for place in $moved; do
+  IFS=: read -r id x y <<<"$place"
+  xdotool windowmove "$id" "$x" "$y"
+done
 
 # Comparar métodos on the LC tank (a copy, so that its tables stay out of examples/): the four
 # methods' v(a) overlaid, TRAP holding the amplitude and BE damping it.

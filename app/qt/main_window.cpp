@@ -1,6 +1,6 @@
 // Form1: the log, the menu and its commands, the run in progress and its status bar, the drop of
-// a netlist file, the watch over the netlist for Reanalisar ao salvar, and what is remembered
-// between starts.
+// a netlist file, the watch over the netlist for Reanalisar ao salvar, what is remembered
+// between starts, and the netlist editor's wiring.
 #include "app/qt/main_window.h"
 
 #include <QAction>
@@ -28,6 +28,7 @@
 
 #include "app/analysis.h"
 #include "app/build_info.h"
+#include "app/instructions_text.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
 #include "app/qt/frequency_dialog.h"
@@ -37,6 +38,8 @@
 #include "app/qt/run_controller.h"
 #include "base/log.h"
 #include "base/qt/window_frame.h"
+#include "editor/qt/log_jumps.h"
+#include "editor/qt/netlist_editor_window.h"
 #include "inspection/qt/system_window.h"
 #include "plot/qt/graph_window.h"
 #include "plot/qt/table_selection_window.h"
@@ -136,8 +139,10 @@ TForm1::TForm1(Program& program, QWidget* parent)
   MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
   Arquivo1 = makeMenu(nullptr, MainMenu1, "Arquivo1", "Arquivo");
+  Novonetlist1 = makeItem(Arquivo1, "Novonetlist1", "Novo netlist", "Ctrl+N");
   Abrir1 = makeItem(Arquivo1, "Abrir1", "Abrir", "Ctrl+O");
   Abrirrecente1 = makeMenu(Arquivo1, MainMenu1, "Abrirrecente1", "Abrir recente");
+  Editarnetlist1 = makeItem(Arquivo1, "Editarnetlist1", "Editar netlist", "Ctrl+E");
   Sair1 = makeItem(Arquivo1, "Sair1", "Sair", "Ctrl+Q");
   Opes1 = makeMenu(nullptr, MainMenu1, "Opes1", "Opções");
   Anlise1 = makeItem(Opes1, "Anlise1", "Análise", nullptr);
@@ -161,7 +166,9 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Reanalisaraosalvar1->setCheckable(true);
   Ajuda1 = makeMenu(nullptr, MainMenu1, "Ajuda1", "Ajuda");
   Instrues1 = makeItem(Ajuda1, "Instrues1", "Instruções", "F1");
+  connect(Novonetlist1, &QAction::triggered, this, &TForm1::Novonetlist1Click);
   connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
+  connect(Editarnetlist1, &QAction::triggered, this, &TForm1::Editarnetlist1Click);
   connect(Sair1, &QAction::triggered, this, &TForm1::Sair1Click);
   connect(Anlise1, &QAction::triggered, this, &TForm1::Anlise1Click);
   connect(Grfico1, &QAction::triggered, this, &TForm1::Grfico1Click);
@@ -189,6 +196,11 @@ TForm1::TForm1(Program& program, QWidget* parent)
   // A window of its own (with its own tables and run thread), whatever its parent.
   systemWindow = new SystemWindow(this);
   systemWindow->setWindowFlag(Qt::Window);
+  editor = new NetlistEditorWindow(program.log, instructionLines, instructionLineCount, this);
+  editor->setWindowFlag(Qt::Window);
+  new LogJumps(*Memo1, *editor, this);
+  connect(editor, &NetlistEditorWindow::runRequested, this, &TForm1::runFromEditor);
+  connect(editor, &NetlistEditorWindow::netlistChosen, this, &TForm1::takeNetlist);
   runs = new RunController(program, this);
   connect(runs, &RunController::linesLogged, this, &TForm1::takeRunLines);
   connect(runs, &RunController::progressed, this, &TForm1::showProgress);
@@ -252,7 +264,8 @@ void TForm1::setWindows(TForm2* analysisDialog, TForm3* tableSelection, TForm4* 
     runs->refuseParameters();
   });
   QSettings settings = settingsStore();
-  for (QWidget* window : std::initializer_list<QWidget*>{form2, form3, form4, form5, systemWindow})
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{form2, form3, form4, form5, systemWindow, editor})
     if (window)
       window->restoreGeometry(settings.value("geometry/" + window->objectName()).toByteArray());
   // The table list and the graph's theme as they were at the last start's end.
@@ -273,7 +286,7 @@ void TForm1::setOpenDialog(std::unique_ptr<OpenDialog> dialog) {
 void TForm1::saveSettings() {
   QSettings settings = settingsStore();
   for (QWidget* window :
-       std::initializer_list<QWidget*>{this, form2, form3, form4, form5, systemWindow})
+       std::initializer_list<QWidget*>{this, form2, form3, form4, form5, systemWindow, editor})
     if (window) settings.setValue("geometry/" + window->objectName(), window->saveGeometry());
   settings.setValue("lastFolder", lastFolder);
   settings.setValue("options/sparseSolver", SolveresparsoKLU1->isChecked());
@@ -304,7 +317,22 @@ void TForm1::Abrir1Click() {
   if (QFileInfo(chosen).isRelative() && !lastFolder.isEmpty() && QDir(lastFolder).exists())
     chosen = QDir(lastFolder).filePath(chosen);
   if (!OpenDialog1->execute(this, chosen)) return;
+  if (!editor->settleUnsavedChanges()) return;
   openNetlist(chosen);
+}
+
+void TForm1::Novonetlist1Click() {
+  editor->newNetlist();
+}
+
+void TForm1::Editarnetlist1Click() {
+  editor->editNetlist(
+      QFile::decodeName(netlistFileOf(QFile::encodeName(netlistName).constData()).c_str()));
+}
+
+void TForm1::runFromEditor(const QString& path) {
+  if (refuseDuringRun("Salvar e analisar", "Comando Salvar e analisar")) return;
+  openNetlist(path);
 }
 
 void TForm1::openNetlist(const QString& path) {
@@ -313,6 +341,7 @@ void TForm1::openNetlist(const QString& path) {
 }
 
 void TForm1::Sair1Click() {
+  if (!editor->settleUnsavedChanges()) return;
   endProgram();
 }
 
@@ -375,6 +404,10 @@ void TForm1::Instrues1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (!editor->settleUnsavedChanges()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   endProgram();
 }
@@ -395,6 +428,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   if (path.isEmpty()) return;
   event->acceptProposedAction();
   if (refuseDuringRun("Arrastar arquivo", "Arquivo arrastado")) return;
+  if (!editor->settleUnsavedChanges()) return;
   openNetlist(path);
 }
 
@@ -408,6 +442,7 @@ void TForm1::takeNetlist(const QString& path) {
   rebuildRecentMenu();
   if (form3) form3->setTableFolder(lastFolder);
   saveSettings();
+  editor->followNetlist(path);
 }
 
 void TForm1::rebuildRecentMenu() {
@@ -430,6 +465,7 @@ void TForm1::openRecent(const QString& path) {
     saveSettings();
     return;
   }
+  if (!editor->settleUnsavedChanges()) return;
   openNetlist(path);
 }
 
@@ -539,6 +575,7 @@ void TForm1::takeRunLines(const QStringList& lines) {
   // Gathered by the run's side already: shown at once.
   memoLog->appendLines(lines);
   memoLog->flush();
+  editor->takeRunLines(lines);
 }
 
 void TForm1::showProgress(int point, int lastPoint, double time, qint64 elapsedMilliseconds) {
@@ -580,6 +617,7 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   if (success && form3 && form3->showsTable(QFile::encodeName(tablePath).toStdString()))
     form3->replotKeepingView();
   memoLog->flush();
+  editor->runEnded();
   emit runFinished(success);
   if (rerunQueued) analyse();
 }

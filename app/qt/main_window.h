@@ -4,8 +4,10 @@
 // response (asking for the sweep when the netlist has none), stops a run, compares
 // the integration methods or steps on it, shows the system of equations of the last run, the
 // plotter and the instructions, and ends the program. Its title names the netlist open. A dropped
-// .net file is opened and analysed as Abrir would. Runs go on a thread of their own, so that the
-// windows stay responsive; what they log reaches Memo1 as they log it.
+// .net file is opened and analysed as Abrir would. Novo netlist and Editar netlist show the
+// netlist editor, a window of its own (editor/qt/), whose netlist is always the current one. Runs
+// go on a thread of their own, so that the windows stay responsive; what they log reaches Memo1
+// as they log it.
 #pragma once
 
 #include <QMainWindow>
@@ -28,6 +30,7 @@ class QProgressBar;
 class QTimer;
 class FrequencyDialog;
 class MemoLogSink;
+class NetlistEditorWindow;
 class RunController;
 class SystemWindow;
 struct Program;
@@ -65,13 +68,16 @@ class TForm1 : public QMainWindow {
   void releaseRun();
   // Keeps the windows' places, the last folder and the options for the next start.
   void saveSettings();
+  NetlistEditorWindow& netlistEditor() const { return *editor; }
 
  signals:
   // A run ended, its last lines in Memo1.
   void runFinished(bool success);
 
  private slots:
+  void Novonetlist1Click();
   void Abrir1Click();
+  void Editarnetlist1Click();
   void Sair1Click();
   void Anlise1Click();
   void Grfico1Click();
@@ -123,6 +129,8 @@ class TForm1 : public QMainWindow {
   void takeNetlist(const QString& path);
   void rebuildRecentMenu();
   void openRecent(const QString& path);
+  // Salvar e analisar of the editor: its netlist becomes the current one and runs.
+  void runFromEditor(const QString& path);
   void watchNetlist();
   void netlistMayHaveChanged();
   void netlistSettled();
@@ -132,8 +140,10 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<MemoLogSink> memoLog;
   QMenuBar* MainMenu1;
   QMenu* Arquivo1;
+  QAction* Novonetlist1;
   QAction* Abrir1;
   QMenu* Abrirrecente1;
+  QAction* Editarnetlist1;
   QAction* Sair1;
   QMenu* Opes1;
   QAction* Anlise1;
@@ -183,4 +193,5 @@ class TForm1 : public QMainWindow {
   TForm4* form4 = nullptr;
   TForm5* form5 = nullptr;
   SystemWindow* systemWindow;
+  NetlistEditorWindow* editor;
 };

@@ -9,6 +9,8 @@
 #                         (models_input.h)
 #   corpus/netlist_reader/ each example netlist, the limits of nodes, variables and elements
 #                         (the first two from the bad-input corpus), beside the seeds written for it
+#   corpus/netlist_spans/ each example netlist and the netlists of the bad-input corpus, beside a
+#                         seed of mistakes of its own (mistakes.net)
 # The seeds of typed_number, table_list and table_line, and netlist_reader's own, are written by
 # hand; a campaign (campaign.sh) adds to every corpus what it finds.
 # Run it from anywhere after adding an example or a fixture; the seeds are committed.
@@ -16,12 +18,15 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 corpus="$here/corpus"
-mkdir -p "$corpus/netlist" "$corpus/netlist_reader" "$corpus/plot_loading" "$corpus/models"
+mkdir -p "$corpus/netlist" "$corpus/netlist_reader" "$corpus/plot_loading" "$corpus/models" \
+  "$corpus/netlist_spans"
 
 for net in "$root"/examples/*.net; do
   cp "$net" "$corpus/netlist/$(basename "$net")"
   cp "$net" "$corpus/netlist_reader/$(basename "$net")"
+  cp "$net" "$corpus/netlist_spans/$(basename "$net")"
 done
+cp "$root"/tests/corpus/*.net "$corpus/netlist_spans/"
 cp "$root/tests/corpus/nodes101.net" "$root/tests/corpus/variables101.net" "$corpus/netlist_reader/"
 # 2001 comment lines: the shortest netlist past the element limit.
 { echo "2001 comentários"; for i in $(seq 1 2001); do echo "*"; done; } \

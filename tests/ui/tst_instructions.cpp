@@ -106,7 +106,7 @@ class TestInstructions : public QObject {
 
   // The 57 lines, then those on numbers and what else the reader accepts, the start from rest,
   // the table, the limits and the comparisons, then the graph's keys, cursors, measurements and
-  // export, the system of equations, and the analyses besides the transient.
+  // export, the system of equations, the analyses besides the transient and the netlist editor.
   void textIsTheFiftySevenLinesAndTheNotesAfterThem() {
     const QStringList notes = {
         QString::fromUtf8(
@@ -149,7 +149,8 @@ class TestInstructions : public QObject {
             "ordem observada nos passos); o gráfico sobrepõe a variável escolhida, referência "
             "incluída."),
     };
-    // The graph's keys and buttons, and the system window, beyond the netlist language's lines.
+    // The graph's keys and buttons, the system window and the netlist editor, beyond the netlist
+    // language's lines.
     QStringList graph;
     for (
         const char* line : {
@@ -229,6 +230,23 @@ class TestInstructions : public QObject {
              "partes",
              "real e imaginária na tabela).",
          })
+      analyses << QString::fromUtf8(line);
+    for (
+        const char* line : {
+            "",
+            "Arquivo > Editar netlist (Ctrl+E) abre o netlist num editor, e Novo netlist (Ctrl+N),",
+            "um circuito de partida. O editor colore cada linha como a leitura do netlist a "
+            "entende",
+            "e sublinha em vermelho a palavra que ela recusa (em laranja a de um aviso); parado "
+            "sobre",
+            "uma linha, o mouse mostra como ela foi lida. F5 ou Ctrl+R salva e analisa: as linhas",
+            "citadas no registro ficam marcadas na margem, e um clique no registro numa delas (ou "
+            "no",
+            "eco de um elemento) mostra a linha no editor. Inserir tem a forma de cada linha, e "
+            "Tab",
+            "vai ao campo seguinte; Ctrl+Espaço completa os nomes dos nós, Ctrl+F localiza, Ctrl+H",
+            "substitui e Ctrl+L vai a uma linha. O editor pergunta antes de perder alterações.",
+        })
       analyses << QString::fromUtf8(line);
     QStringList data;
     for (const char* line : instructionLines) data << QString::fromUtf8(line);

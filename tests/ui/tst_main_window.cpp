@@ -123,7 +123,9 @@ class TestMainWindow : public QObject {
       QTest::newRow(item) << QString(menu) << QString::fromUtf8(menuCaption) << QString(item)
                           << QString::fromUtf8(caption) << enabled << QString(shortcut);
     };
+    row("Arquivo1", "Arquivo", "Novonetlist1", "Novo netlist", true, "Ctrl+N");
     row("Arquivo1", "Arquivo", "Abrir1", "Abrir", true, "Ctrl+O");
+    row("Arquivo1", "Arquivo", "Editarnetlist1", "Editar netlist", true, "Ctrl+E");
     row("Arquivo1", "Arquivo", "Sair1", "Sair", true, "Ctrl+Q");
     row("Opes1", "Opções", "Anlise1", "Análise", false, "");
     row("Opes1", "Opções", "Grfico1", "Gráfico", true, "Ctrl+G");
@@ -174,7 +176,8 @@ class TestMainWindow : public QObject {
     items.clear();
     for (QAction* action : windows->form1->findChild<QMenu*>("Arquivo1")->actions())
       items << (action->menu() ? action->menu()->objectName() : action->objectName());
-    QCOMPARE(items, QStringList({"Abrir1", "Abrirrecente1", "Sair1"}));
+    QCOMPARE(items,
+             QStringList({"Novonetlist1", "Abrir1", "Abrirrecente1", "Editarnetlist1", "Sair1"}));
   }
 
   // Off at start, the runs solve with the exact solver; checked, the next runs use the sparse
