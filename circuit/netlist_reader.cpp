@@ -77,7 +77,8 @@ bool readSmallSignalValue(NetlistLine& line, SmallSignalValue& value) {
   Fields magnitude(line.netlist);
   if (fieldFollowsOnLine(line.netlist)) magnitude.quantity(value.magnitude);
   if (!takeNumbers(line, magnitude)) return false;
-  if (magnitude.count() != 1) return refuse(line, "Falta o módulo depois de AC na fonte %s", e.name);
+  if (magnitude.count() != 1)
+    return refuse(line, "Falta o módulo depois de AC na fonte %s", e.name);
   if (fieldFollowsOnLine(line.netlist)) {
     Fields phase(line.netlist);
     phase.quantity(value.phase);
