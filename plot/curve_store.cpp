@@ -143,11 +143,15 @@ AxisMapping chosenMapping(const PlotState& plot, AxisChoice choice, bool xAxis) 
 
 void chooseMappings(PlotState& plot, Log& log, const AxisChoices& axes) {
   for (const bool xAxis : {true, false}) {
-    AxisMapping mapping = chosenMapping(plot, xAxis ? axes.x : axes.y, xAxis);
+    const AxisChoice choice = xAxis ? axes.x : axes.y;
+    AxisMapping mapping = chosenMapping(plot, choice, xAxis);
     const char* name = xAxis ? "X" : "Y";
     if (mapping == AxisMapping::logarithmic) {
       if (!anyPositive(plot, xAxis)) {
-        logLine(log, "Nenhum valor positivo no eixo %s: o eixo fica linear", name);
+        // Said only to whoever asked for the logarithm: a table of f without a positive value
+        // (an empty one) is simply plotted as any other.
+        if (choice == AxisChoice::logarithmic)
+          logLine(log, "Nenhum valor positivo no eixo %s: o eixo fica linear", name);
         mapping = AxisMapping::linear;
       } else if (const long long off = pointsOffAxis(plot, xAxis); off > 0) {
         logLine(log,

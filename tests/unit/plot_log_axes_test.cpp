@@ -117,6 +117,11 @@ TEST(LogAxes, ValuesThatALogarithmicAxisCannotShowAreSaid) {
   Plotted negative("f a\n-1 1\n0 2\n", {"curvas.tab 1 2"}, {AxisChoice::logarithmic});
   EXPECT_EQ(negative.plot().xMapping, AxisMapping::linear);
   EXPECT_EQ(negative.test.log.lines.back(), "Nenhum valor positivo no eixo X: o eixo fica linear");
+  // Unasked, the logarithm of a table of f is given up without a word (an empty table).
+  Plotted empty("f a\n", {"curvas.tab 1 2"});
+  EXPECT_EQ(empty.plot().xMapping, AxisMapping::linear);
+  for (const std::string& line : empty.test.log.lines)
+    EXPECT_EQ(line.find("Nenhum valor positivo"), std::string::npos) << line;
   // Given scales are values; one at zero cannot be a logarithmic bound.
   Plotted given(lowPassTable(), {"curvas.tab 1 2"}, {}, true, {"0", "1k", "-20", "0"});
   EXPECT_DOUBLE_EQ(given.plot().plotWindow.xMin, 1);
