@@ -47,6 +47,13 @@ bool createAnalysisTable(const AnalysisRun& a, ResultTable& table, const std::st
   return reportTableCreation(a.log, creation, path.c_str());
 }
 
+bool createAnalysisTable(const AnalysisRun& a, ResultTable& table, const std::string& path,
+                         const std::vector<std::string>& names) {
+  const TableCreation creation = createResultTable(table, path.c_str(), a.netlistPath, names);
+  if (creation != TableCreation::created) a.run.tableFailed = true;
+  return reportTableCreation(a.log, creation, path.c_str());
+}
+
 bool closeAnalysisTable(const AnalysisRun& a, ResultTable& table, const std::string& path) {
   const TableEnd end = closeResultTable(table, path.c_str());
   if (end != TableEnd::written) a.run.tableFailed = true;

@@ -30,6 +30,7 @@ struct AnalysisRun {
 };
 
 #include <string>
+#include <vector>
 
 #include "engine/result_table.h"
 
@@ -47,6 +48,9 @@ void startAnalysis(const AnalysisRun& run);
 // Creates the analysis' table at path with columns, saying why when it cannot; false then.
 bool createAnalysisTable(const AnalysisRun& run, ResultTable& table, const std::string& path,
                          const TableColumns& columns = {});
+// The same with columns named apart from the variables (engine/result_table.h).
+bool createAnalysisTable(const AnalysisRun& run, ResultTable& table, const std::string& path,
+                         const std::vector<std::string>& names);
 // Closes it, saying why when it does not hold the rows as it should; false then.
 bool closeAnalysisTable(const AnalysisRun& run, ResultTable& table, const std::string& path);
 

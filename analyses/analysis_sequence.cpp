@@ -5,6 +5,7 @@
 
 #include "analyses/analysis_run.h"
 #include "analyses/dc_sweep.h"
+#include "analyses/frequency_response.h"
 #include "analyses/operating_point_analysis.h"
 #include "analyses/transient_analysis.h"
 #include "base/log.h"
@@ -24,12 +25,13 @@ void openSection(const AnalysisRun& run, bool& first, const char* heading) {
 AnalysesOutcome runAnalyses(const AnalysisRun& run) {
   const CircuitTables& circuit = run.circuit;
   const AnalysisRequests& requests = circuit.requests;
-  bool operatingPoint = false, sweep = false, transient = false;
+  bool operatingPoint = false, sweep = false, frequencyResponse = false, transient = false;
   switch (run.options.analysis) {
     case AnalysisChoice::asWritten:
       operatingPoint = requests.operatingPoint;
       sweep = requests.sweepCount > 0;
-      transient = !circuit.commandLineMissing || (!operatingPoint && !sweep);
+      frequencyResponse = requests.frequencyResponse;
+      transient = !circuit.commandLineMissing || (!operatingPoint && !sweep && !frequencyResponse);
       break;
     case AnalysisChoice::operatingPoint:
       operatingPoint = true;
@@ -40,9 +42,14 @@ AnalysesOutcome runAnalyses(const AnalysisRun& run) {
     case AnalysisChoice::transient:
       transient = true;
       break;
+    case AnalysisChoice::frequencyResponse:
+      frequencyResponse = true;
+      break;
   }
   AnalysesOutcome outcome;
-  outcome.inspected = transient ? AnalysisChoice::transient : AnalysisChoice::operatingPoint;
+  outcome.inspected = transient           ? AnalysisChoice::transient
+                      : frequencyResponse ? AnalysisChoice::frequencyResponse
+                                          : AnalysisChoice::operatingPoint;
   if (sweep && requests.sweepCount == 0) {
     logLine(run.log, "O netlist não tem linha .DC: não há varredura a fazer");
     return outcome;
@@ -56,6 +63,13 @@ AnalysesOutcome runAnalyses(const AnalysisRun& run) {
   if (sweep) {
     openSection(run, first, "Varredura DC");
     if (!runDcSweep(run, outcome.sweepTables)) return outcome;
+  }
+  if (frequencyResponse) {
+    openSection(run, first, "Resposta em frequência");
+    // The operating point's systems are recorded once: by .OP when it ran, here when no transient
+    // follows.
+    SystemRecorder* recorder = operatingPoint || transient ? nullptr : run.options.recorder;
+    if (!runFrequencyResponse(run, outcome.frequencyTable, recorder)) return outcome;
   }
   if (transient) {
     if (!first) openSection(run, first, "Análise no tempo");

@@ -345,6 +345,10 @@ OperatingPointResult findOperatingPoint(const AnalysisRun& a, int n,
 }
 
 std::vector<CompanionRecord> operatingPointTangents(const AnalysisRun& a, int n) {
+  return operatingPointSystem(a, n).companions;
+}
+
+RecordedSystem operatingPointSystem(const AnalysisRun& a, int n) {
   RunState& run = a.run;
   SystemRecorder probe;
   Search s{a, n, &probe};
@@ -353,5 +357,5 @@ std::vector<CompanionRecord> operatingPointTangents(const AnalysisRun& a, int n)
   run.newtonIteration = 1;
   run.sourceFactor = 1;
   assemble(s, 0);
-  return probe.recording().systems.back().companions;
+  return probe.recording().systems.back();
 }

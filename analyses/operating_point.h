@@ -56,3 +56,7 @@ OperatingPointResult findOperatingPoint(const AnalysisRun& run, int variableCoun
 // table order; the linear elements report none. The system is left assembled at the point: its
 // matrix is the small-signal conductance matrix of the elements without memory.
 std::vector<CompanionRecord> operatingPointTangents(const AnalysisRun& run, int variableCount);
+
+// The same assembly, recorded whole: the matrix, every element's additions to it (with its
+// number) and the tangents. The small-signal model of a frequency response is built from it.
+RecordedSystem operatingPointSystem(const AnalysisRun& run, int variableCount);

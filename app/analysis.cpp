@@ -104,10 +104,17 @@ bool runAnalysis(Program& program, const char* currentNetlistName, const RunOpti
   program.run.computedPoints = 0;
   program.app.sweepTables.clear();
   program.app.inspected = AnalysisChoice::transient;
+  program.app.frequencyTable.clear();
+  program.app.frequencyColumn = 0;
   if (!readAnalysedNetlist(program, currentNetlistName, log)) return false;
   const AnalysesOutcome outcome = runAnalyses(analysisRunOf(program, options, log, parameters));
   program.app.sweepTables = outcome.sweepTables;
   program.app.inspected = outcome.inspected;
+  program.app.frequencyTable = outcome.frequencyTable;
+  // f, then each variable's magnitude and phase (and its parts, with complexParts).
+  if (!outcome.frequencyTable.empty())
+    program.app.frequencyColumn =
+        2 + (options.complexParts ? 4 : 2) * (defaultComparedVariable(program.circuit) - 1);
   return outcome.success;
 }
 
@@ -124,6 +131,18 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
   return runComparison(program, netlistName, request, options, program.log,
                        program.parameterSource);
 }
+bool hasFrequencySweep(const char* netlistName) {
+  std::string contents;
+  if (readRegularFile(netlistFileOf(netlistName).c_str(), contents, maxNetlistBytes) !=
+      FileRead::read)
+    return true;
+  const auto circuit = std::make_unique<CircuitTables>();
+  Log quiet;
+  // A netlist that stops its reading: the run says why.
+  if (!readCircuit(*circuit, quiet, std::move(contents))) return true;
+  return circuit->requests.frequencyResponse != 0;
+}
+
 bool comparableVariables(const char* netlistName, ComparableVariables& variables) {
   std::string contents;
   if (readRegularFile(netlistFileOf(netlistName).c_str(), contents, maxNetlistBytes) !=
@@ -139,4 +158,3 @@ bool comparableVariables(const char* netlistName, ComparableVariables& variables
   variables.preferred = defaultComparedVariable(*circuit) - 1;
   return true;
 }
-

@@ -60,6 +60,10 @@ ComparisonResult runComparison(Program& program, const char* netlistName,
 ComparisonResult runComparison(Program& program, const char* netlistName,
                                const ComparisonRequest& request, const RunOptions& options = {});
 
+// Whether the frequency response of the netlist (named as runAnalysis takes it) needs no sweep of
+// its own: its .AC line gives one, or its reading stops, which the run then says.
+bool hasFrequencySweep(const char* netlistName);
+
 // The variables a comparison of the netlist (named as runAnalysis takes it) can follow: the
 // names of variables 1..variableCount as its reading numbers them, and the index among them of
 // the one followed by default. False when the netlist cannot be read: the comparison itself says
@@ -69,4 +73,3 @@ struct ComparableVariables {
   int preferred = 0;
 };
 bool comparableVariables(const char* netlistName, ComparableVariables& variables);
-

@@ -31,6 +31,10 @@ struct AppState {
   // analysis whose systems a look at the run repeats.
   std::vector<std::string> sweepTables;
   AnalysisChoice inspected;
+  // The last run's frequency response table, when it ran to its end, and its column to plot: the
+  // magnitude of the first node no source fixes.
+  std::string frequencyTable;
+  int frequencyColumn;
 };
 
 struct Program {

@@ -96,6 +96,8 @@ void RunWorker::work(std::string netlist, RunOptions options,
     end.success = runAnalysis(program, netlist.c_str(), options, runLog, this);
     end.sweepTables = program.app.sweepTables;
     end.inspected = program.app.inspected;
+    end.frequencyTable = program.app.frequencyTable;
+    end.frequencyColumn = program.app.frequencyColumn;
   }
   end.tablePath = program.app.tablePath;
   {

@@ -32,6 +32,9 @@ struct RunEnd {
   // repeats.
   std::vector<std::string> sweepTables = {};
   AnalysisChoice inspected = AnalysisChoice::transient;
+  // Its frequency response's table, when it ran to its end, and the column to plot.
+  std::string frequencyTable = {};
+  int frequencyColumn = 0;
 };
 
 // Called on the run's thread, in the order of the run's events.

@@ -14,3 +14,20 @@ std::string formatText(const char* format, ...) {
   va_end(arguments);
   return text;
 }
+
+size_t displayWidth(const std::string& text) {
+  size_t width = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++width;
+  return width;
+}
+
+std::string padLeft(const std::string& text, size_t width) {
+  const size_t w = displayWidth(text);
+  return w >= width ? text : std::string(width - w, ' ') + text;
+}
+
+std::string padRight(const std::string& text, size_t width) {
+  const size_t w = displayWidth(text);
+  return w >= width ? text : text + std::string(width - w, ' ');
+}

@@ -3,9 +3,11 @@
 netlist (NAME_METHOD.net) and its twin for ngspice (NAME_METHOD.cir) describing the same circuit
 with the same models, the same method and the same 100 000 time points.
 
-Besides the methods, OP and DC stand for the analyses without time: NAME_op.net asks for the
-operating point of the circuit (.OP), NAME_dc.net for its DC sweep (.DC), and their twins make
-ngspice's op and dc of the same circuit, writing every variable as well.
+Besides the methods, OP, DC and AC stand for the analyses without time: NAME_op.net asks for the
+operating point of the circuit (.OP), NAME_dc.net for its DC sweep (.DC), NAME_ac.net for its
+frequency response (.AC, its input source given the field AC 1), and their twins make ngspice's
+op, dc and ac of the same circuit, writing every variable as well (for ac, each variable's real
+and imaginary parts, as ngspice writes complex vectors; our table holds magnitude and phase).
 
 Every circuit is written as people write netlists: the sources first, then element by element,
 stage by stage (each inverter's NMOS and PMOS transistors together). Gauss-Jordan eliminates in
@@ -50,8 +52,9 @@ METHOD_OPTIONS = {
     "TRAP": "method=trap",
     "GEAR": "method=gear maxord=2",
 }
-# The analyses without time: the operating point, and the DC sweep of the circuit's sweep.
-ANALYSES = ("OP", "DC")
+# The analyses without time: the operating point, the DC sweep of the circuit's sweep and the
+# frequency response of its frequencies.
+ANALYSES = ("OP", "DC", "AC")
 
 
 def number(value):
@@ -74,12 +77,14 @@ class Element:
 class Circuit:
     """One circuit written twice, as our netlist lines and as the SPICE twin's lines."""
 
-    def __init__(self, name, title, tstep, methods, sweep=None):
+    def __init__(self, name, title, tstep, methods, sweep=None, frequencies=None):
         self.name = name
         self.title = title
         self.tstep = tstep
         self.methods = methods
         self.sweep = sweep  # for DC: (source, start, end, step), and a second for the outer
+        # For AC: the source that gets the field AC 1, and (points per decade, start, end).
+        self.frequencies = frequencies
         self.elements = []  # in netlist order
         self.twin_lines = []  # lines for the twin alone, after its elements
         self.models = {}  # the twin's .model lines by model name
@@ -227,20 +232,36 @@ class Circuit:
         return " ".join(f"{source} {number(a)} {number(b)} {number(step)}"
                         for source, a, b, step in self.sweep)
 
+    def frequency_fields(self):
+        _, points, start, end = self.frequencies
+        return f"DEC {points} {number(start)} {number(end)}"
+
+    def lines(self, method, twin):
+        """The element lines, the AC source's with its field for the frequency response."""
+        lines = []
+        for e in self.elements:
+            line = e.twin if twin else e.ours
+            if method == "AC" and e.ours.split()[0] == self.frequencies[0]:
+                line += " AC 1"
+            lines.append(line)
+        return lines
+
     def netlist(self, method):
         tstop = self.tstep * POINTS
-        body = "\n".join(e.ours for e in self.elements)
-        command = {"OP": ".OP", "DC": ".DC " + (self.sweep_fields() if self.sweep else "")}.get(
+        body = "\n".join(self.lines(method, False))
+        command = {"OP": ".OP", "DC": ".DC " + (self.sweep_fields() if self.sweep else ""),
+                   "AC": ".AC " + (self.frequency_fields() if self.frequencies else "")}.get(
             method, f".TRAN {number(tstop)} {number(self.tstep)} {method} 1")
         return f"{self.title} ({method})\n{body}\n{command}\n"
 
     def spice(self, method, stem):
         tstop = self.tstep * POINTS
         models = "\n".join(self.models[m] for m in sorted(self.models))
-        body = "\n".join([e.twin for e in self.elements] + self.twin_lines)
+        body = "\n".join(self.lines(method, True) + self.twin_lines)
         if method in ANALYSES:
             options = ""
-            analysis = "op" if method == "OP" else "dc " + self.sweep_fields()
+            analysis = {"OP": "op", "DC": "dc " + (self.sweep_fields() if self.sweep else ""),
+                        "AC": "ac " + (self.frequency_fields() if self.frequencies else "")}[method]
         else:
             options = " " + METHOD_OPTIONS[method]
             analysis = "run"
@@ -300,8 +321,9 @@ def diode_bridge():
 def bjt_amp():
     # Coupling and bypass capacitors small enough that the start from rest (ours) and from the
     # operating point (ngspice's) meet within the first milliseconds.
+    # AC: 10 001 frequencies, 1000 per decade from 1 Hz to 10 GHz.
     c = Circuit("bjt_amp", "Amplificador de dois estagios com seguidor de emissor", 1e-7,
-                ["BE", "TRAP", "GEAR", "OP"])
+                ["BE", "TRAP", "GEAR", "OP", "AC"], frequencies=("Vin", 1000, 1, 1e10))
     c.dc("Vcc", "vcc", "0", 12)
     c.sine("Vin", "s", "0", 0, 0.001, 1000)
     c.resistor("Rs", "s", "in", 600)
@@ -343,8 +365,9 @@ def present(c):
 
 
 def cmos_chain():
+    # AC: 1001 frequencies, 100 per decade from 1 Hz to 10 GHz.
     c = Circuit("cmos_chain", "Cadeia de 86 inversores CMOS", 1e-12,
-                ["BE", "TRAP", "GEAR", "OP"])
+                ["BE", "TRAP", "GEAR", "OP", "AC"], frequencies=("Vin", 100, 1, 1e10))
     c.dc("Vdd", "vdd", "0", 5)
     c.pulse("Vin", "in", "0", 0, 5, 1e-9, 2e-10, 2e-10, 98e-10, 20e-9, 5)
     inverters(c, [(f"n{i}", "in" if i == 1 else f"n{i - 1}") for i in range(1, 87)])

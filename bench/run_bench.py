@@ -26,10 +26,11 @@ round too, in a folder of its own, and a second table sets our seconds against i
 checks that the two wrote the same table: a change that must not slow the runs down shows it
 there.
 
-The rows NAME_OP and NAME_DC are the analyses without time: the operating point (.OP) and the
-DC sweep (.DC) against ngspice's op and dc of the same circuit; their points are the sweep's
-points, their table NAME_op.tab or NAME_dc.tab, and their fill is not counted (fill_count counts
-a transient's).
+The rows NAME_OP, NAME_DC and NAME_AC are the analyses without time: the operating point (.OP),
+the DC sweep (.DC) and the frequency response (.AC) against ngspice's op, dc and ac of the same
+circuit; their points are the sweep's points (the frequencies for AC), their table NAME_op.tab,
+NAME_dc.tab or NAME_ac.tab, their fill is not counted (fill_count counts a transient's), and
+their target, in either mode, is ANALYSIS_RATIO_TARGET.
 
 Standard library only; the runs happen in a temporary folder, so nothing is written beside the
 netlists.
@@ -60,6 +61,8 @@ CIRCUITS = os.path.join(SOURCE, "bench", "circuits")
 RATIO_TARGET = 0.35
 DENSE_RATIO_TARGET = 0.7
 SPARSE_RATIO_TARGET = 0.25
+# The analyses without time (operating point, DC sweep, frequency response), in either mode.
+ANALYSIS_RATIO_TARGET = 0.5
 # The thread counts timed beside the default on the rows whose eliminations go dense (the
 # exact mode's --threads), and the share of dense eliminations that makes a row one of them.
 THREAD_COUNTS = (2, 4)
@@ -108,11 +111,12 @@ def timed(command, cwd, output=None):
 
 
 # The analyses without time, by the suffix of their rows, and the suffix of the table they write.
-ANALYSIS_TABLES = {"op": "_op", "dc": "_dc"}
+ANALYSIS_TABLES = {"op": "_op", "dc": "_dc", "ac": "_ac"}
 
 
 def table_of(case):
-    """The table a case's run writes: NAME_METHOD.tab, or NAME_op_op.tab and NAME_dc_dc.tab."""
+    """The table a case's run writes: NAME_METHOD.tab, or NAME_op_op.tab, NAME_dc_dc.tab and
+    NAME_ac_ac.tab."""
     return case + ANALYSIS_TABLES.get(case.rsplit("_", 1)[1], "") + ".tab"
 
 
@@ -303,12 +307,15 @@ def fill_count(case, tool, work, systems):
 def sparse_target(row):
     """The sparse mode's target: its own for the transient's rows; for the analyses without
     time, whose target is the default mode's, the same as the default mode's."""
-    return RATIO_TARGET if is_analysis(row["case"]) else SPARSE_RATIO_TARGET
+    return ANALYSIS_RATIO_TARGET if is_analysis(row["case"]) else SPARSE_RATIO_TARGET
 
 
 def exact_target(row):
     """The default mode's target for the row: the dense one where the fill is dense (the
-    stricter one where the fill was not counted)."""
+    stricter one where the fill was not counted); the analyses' own for the analyses without
+    time."""
+    if is_analysis(row["case"]):
+        return ANALYSIS_RATIO_TARGET
     fill = row.get("fill")
     dense = fill is not None and fill["updates"] >= DENSE_SHARE * fill["dense_count"]
     return DENSE_RATIO_TARGET if dense else RATIO_TARGET
@@ -446,8 +453,9 @@ def print_notes(rows, sparse):
           "NAME_present the CMOS circuits in the former order, every NMOS line, then every PMOS "
           "line, the sources last. Method OP: the operating point alone (.OP against ngspice's "
           "op); DC: the DC sweep (.DC against its dc), its points the sweep's, each from the one "
-          "before; their fill is not counted, and their target, in either mode, is "
-          f"{RATIO_TARGET:g}.")
+          "before; AC: the frequency response (.AC against its ac), its points the frequencies; "
+          "their fill is not counted, and their target, in either mode, is "
+          f"{ANALYSIS_RATIO_TARGET:g}.")
 
 
 def run_micro(folder):

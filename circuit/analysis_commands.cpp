@@ -6,32 +6,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "base/text_scanner.h"
+#include "base/utf8.h"
 #include "circuit/circuit_tables.h"
+#include "circuit/frequency_sweep.h"
 #include "circuit/line_reader.h"
 
 namespace {
 
 constexpr int maxSweepPoints = 100000;  // as the transient's steps
 
-// Blanks within a line: a word read after them is still on it. A carriage return ends the line,
-// alone or before a line feed.
-constexpr CharacterSet lineBlanks(" \t\v\f");
-
 const char* commandWord(const NetlistLine& line) {
   return line.circuit.elements[line.element].name;
-}
-
-// Whether the line goes on with a field after blanks, a line end or the text's end not first.
-bool fieldFollowsOnLine(const TextScanner& netlist) {
-  const std::string_view text = netlist.text();
-  for (size_t i = netlist.offset(); i < text.size(); ++i) {
-    if (TextScanner::isLineEnd(text[i])) return false;
-    if (!lineBlanks.contains(text[i])) return true;
-  }
-  return false;
 }
 
 bool readOperatingPoint(NetlistLine& line) {
@@ -118,35 +107,93 @@ bool readSweep(NetlistLine& line) {
   return true;
 }
 
+// The spacing a .AC line's word names, in any case; false for another word.
+bool spacingNamed(const char* word, FrequencySpacing& spacing) {
+  if (strcasecmp(word, "DEC") == 0) {
+    spacing = FrequencySpacing::decade;
+  } else if (strcasecmp(word, "OCT") == 0) {
+    spacing = FrequencySpacing::octave;
+  } else if (strcasecmp(word, "LIN") == 0) {
+    spacing = FrequencySpacing::linear;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// .AC DEC|OCT|LIN <pontos> <fini> <ffim>
+bool readFrequencySweep(NetlistLine& line) {
+  char word[wordSize];
+  FrequencySweep sweep{};
+  Fields fields(line.netlist);
+  fields.word(word).wholeNumber(sweep.points).quantity(sweep.start).quantity(sweep.end);
+  if (!takeNumbers(line, fields)) return false;
+  if (fields.count() < 4)
+    return refuse(line, "Número errado de parâmetros em .AC. Lidos %d e deviam ser 4",
+                  fields.count() < 0 ? 0 : fields.count());
+  Fields(line.netlist).skipRestOfLine();
+  if (!spacingNamed(word, sweep.spacing))
+    return refuse(line, "Varredura .AC inválida: %s (use DEC, OCT ou LIN)", word);
+  logLine(line.log, ".AC %s %d %g %g", spacingWord(sweep.spacing), sweep.points, sweep.start,
+          sweep.end);
+  if (line.observer) line.observer->echoed();
+  if (const std::string problem = frequencySweepProblem(sweep); !problem.empty())
+    return refuse(line, "%s", problem.c_str());
+  // The last .AC line stands, as the last .TRAN does.
+  AnalysisRequests& requests = line.circuit.requests;
+  requests.frequencyResponse = 1;
+  requests.frequencies = sweep;
+  requests.frequencyLine = line.lineNumber;
+  return true;
+}
+
 }  // namespace
 
 bool isAnalysisCommand(const NetlistLine& line) {
   const char* word = commandWord(line);
-  return strcasecmp(word, ".OP") == 0 || strcasecmp(word, ".DC") == 0;
+  return strcasecmp(word, ".OP") == 0 || strcasecmp(word, ".DC") == 0 ||
+         strcasecmp(word, ".AC") == 0;
 }
 
 bool readAnalysisCommand(NetlistLine& line) {
   --line.circuit.elementCount;  // the command takes no element number
   if (strcasecmp(commandWord(line), ".OP") == 0) return readOperatingPoint(line);
+  if (strcasecmp(commandWord(line), ".AC") == 0) return readFrequencySweep(line);
   return readSweep(line);
 }
 
 bool readOperatingPointStart(NetlistLine& line) {
-  if (!fieldFollowsOnLine(line.netlist)) return false;
-  const std::string_view text = line.netlist.text();
-  size_t start = line.netlist.offset();
-  while (lineBlanks.contains(text[start])) ++start;
-  size_t end = start;
-  while (end < text.size() && !TextScanner::isLineEnd(text[end]) && !lineBlanks.contains(text[end]))
-    ++end;
-  if (end - start != 2 || strncasecmp(text.data() + start, "PO", 2) != 0) return false;
-  char word[wordSize];
-  Fields(line.netlist).word(word);
-  return true;
+  return takeWordOnLine(line.netlist, "PO");
 }
 
 const char* commandUsage(const NetlistLine& line) {
   if (strcasecmp(commandWord(line), ".DC") == 0)
     return "Comando: .DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]";
+  if (strcasecmp(commandWord(line), ".AC") == 0)
+    return "Comando: .AC DEC|OCT|LIN <pontos> <fini> <ffim>";
   return "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]";
+}
+
+bool checkFrequencyResponse(const CircuitTables& circuit, Log& log, std::string_view netlist) {
+  if (!circuit.requests.frequencyResponse || anySmallSignalSource(circuit)) return true;
+  logLine(log, "%s", noSmallSignalSourceMessage);
+  // Where the .AC line stands, as the messages about a line say it.
+  const int number = circuit.requests.frequencyLine;
+  size_t start = 0;
+  for (int n = 1; n < number && start < netlist.size(); ++n)
+    start = TextScanner::afterLineEnd(netlist, TextScanner::endOfLine(netlist, start));
+  std::string text(netlist.substr(start, TextScanner::endOfLine(netlist, start) - start));
+  text.resize(utf8Prefix(text, 80));
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+  logLine(log, "Linha %d do netlist: %s", number, text.c_str());
+  return false;
+}
+
+bool anySmallSignalSource(const CircuitTables& circuit) {
+  for (int i = 1; i <= circuit.elementCount; ++i) {
+    const char letter = circuit.elements[i].name[0];
+    if ((letter == 'V' || letter == 'I') && circuit.smallSignal[i].given) return true;
+  }
+  return false;
 }

@@ -38,6 +38,14 @@ struct AnalysisParameters {
   int fromOperatingPoint;  // the transient starts at the operating point (PO), not at rest
 };
 
+// The small-signal value of an independent source, "AC <módulo> [<fase em graus>]" after its
+// waveform: a phasor of the frequency response. A source without the field is 0 there.
+struct SmallSignalValue {
+  bool given;
+  double magnitude;
+  double phase;  // degrees
+};
+
 struct CircuitTables {
   ElementTable elements;
   int elementCount;
@@ -52,7 +60,9 @@ struct CircuitTables {
   int nonlinearCircuit;
   // Set when a node field named a node beyond the limit; the reader stops the run after the line.
   bool nodeLimitReached;
-  AnalysisRequests requests;  // .OP and .DC
+  AnalysisRequests requests;  // .OP, .DC and .AC
+  // By element number, for the I and V elements only (their reading sets it): the AC field.
+  std::array<SmallSignalValue, maxElements + 1> smallSignal;
 };
 
 // Empties the element table and the variable list but for ground, variable 0, named "0".

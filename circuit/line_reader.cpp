@@ -1,6 +1,8 @@
 // The messages of the reader that point at a line, and the checks of a read.
 #include "circuit/line_reader.h"
 
+#include <strings.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -186,6 +188,37 @@ namespace {
 bool isBlankInLine(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
+
+}  // namespace
+
+bool fieldFollowsOnLine(const TextScanner& netlist) {
+  const std::string_view text = netlist.text();
+  for (size_t i = netlist.offset(); i < text.size(); ++i) {
+    if (TextScanner::isLineEnd(text[i])) return false;
+    if (!isBlankInLine(text[i])) return true;
+  }
+  return false;
+}
+
+bool takeWordOnLine(TextScanner& netlist, const char* word, bool afterParenthesis) {
+  const std::string_view text = netlist.text();
+  size_t start = netlist.offset();
+  while (start < text.size() && isBlankInLine(text[start])) ++start;
+  if (afterParenthesis && start < text.size() && text[start] == ')') ++start;
+  while (start < text.size() && isBlankInLine(text[start])) ++start;
+  size_t end = start;
+  while (end < text.size() && !TextScanner::isLineEnd(text[end]) && !isBlankInLine(text[end]))
+    ++end;
+  const size_t length = strlen(word);
+  if (end - start != length || strncasecmp(text.data() + start, word, length) != 0) return false;
+  // Passed over as words are read: the parenthesis, then the word.
+  char passed[wordSize];
+  if (afterParenthesis) Fields(netlist).skip(CharacterSet(" \t\v\f)"));
+  Fields(netlist).word(passed);
+  return true;
+}
+
+namespace {
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isBlankInLine(text.front())) text.remove_prefix(1);

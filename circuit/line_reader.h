@@ -124,6 +124,13 @@ bool fieldsRead(NetlistLine& line, const Fields& fields);
 // four, in the order of the line).
 bool fieldsRead(NetlistLine& line, const Fields& fields, std::initializer_list<const char*> nodes);
 
+// Whether the line goes on with a field after blanks (a line end or the text's end not first).
+bool fieldFollowsOnLine(const TextScanner& netlist);
+// Whether the next field of the same line is word (in any case) and ends with a blank, the line's
+// end or the text's end; with afterParenthesis, a source's closing parenthesis may stand before
+// it. When it is, the scanner passes over it (and the parenthesis).
+bool takeWordOnLine(TextScanner& netlist, const char* word, bool afterParenthesis = false);
+
 // Passes over the rest of the line where the element's fields ended, line number lineNumber,
 // and warns when text was left there: "Aviso: texto ignorado no fim da linha %d: %s", and then,
 // when that text is a lone suffix or unit written apart from the number before it, "o sufixo

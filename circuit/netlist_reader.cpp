@@ -69,9 +69,30 @@ bool readWaveformValues(NetlistLine& line, Element& e, int count) {
 // The characters that may begin a number, which end the waveform's word and its parenthesis.
 constexpr CharacterSet beforeNumber("^0-9.+-");
 
-// I and V: <nó+> <nó-> DC|SIN|PULSE, then the waveform's values, parentheses optional.
+// The small-signal value "<módulo> [<fase em graus>]" after the word AC, the phase only when it
+// stands on the same line; false after the message when the magnitude is missing.
+bool readSmallSignalValue(NetlistLine& line, SmallSignalValue& value) {
+  const Element& e = line.circuit.elements[line.element];
+  value = {true, 0, 0};
+  Fields magnitude(line.netlist);
+  if (fieldFollowsOnLine(line.netlist)) magnitude.quantity(value.magnitude);
+  if (!takeNumbers(line, magnitude)) return false;
+  if (magnitude.count() != 1)
+    return refuse(line, "Falta o módulo depois de AC na fonte %s", e.name);
+  if (fieldFollowsOnLine(line.netlist)) {
+    Fields phase(line.netlist);
+    phase.quantity(value.phase);
+    if (!takeNumbers(line, phase)) return false;
+  }
+  return true;
+}
+
+// I and V: <nó+> <nó-> DC|SIN|PULSE, then the waveform's values, parentheses optional, and the
+// optional small-signal field AC <módulo> [<fase>]; AC alone stands for DC 0 with that field.
 bool readIndependentSource(NetlistLine& line) {
   Element& e = line.circuit.elements[line.element];
+  SmallSignalValue& smallSignal = line.circuit.smallSignal[line.element];
+  smallSignal = {false, 0, 0};
   e.p1 = e.p2 = e.p3 = e.p4 = e.p5 = e.p6 = e.p7 = e.p8 = 0;
   char na[wordSize], nb[wordSize], type[2];
   // The skip passes over the rest of the type word and an opening parenthesis.
@@ -79,7 +100,6 @@ bool readIndependentSource(NetlistLine& line) {
   fields.word(na).word(nb).word(type).skip(beforeNumber);
   if (!fieldsRead(line, fields, {na, nb})) return false;
   type[0] = upper(type[0]);
-  e.y = static_cast<unsigned char>(type[0]);
   int valueCount = 0;
   switch (type[0]) {
     case 'D':
@@ -91,12 +111,22 @@ bool readIndependentSource(NetlistLine& line) {
     case 'S':
       valueCount = 7;
       break;
+    case 'A':
+      type[0] = 'D';  // DC 0
+      break;
     default:
       return refuseField(line, type, "Fonte inválida %s", type);
   }
-  if (!readWaveformValues(line, e, valueCount)) return false;
-  echo(line, "%s %s %s %s (%g %g %g %g %g %g %g %g)", e.name, na, nb, type, e.p1, e.p2, e.p3, e.p4,
-       e.p5, e.p6, e.p7, e.p8);
+  e.y = static_cast<unsigned char>(type[0]);
+  if (valueCount > 0 && !readWaveformValues(line, e, valueCount)) return false;
+  if (valueCount == 0 || takeWordOnLine(line.netlist, "AC", true)) {
+    if (!readSmallSignalValue(line, smallSignal)) return false;
+  }
+  char field[64] = "";
+  if (smallSignal.given)
+    snprintf(field, sizeof field, " AC %g %g", smallSignal.magnitude, smallSignal.phase);
+  echo(line, "%s %s %s %s (%g %g %g %g %g %g %g %g)%s", e.name, na, nb, type, e.p1, e.p2, e.p3,
+       e.p4, e.p5, e.p6, e.p7, e.p8, field);
   bindNodes(line, e);
   return true;
 }
@@ -296,6 +326,7 @@ bool readLines(CircuitTables& circuit, Log& log, TextScanner& netlist, ReadingWa
 bool readNetlist(CircuitTables& circuit, Log& log, TextScanner& netlist) {
   ReadingWarnings warnings;
   if (!readLines(circuit, log, netlist, warnings)) return false;
+  if (!checkFrequencyResponse(circuit, log, netlist.text())) return false;
   // After a whole reading only: a line that stops the run stays the log's last word on it.
   tellCountedWarnings(log, warnings);
   return true;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,10 @@ namespace {
 // characters with their blanks, or the header's names of at most 12 characters with theirs.
 constexpr size_t longestLine = 16 * (maxVariables + 2) + 1;
 static_assert(resultTableBufferSize > 2 * longestLine);
+// A row of named columns: each number at most 13 characters ("-1.23457e-305") and its blank; the
+// header's names as long as maxColumnNameLength.
+constexpr size_t longestNamedLine = (maxColumnNameLength + 1) * maxNamedColumns + 1;
+static_assert(resultTableBufferSize > 2 * longestNamedLine);
 
 // Ends the writing at a failure: the file loses the part of a row that reached it, so that every
 // table on disk is whole rows.
@@ -55,8 +60,8 @@ void flushBlock(ResultTable& table) {
 }
 
 // Makes sure the next line fits the buffer.
-void reserveLine(ResultTable& table) {
-  if (resultTableBufferSize - table.used < longestLine) flushBlock(table);
+void reserveLine(ResultTable& table, size_t length = longestLine) {
+  if (resultTableBufferSize - table.used < length) flushBlock(table);
 }
 
 void put(ResultTable& table, const char* text, size_t length) {
@@ -89,15 +94,8 @@ TableCreation refuse(int descriptor, TableCreation why) {
   return why;
 }
 
-}  // namespace
-
-TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
-                                const char* netlistPath) {
-  return createResultTable(table, path, circuit, netlistPath, TableColumns{});
-}
-
-TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
-                                const char* netlistPath, const TableColumns& columns) {
+// Opens the table file at path for a new run, empty, or says why it cannot.
+TableCreation openTable(ResultTable& table, const char* path, const char* netlistPath) {
   table.open = false;
   table.failed = false;
   table.error = 0;
@@ -120,13 +118,49 @@ TableCreation createResultTable(ResultTable& table, const char* path, const Circ
   table.descriptor = descriptor;
   table.device = status.st_dev;
   table.inode = status.st_ino;
+  return TableCreation::created;
+}
 
+}  // namespace
+
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath) {
+  return createResultTable(table, path, circuit, netlistPath, TableColumns{});
+}
+
+TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
+                                const char* netlistPath, const TableColumns& columns) {
+  const TableCreation opened = openTable(table, path, netlistPath);
+  if (opened != TableCreation::created) return opened;
   reserveLine(table);
   putName(table, columns.first);
   for (int r = 1; r <= circuit.variableCount; ++r) putName(table, circuit.variableNames[r].data());
   if (columns.last) putName(table, columns.last);
   put(table, "\n", 1);
   return TableCreation::created;
+}
+
+TableCreation createResultTable(ResultTable& table, const char* path, const char* netlistPath,
+                                const std::vector<std::string>& names) {
+  const TableCreation opened = openTable(table, path, netlistPath);
+  if (opened != TableCreation::created) return opened;
+  reserveLine(table, longestNamedLine);
+  for (size_t i = 0; i < names.size() && i < maxNamedColumns; ++i) {
+    put(table, names[i].data(), std::min<size_t>(names[i].size(), maxColumnNameLength));
+    put(table, " ", 1);
+  }
+  put(table, "\n", 1);
+  return TableCreation::created;
+}
+
+void writeResultRow(ResultTable& table, const double* values, int count) {
+  if (table.failed) return;
+  reserveLine(table, longestNamedLine);
+  for (int i = 0; i < count && i < maxNamedColumns; ++i) {
+    if (i > 0) put(table, " ", 1);
+    putNumber(table, values[i]);
+  }
+  put(table, "\n", 1);
 }
 
 void writeResultRow(ResultTable& table, double time,

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "circuit/circuit_tables.h"
 
@@ -57,6 +59,16 @@ struct TableColumns {
 // The same with columns of its own.
 TableCreation createResultTable(ResultTable& table, const char* path, const CircuitTables& circuit,
                                 const char* netlistPath, const TableColumns& columns);
+
+// A table whose columns are named apart from the variables (the frequency response's: "f", then
+// each variable's magnitude and phase): the header of names, each of at most maxColumnNameLength
+// characters, at most maxNamedColumns of them. The same refusals as a run's table.
+constexpr int maxColumnNameLength = 23;
+constexpr int maxNamedColumns = 1 + 4 * maxVariables;
+TableCreation createResultTable(ResultTable& table, const char* path, const char* netlistPath,
+                                const std::vector<std::string>& names);
+// Appends a row of count values (at most maxNamedColumns); nothing once a write has failed.
+void writeResultRow(ResultTable& table, const double* values, int count);
 
 // Appends a row with the time and values[1..variableCount]; nothing once a write has failed.
 void writeResultRow(ResultTable& table, double time,

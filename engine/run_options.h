@@ -5,16 +5,18 @@
 
 #include <optional>
 
+#include "circuit/analysis_requests.h"
 #include "engine/solve_system.h"
 #include "engine/stamp_table.h"
 
 class RunObserver;
 class SystemRecorder;
+struct FrequencyInspection;
 
 // Which of the netlist's analyses a run makes: those its lines ask for, in the order .OP, .DC,
-// transient; or one alone: the operating point whatever the lines say, the sweep of the .DC line,
-// or the transient.
-enum class AnalysisChoice { asWritten, operatingPoint, sweep, transient };
+// .AC, transient; or one alone: the operating point whatever the lines say, the sweep of the .DC
+// line, the frequency response, or the transient.
+enum class AnalysisChoice { asWritten, operatingPoint, sweep, transient, frequencyResponse };
 
 struct RunOptions {
   Solver solver = Solver::fast;
@@ -42,4 +44,11 @@ struct RunOptions {
   // table of the run it repeats alone.
   bool writeTable = true;
   AnalysisChoice analysis = AnalysisChoice::asWritten;
+  // The frequency response's sweep when the netlist has no .AC line (the desktop program's
+  // dialog); none: the .AC line's.
+  std::optional<FrequencySweep> frequencySweep;
+  // The frequency response's table holds each variable's real and imaginary parts too.
+  bool complexParts = false;
+  // Keeps the complex system of one frequency of the frequency response (none: nothing kept).
+  FrequencyInspection* frequencyInspection = nullptr;
 };

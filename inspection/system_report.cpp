@@ -10,6 +10,7 @@
 #include "base/text_format.h"
 #include "circuit/circuit_tables.h"
 #include "inspection/companion_text.h"
+#include "inspection/equation_terms.h"
 
 namespace {
 
@@ -22,24 +23,6 @@ const char* methodCode(int method) {
 
 std::string number(double value) {
   return formatText("%g", value);
-}
-
-// Characters, not bytes, so that names in UTF-8 line up.
-size_t displayWidth(const std::string& text) {
-  size_t width = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++width;
-  return width;
-}
-
-std::string padLeft(const std::string& text, size_t width) {
-  const size_t w = displayWidth(text);
-  return w >= width ? text : std::string(width - w, ' ') + text;
-}
-
-std::string padRight(const std::string& text, size_t width) {
-  const size_t w = displayWidth(text);
-  return w >= width ? text : text + std::string(width - w, ' ');
 }
 
 std::string variableName(const CircuitTables& circuit, int variable) {
@@ -63,10 +46,7 @@ bool pastEnd(const SystemRecording& recording, const SystemRequest& request) {
 }
 
 // A signed term of a sum: a symbol or a number.
-struct Term {
-  bool negative;
-  std::string text;
-};
+using Term = EquationTerm;
 
 Term termOf(const CircuitTables& circuit, const SystemRecording& recording,
             const RecordedSystem& system, const Contribution& c, bool rightHandSide) {
@@ -76,46 +56,6 @@ Term termOf(const CircuitTables& circuit, const SystemRecording& recording,
     if (c.value == -q.value) return {true, q.symbol};
   }
   return {c.value < 0, number(c.value < 0 ? -c.value : c.value)};
-}
-
-bool needsParentheses(const std::string& text) {
-  return text.find_first_of("/+ ") != std::string::npos || text.find("·") != std::string::npos;
-}
-
-// A coefficient as a group of terms: the sign to put before it and its text ("" for exactly 1).
-Term groupOf(const std::vector<Term>& terms) {
-  if (terms.size() == 1) {
-    const Term& t = terms[0];
-    if (t.text == "1") return {t.negative, ""};
-    return {t.negative, needsParentheses(t.text) ? "(" + t.text + ")" : t.text};
-  }
-  const bool allNegative =
-      std::all_of(terms.begin(), terms.end(), [](const Term& t) { return t.negative; });
-  std::string text = "(";
-  for (size_t i = 0; i < terms.size(); ++i) {
-    const bool minus = terms[i].negative && !allNegative;
-    if (i == 0) {
-      text += minus ? "−" : "";
-    } else {
-      text += minus ? " − " : " + ";
-    }
-    text += terms[i].text;
-  }
-  return {allNegative, text + ")"};
-}
-
-// Appends "coefficient·variable" (or the bare coefficient when variable is empty) to a sum.
-void appendTerm(std::string& sum, const Term& coefficient, const std::string& variable) {
-  if (sum.empty()) {
-    if (coefficient.negative) sum += "− ";
-  } else {
-    sum += coefficient.negative ? " − " : " + ";
-  }
-  if (coefficient.text.empty()) {
-    sum += variable.empty() ? "1" : variable;
-  } else {
-    sum += coefficient.text + (variable.empty() ? "" : "·" + variable);
-  }
 }
 
 Term numberTerm(double value) {
@@ -281,7 +221,7 @@ RowEquation rowEquation(const CircuitTables& circuit, const SystemRecording& rec
     const double value = system.entry(row, c);
     if (value == 0) continue;
     const std::string variable = variableLabel(circuit, c);
-    appendTerm(symbols, groupOf(terms[static_cast<size_t>(c)]), variable);
+    appendTerm(symbols, groupOf(terms[static_cast<size_t>(c)], true), variable);
     appendTerm(numbers, numberTerm(value), variable);
   }
   if (symbols.empty()) symbols = numbers = "0";

@@ -2,6 +2,7 @@
 #include "plot/axis_title.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plot/graph_state.h"
@@ -9,11 +10,28 @@
 
 namespace {
 
+bool endsWith(const std::string& text, const char* end) {
+  const size_t n = strlen(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// The unit of a column of a frequency response's table: the frequency's, a magnitude's in dB, a
+// phase's in degrees, and the real and imaginary parts of a voltage or a current.
+const char* responseUnit(int column, const std::string& name) {
+  if (column == 1) return name == "f" ? "Hz" : "";
+  if (endsWith(name, "_dB")) return "dB";
+  if (endsWith(name, "_fase")) return "°";
+  if (endsWith(name, "_re") || endsWith(name, "_im"))
+    return isCurrentName(name.substr(0, name.size() - 3).c_str()) ? "A" : "V";
+  return "";
+}
+
 // The unit of a column of the curve's table: empty when it has none that the table tells.
 const char* unitOf(const Curve& curve, bool xColumn) {
-  if (!curve.resultHeader) return "";
   const int column = xColumn ? curve.xColumn : curve.yColumn;
   const char* name = xColumn ? curve.xName : curve.yName;
+  if (curve.responseHeader) return responseUnit(column, name);
+  if (!curve.resultHeader) return "";
   if (column == 1) return strcmp(name, "t") == 0 ? "s" : "";
   return isCurrentName(name) ? "A" : "V";
 }

@@ -1,6 +1,7 @@
 // The titles of the graph's axes, from the columns the visible curves plot: "t (s)" for the time
-// of a result table, a node voltage "(V)", a current j... "(A)", and the column's name alone in
-// any other table.
+// of a result table, a node voltage "(V)", a current j... "(A)"; in a frequency response's table
+// "f (Hz)", a magnitude "a_dB (dB)", a phase "a_fase (°)"; and the column's name alone in any
+// other table.
 #pragma once
 
 #include <string>

@@ -76,17 +76,18 @@ bool readList(PlotState& plot, Log& log, const std::vector<std::string>& listLin
   return true;
 }
 
-// Widens an empty range to one unit below its value.
+// Widens an empty range to one unit below its value (a decade on a logarithmic axis).
 void widen(double& minimum, double maximum) {
   if (minimum == maximum) minimum = maximum - 1;
 }
 
 // The curve's own bounds over its finite points (a value too large for a double reads as an
-// infinity, which no scale can show). False, the bounds left at their starting values, when the
-// curve has no finite point.
+// infinity, which no scale can show), and its least positive values. False, the bounds left at
+// their starting values, when the curve has no finite point.
 bool finiteBounds(Curve& curve) {
   curve.xMin = curve.yMin = 1e50;
   curve.xMax = curve.yMax = -1e50;
+  curve.xLeastPositive = curve.yLeastPositive = INFINITY;
   bool any = false;
   for (int i = 1; i <= curve.pointCount; ++i) {
     const double x = curve.x[i], y = curve.y[i];
@@ -101,30 +102,95 @@ bool finiteBounds(Curve& curve) {
     if (x > curve.xMax) curve.xMax = x;
     if (y < curve.yMin) curve.yMin = y;
     if (y > curve.yMax) curve.yMax = y;
+    if (x > 0 && x < curve.xLeastPositive) curve.xLeastPositive = x;
+    if (y > 0 && y < curve.yLeastPositive) curve.yLeastPositive = y;
   }
   return any;
 }
 
-void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& edits) {
+// The points of the curves (finite ones) that a logarithmic X or Y axis leaves out.
+long long pointsOffAxis(const PlotState& plot, bool xAxis) {
+  long long count = 0;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    for (int i = 1; i <= c.pointCount; ++i)
+      if (std::isfinite(c.x[i]) && std::isfinite(c.y[i]) && !((xAxis ? c.x[i] : c.y[i]) > 0))
+        ++count;
+  }
+  return count;
+}
+
+// Whether some curve has a point on a logarithmic X (or Y) axis.
+bool anyPositive(const PlotState& plot, bool xAxis) {
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    if (std::isfinite(xAxis ? c.xLeastPositive : c.yLeastPositive)) return true;
+  }
+  return false;
+}
+
+// The mapping Plotar gives an axis: the one chosen, or, automatically, a logarithmic X axis when
+// every curve plots column 1 of a table whose first column is f, a frequency response's.
+AxisMapping chosenMapping(const PlotState& plot, AxisChoice choice, bool xAxis) {
+  if (choice == AxisChoice::logarithmic) return AxisMapping::logarithmic;
+  if (choice == AxisChoice::linear || !xAxis || plot.curveCount == 0) return AxisMapping::linear;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    if (c.xColumn != 1 || strcmp(c.xName, "f") != 0) return AxisMapping::linear;
+  }
+  return AxisMapping::logarithmic;
+}
+
+void chooseMappings(PlotState& plot, Log& log, const AxisChoices& axes) {
+  for (const bool xAxis : {true, false}) {
+    const AxisChoice choice = xAxis ? axes.x : axes.y;
+    AxisMapping mapping = chosenMapping(plot, choice, xAxis);
+    const char* name = xAxis ? "X" : "Y";
+    if (mapping == AxisMapping::logarithmic) {
+      if (!anyPositive(plot, xAxis)) {
+        // Said only to whoever asked for the logarithm: a table of f without a positive value
+        // (an empty one) is simply plotted as any other.
+        if (choice == AxisChoice::logarithmic)
+          logLine(log, "Nenhum valor positivo no eixo %s: o eixo fica linear", name);
+        mapping = AxisMapping::linear;
+      } else if (const long long off = pointsOffAxis(plot, xAxis); off > 0) {
+        logLine(log,
+                "Eixo %s logarítmico: %lld pontos com valor nulo ou negativo ficam fora do "
+                "gráfico",
+                name, off);
+      }
+    }
+    (xAxis ? plot.xMapping : plot.yMapping) = mapping;
+  }
+}
+
+void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& edits,
+                   const AxisChoices& axes) {
   PlotWindow& window = plot.plotWindow;
   window = {1e50, -1e50, 1e50, -1e50};
   bool windowStarted = false;
+  std::vector<bool> finite(static_cast<size_t>(plot.curveCount) + 1);
   for (int k = 1; k <= plot.curveCount; ++k) {
     Curve& curve = plot.curves[k];
-    const bool finite = finiteBounds(curve);
-    if (!finite && curve.pointCount > 0)
+    finite[static_cast<size_t>(k)] = finiteBounds(curve);
+    if (!finite[static_cast<size_t>(k)] && curve.pointCount > 0)
       logLine(log, "A curva %d não tem nenhum ponto finito: fica fora do gráfico", k);
     widen(curve.xMin, curve.xMax);
     widen(curve.yMin, curve.yMax);
-    if (!finite) continue;
+  }
+  chooseMappings(plot, log, axes);
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    if (!finite[static_cast<size_t>(k)]) continue;
+    PlotWindow own;
+    if (!curveWindow(plot.curves[k], plot.xMapping, plot.yMapping, own)) continue;
     if (!windowStarted) {
-      window = {curve.xMin, curve.xMax, curve.yMin, curve.yMax};
+      window = own;
       windowStarted = true;
     }
-    if (curve.xMin < window.xMin) window.xMin = curve.xMin;
-    if (curve.xMax > window.xMax) window.xMax = curve.xMax;
-    if (curve.yMin < window.yMin) window.yMin = curve.yMin;
-    if (curve.yMax > window.yMax) window.yMax = curve.yMax;
+    if (own.xMin < window.xMin) window.xMin = own.xMin;
+    if (own.xMax > window.xMax) window.xMax = own.xMax;
+    if (own.yMin < window.yMin) window.yMin = own.yMin;
+    if (own.yMax > window.yMax) window.yMax = own.yMax;
   }
   if (plot.curveCount == 0) return;
 
@@ -132,22 +198,26 @@ void computeBounds(PlotState& plot, Log& log, bool useGivenScales, ScaleTexts& e
   double* bounds[4] = {&window.xMin, &window.xMax, &window.yMin, &window.yMax};
   const char* names[4] = {"Xmin", "Xmax", "Ymin", "Ymax"};
   for (int i = 0; i < 4; ++i) {
+    const AxisMapping mapping = i < 2 ? plot.xMapping : plot.yMapping;
     if (useGivenScales) {
       // A typed number gives the bound; any other text but a blank one leaves it as computed,
       // and says so.
       const std::string& text = *texts[i];
       const TypedNumber read = readTypedText(text);
       const size_t start = text.find_first_not_of(" \t\n\r\v\f");
-      if (read.status == TypedNumberStatus::number) {
+      const std::string quoted = text.substr(0, utf8Prefix(text, 80));
+      if (read.status == TypedNumberStatus::number && !onAxis(mapping, read.value)) {
+        logLine(log, "Escala %s ignorada: %s não é positiva num eixo logarítmico", names[i],
+                quoted.c_str());
+      } else if (read.status == TypedNumberStatus::number) {
         logNumberWarning(log, std::string_view(text).substr(start, read.length), read);
-        *bounds[i] = read.value;
+        *bounds[i] = toCoordinate(mapping, read.value);
       } else if (start != std::string::npos) {
-        const std::string quoted = text.substr(0, utf8Prefix(text, 80));
         logLine(log, "Escala %s ignorada: %s não é um número", names[i], quoted.c_str());
       }
     } else {
       char text[32];
-      snprintf(text, sizeof text, "%g", *bounds[i]);
+      snprintf(text, sizeof text, "%g", fromCoordinate(mapping, *bounds[i]));
       *texts[i] = text;
     }
   }
@@ -199,18 +269,36 @@ bool loadCurves(PlotState& plot, Log& log, const std::string& folder, LoadingPro
 
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
                 bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder,
-                LoadingProgress* progress) {
+                LoadingProgress* progress, const AxisChoices& axes) {
   plot.graphReady = false;
   plot.curveCount = 0;
   if (!readList(plot, log, listLines)) return false;
   if (!loadCurves(plot, log, tableFolder, progress)) return false;
-  computeBounds(plot, log, useGivenScales, scaleEdits);
+  computeBounds(plot, log, useGivenScales, scaleEdits, axes);
   if (plot.curveCount == 0) {
     logLine(log, "Nada a plotar");
     return false;
   }
   plot.graphReady = true;
   return true;
+}
+
+bool curveWindow(const Curve& curve, AxisMapping xMapping, AxisMapping yMapping,
+                 PlotWindow& window) {
+  auto range = [](AxisMapping mapping, double low, double leastPositive, double high, double* from,
+                  double* to) {
+    if (mapping == AxisMapping::linear) {
+      *from = low, *to = high;
+      return true;
+    }
+    if (!std::isfinite(leastPositive) || !(high > 0)) return false;
+    *from = std::log10(leastPositive), *to = std::log10(high);
+    widen(*from, *to);
+    return true;
+  };
+  return range(xMapping, curve.xMin, curve.xLeastPositive, curve.xMax, &window.xMin,
+               &window.xMax) &&
+         range(yMapping, curve.yMin, curve.yLeastPositive, curve.yMax, &window.yMin, &window.yMax);
 }
 
 std::string tablePath(const std::string& folder, const std::string& name) {

@@ -5,14 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "plot/axis_mapping.h"
+
+struct Curve;
 struct LoadingProgress;
 struct Log;
 struct PlotState;
+struct PlotWindow;
 
 // The texts of the four scale edits Exmin, Exmax, Eymin and Eymax; the defaults are their initial
 // contents.
 struct ScaleTexts {
   std::string xMin = "0", xMax = "1", yMin = "-1", yMax = "1";
+};
+
+// How Plotar maps an axis: linear, logarithmic, or (for X) logarithmic when every curve plots
+// column 1 of a table whose first column is f, the frequency of a frequency response, and linear
+// otherwise. A logarithmic axis without a positive value stays linear, and the points it leaves
+// out (zero or negative) are said once.
+enum class AxisChoice { linear, logarithmic, automatic };
+struct AxisChoices {
+  AxisChoice x = AxisChoice::automatic;
+  AxisChoice y = AxisChoice::linear;
 };
 
 // Runs Plotar over the lines of the table list. With useGivenScales (CBescalas checked) the edits
@@ -21,10 +35,18 @@ struct ScaleTexts {
 // the curves keep the names as written. Returns true when the graph is to be shown, which is when
 // graphReady was set.
 // Each table is read once for all the curves that name it. With progress, the bytes read are
-// counted into it as the reading goes, and a cancel it is given ends the loading (false).
+// counted into it as the reading goes, and a cancel it is given ends the loading (false). axes
+// chooses the axes' mappings; on a logarithmic axis the bounds written into the edits are
+// values, and the plot window holds their logarithms.
 bool plotTables(PlotState& plot, Log& log, const std::vector<std::string>& listLines,
                 bool useGivenScales, ScaleTexts& scaleEdits, const std::string& tableFolder = {},
-                LoadingProgress* progress = nullptr);
+                LoadingProgress* progress = nullptr, const AxisChoices& axes = {});
+
+// The curve's own window in the coordinates of the mappings (its bounds, or the logarithms of its
+// least positive value and its largest on a logarithmic axis, an empty range widened as Plotar
+// widens it); false when a logarithmic axis finds no positive value in it.
+bool curveWindow(const Curve& curve, AxisMapping xMapping, AxisMapping yMapping,
+                 PlotWindow& window);
 
 // The file a table name of the list stands for: an absolute name as it is, a relative one inside
 // folder (as it is when folder is empty).

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "plot/axis_scale.h"
 #include "plot/axis_title.h"
 #include "plot/canvas.h"
+#include "plot/curve_store.h"
+#include "plot/log_scale.h"
 #include "plot/plot_state.h"
 #include "plot/segment_clip.h"
 
@@ -63,6 +66,14 @@ std::string fitted(Canvas& canvas, const std::string& text, int width) {
   return "";
 }
 
+// The curve's own window in the axes' coordinates; on a logarithmic axis without a positive
+// value, its bounds as they are (it draws nothing there).
+PlotWindow ownWindow(const PlotState& plot, const Curve& c) {
+  PlotWindow w;
+  if (!curveWindow(c, plot.xMapping, plot.yMapping, w)) w = {c.xMin, c.xMax, c.yMin, c.yMax};
+  return w;
+}
+
 // Whether the curves not hidden (with points) all have one X range, which an X axis can label
 // with their own scales.
 bool shareXRange(const PlotState& plot, const GraphState& graph, double* x0, double* x1) {
@@ -70,12 +81,26 @@ bool shareXRange(const PlotState& plot, const GraphState& graph, double* x0, dou
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& c = plot.curves[k];
     if (graph.hidden[k] || c.pointCount == 0 || !(c.xMin < c.xMax)) continue;
-    if (any && (c.xMin != *x0 || c.xMax != *x1)) return false;
-    *x0 = c.xMin;
-    *x1 = c.xMax;
+    const PlotWindow w = ownWindow(plot, c);
+    if (any && (w.xMin != *x0 || w.xMax != *x1)) return false;
+    *x0 = w.xMin;
+    *x1 = w.xMax;
     any = true;
   }
   return any;
+}
+
+// The lines of one axis: the labelled ones and the minor lines between them.
+struct AxisLines {
+  std::vector<AxisTick> labelled;
+  std::vector<double> minor;
+};
+
+AxisLines axisLines(AxisMapping mapping, double a, double b,
+                    const std::function<bool(const std::vector<AxisTick>&)>& fits) {
+  if (mapping == AxisMapping::linear) return {axisTicks(a, b, fits), {}};
+  LogAxisTicks ticks = logAxisTicks(a, b, fits);
+  return {std::move(ticks.labelled), std::move(ticks.minor)};
 }
 
 std::string rangeText(double from, double to) {
@@ -101,6 +126,11 @@ class ClippedCurve {
       : canvas(canvas), area(area), points(points) {}
 
   void add(double x, double y) {
+    // A value at the window's own bound lands on the area's edge within the transform's
+    // rounding, maybe a hair outside it: held there, a line along the edge (a curve that stays at
+    // its largest value) stays in the picture.
+    x = onEdge(x, area.left, area.right);
+    y = onEdge(y, area.top, area.bottom);
     const bool inside = x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
     if (inside && (previousInside || !havePrevious)) {
       // Inside the area every position is positive: adding a half and truncating rounds it.
@@ -128,6 +158,13 @@ class ClippedCurve {
   }
 
  private:
+  static double onEdge(double p, int low, int high) {
+    constexpr double slack = 1e-6;  // of a pixel
+    if (p < low && p > low - slack) return low;
+    if (p > high && p < high + slack) return high;
+    return p;
+  }
+
   // A point where a segment crosses an edge, held on the area against rounding.
   void put(double x, double y) {
     points[run++] = {std::clamp(static_cast<int>(x + 0.5), area.left, area.right),
@@ -164,6 +201,8 @@ class ClippedCurve {
 void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas, const PlotArea& area,
                 const GraphPalette& palette) {
   canvas.setPenStyle(PenStyle::solid);
+  const bool logX = plot.xMapping == AxisMapping::logarithmic;
+  const bool logY = plot.yMapping == AxisMapping::logarithmic;
   for (int k = 1; k <= plot.curveCount; ++k) {
     if (graph.hidden[k]) continue;
     const Curve& curve = plot.curves[k];
@@ -175,12 +214,15 @@ void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas, const 
     ClippedCurve clipped(canvas, area, graph.curvePixels.data());
     // A point that is not finite (a value too large for a double in the table) has no place on
     // the graph: the line breaks there and goes on from the next finite point.
+    // On a logarithmic axis a point at zero or below has none either.
     for (int i = 1; i <= curve.pointCount; ++i) {
-      const double x = curve.x[i], y = curve.y[i];
-      if (!std::isfinite(x) || !std::isfinite(y)) {
+      double x = curve.x[i], y = curve.y[i];
+      if (!std::isfinite(x) || !std::isfinite(y) || (logX && !(x > 0)) || (logY && !(y > 0))) {
         clipped.breakLine();
         continue;
       }
+      if (logX) x = std::log10(x);
+      if (logY) y = std::log10(y);
       clipped.add(clampPixel(t.xScale * x + t.xOffset, curveLimit),
                   clampPixel(t.yScale * y + t.yOffset, curveLimit));
     }
@@ -192,7 +234,7 @@ void drawCurves(const PlotState& plot, GraphState& graph, Canvas& canvas, const 
 // The cursors that lie within the plot area's columns, over the curves: A's label on the top
 // row, B's one line lower, each beside its line (to its left near the right edge).
 void drawCursors(const GraphState& graph, Canvas& canvas, const PlotArea& area,
-                 const GraphPalette& palette) {
+                 const GraphPalette& palette, AxisMapping xMapping) {
   canvas.setPenStyle(PenStyle::solid);
   const int lineHeight = canvas.textHeight();
   for (int c = cursorA; c <= cursorB; ++c) {
@@ -203,7 +245,8 @@ void drawCursors(const GraphState& graph, Canvas& canvas, const PlotArea& area,
     canvas.moveTo(column, area.top);
     canvas.lineTo(column, area.bottom);
     char text[40];
-    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B", graph.cursorX[c]);
+    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B",
+             fromCoordinate(xMapping, graph.cursorX[c]));
     const int width = canvas.textWidth(text);
     const int x = column + 3 + width <= area.right ? column + 3 : column - 3 - width;
     canvas.setFontColor(palette.cursors[c]);
@@ -233,6 +276,8 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
 
   const int lineHeight = canvas.textHeight();
   const PlotWindow& window = plot.plotWindow;
+  graph.xMapping = plot.xMapping;
+  graph.yMapping = plot.yMapping;
   double sharedX0 = 0, sharedX1 = 1;
   const bool sharedX = cbAuto && shareXRange(plot, graph, &sharedX0, &sharedX1);
   const bool labelledX = !cbAuto || sharedX;
@@ -256,32 +301,35 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
   area.right = legendX - legendGap;
 
   // The Y labels first: their width sets the left edge.
-  std::vector<AxisTick> yTicks;
+  AxisLines yLines;
   if (!cbAuto) {
     const double pixelsPerUnit = (area.bottom - area.top) / std::fabs(window.yMax - window.yMin);
-    yTicks = axisTicks(window.yMin, window.yMax, [&](const std::vector<AxisTick>& ticks) {
-      return std::fabs(ticks[1].value - ticks[0].value) * pixelsPerUnit >= lineHeight + 1;
-    });
+    yLines =
+        axisLines(plot.yMapping, window.yMin, window.yMax, [&](const std::vector<AxisTick>& ticks) {
+          return std::fabs(ticks[1].value - ticks[0].value) * pixelsPerUnit >= lineHeight + 1;
+        });
   }
+  const std::vector<AxisTick>& yTicks = yLines.labelled;
   area.left = margin + (yTicks.empty() ? 6 : widestLabel(canvas, yTicks) + labelGap);
   area.right = std::max(area.right, area.left + 1);
 
   for (int k = 1; k <= plot.curveCount; ++k) {
-    const Curve& c = plot.curves[k];
-    if (cbAuto)
-      setTransform(graph.transforms[k], area, c.xMin, c.xMax, c.yMin, c.yMax);
-    else
+    if (cbAuto) {
+      const PlotWindow own = ownWindow(plot, plot.curves[k]);
+      setTransform(graph.transforms[k], area, own.xMin, own.xMax, own.yMin, own.yMax);
+    } else {
       setTransform(graph.transforms[k], area, window.xMin, window.xMax, window.yMin, window.yMax);
+    }
   }
   graph.plotBox = {area.left, area.top, area.right + 1, area.bottom + 1};
 
   // The X labels, each centred on its line, apart from the next by a blank of 8 pixels.
   const PixelTransform& shared = graph.transforms[1];
-  std::vector<AxisTick> xTicks;
+  AxisLines xLines;
   if (labelledX) {
     const double x0 = cbAuto ? sharedX0 : window.xMin, x1 = cbAuto ? sharedX1 : window.xMax;
     const double pixelsPerUnit = (area.right - area.left) / std::fabs(x1 - x0);
-    xTicks = axisTicks(x0, x1, [&](const std::vector<AxisTick>& ticks) {
+    xLines = axisLines(plot.xMapping, x0, x1, [&](const std::vector<AxisTick>& ticks) {
       for (size_t i = 1; i < ticks.size(); ++i) {
         const double apart = std::fabs(ticks[i].value - ticks[i - 1].value) * pixelsPerUnit;
         const int room = (canvas.textWidth(ticks[i].label.c_str()) +
@@ -293,10 +341,27 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
       return true;
     });
   }
+  const std::vector<AxisTick>& xTicks = xLines.labelled;
 
-  // The grid inside the area (its edges are the axes' places), then the labels.
-  canvas.setPenColor(palette.grid);
+  // The grid inside the area (its edges are the axes' places): a logarithmic axis's minor lines
+  // first, fainter, then the labelled lines; then the labels.
   canvas.setPenStyle(PenStyle::dotted);
+  if (!xLines.minor.empty() || !yLines.minor.empty()) {
+    canvas.setPenColor(dimmed(palette.grid, palette.background));
+    for (double v : xLines.minor) {
+      const int c = gridPixel(shared.xScale * v + shared.xOffset);
+      if (c <= area.left || c >= area.right) continue;
+      canvas.moveTo(c, area.top);
+      canvas.lineTo(c, area.bottom);
+    }
+    for (double v : yLines.minor) {
+      const int r = gridPixel(shared.yScale * v + shared.yOffset);
+      if (r <= area.top || r >= area.bottom) continue;
+      canvas.moveTo(area.left, r);
+      canvas.lineTo(area.right, r);
+    }
+  }
+  canvas.setPenColor(palette.grid);
   for (const AxisTick& tick : xTicks) {
     const int c = gridPixel(shared.xScale * tick.value + shared.xOffset);
     if (c <= area.left || c >= area.right) continue;
@@ -347,7 +412,7 @@ void paintGraph(const PlotState& plot, GraphState& graph, Canvas& canvas, bool c
                             y + lineHeight + 2};
   }
   drawCurves(plot, graph, canvas, area, palette);
-  if (!cbAuto) drawCursors(graph, canvas, area, palette);
+  if (!cbAuto) drawCursors(graph, canvas, area, palette, plot.xMapping);
   graph.graphDrawn = true;
 }
 

@@ -28,6 +28,10 @@ constexpr int cursorA = 0, cursorB = 1;
 
 struct GraphState {
   std::array<PixelTransform, maxCurves + 1> transforms;
+  // How the transforms' coordinates map to values on each axis, as the last paint drew them:
+  // pixels through a transform give coordinates, and these give the values the read-outs show.
+  AxisMapping xMapping = AxisMapping::linear;
+  AxisMapping yMapping = AxisMapping::linear;
   bool graphDrawn;  // a paint got past the graphReady test; never cleared
   // The plot area of the last paint that drew curves: the curves, the cursors and the zoom
   // rectangle stay inside it.

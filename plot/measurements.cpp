@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "plot/graph_painter.h"
 #include "plot/graph_state.h"
@@ -94,7 +95,69 @@ std::string number(double v) {
   return text;
 }
 
+// The curve with its X values in the coordinate of a logarithmic axis, the points at zero or
+// below left out.
+Curve mappedCurve(const Curve& c, AxisMapping mapping) {
+  Curve m;
+  m.x.assign(1, 0.0);
+  m.y.assign(1, 0.0);
+  for (int i = 1; i <= c.pointCount; ++i) {
+    if (!onAxis(mapping, c.x[i]) && std::isfinite(c.x[i])) continue;
+    m.x.push_back(toCoordinate(mapping, c.x[i]));
+    m.y.push_back(c.y[i]);
+  }
+  m.pointCount = static_cast<int>(m.x.size()) - 1;
+  return m;
+}
+
+bool endsWith(const char* text, const char* end) {
+  const size_t a = strlen(text), b = strlen(end);
+  return a >= b && strcmp(text + a - b, end) == 0;
+}
+
 }  // namespace
+
+BandEdges minus3dBPoints(const Curve& c, double from, double to) {
+  const double lo = std::min(from, to), hi = std::max(from, to);
+  BandEdges edges;
+  int peak = 0;
+  for (int i = 1; i <= c.pointCount; ++i)
+    if (finitePoint(c, i) && c.x[i] >= lo && c.x[i] <= hi && (peak == 0 || c.y[i] > c.y[peak]))
+      peak = i;
+  if (peak == 0) return edges;
+  const double level = c.y[peak] - 3;
+  auto crossing = [&](int i, int j, double* x) {  // from sample i to its neighbour j
+    if (!finitePoint(c, i) || !finitePoint(c, j) || !(c.y[j] <= level)) return false;
+    *x = interpolate(c.y[i], c.x[i], c.y[j], c.x[j], level);
+    return *x >= lo && *x <= hi;
+  };
+  for (int i = peak; i < c.pointCount && c.x[i] <= hi; ++i)
+    if (crossing(i, i + 1, &edges.high)) {
+      edges.above = true;
+      break;
+    }
+  for (int i = peak; i > 1 && c.x[i] >= lo; --i)
+    if (crossing(i, i - 1, &edges.low)) {
+      edges.below = true;
+      break;
+    }
+  return edges;
+}
+
+bool levelCrossing(const Curve& c, double from, double to, double level, double* x) {
+  const double lo = std::min(from, to), hi = std::max(from, to);
+  for (int i = 1; i < c.pointCount; ++i) {
+    if (!finitePoint(c, i) || !finitePoint(c, i + 1)) continue;
+    const double y0 = c.y[i], y1 = c.y[i + 1];
+    if ((y0 - level) * (y1 - level) > 0 || y0 == y1) continue;
+    const double at = interpolate(y0, c.x[i], y1, c.x[i + 1], level);
+    if (at >= lo && at <= hi) {
+      *x = at;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool curveValueAt(const Curve& c, double x, double* y) {
   if (!std::isfinite(x)) return false;
@@ -179,25 +242,40 @@ MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph
                    "\u0394Y",        "1/\u0394X",   "M\u00e9dia",  "RMS",
                    "M\u00ednimo",    "M\u00e1ximo", "Pico a pico", "Ciclo de trabalho",
                    "Frequ\u00eancia"};
+  // The frequency response's readings, when a magnitude or a phase is shown.
+  bool response = false;
+  for (int k = 1; k <= plot.curveCount; ++k)
+    response = response || (!graph.hidden[k] && (endsWith(plot.curves[k].yName, "_dB") ||
+                                                 endsWith(plot.curves[k].yName, "_fase")));
+  if (plot.graphReady && response) {
+    table.columns.push_back("\u22123 dB");
+    table.columns.push_back("\u2212180\u00b0");
+  }
+  // Cursors and the plot window stand in the X axis's coordinate; the texts give values.
+  const AxisMapping xm = plot.xMapping;
+  const bool logX = xm == AxisMapping::logarithmic;
   const bool hasA = graph.cursorSet[cursorA], hasB = graph.cursorSet[cursorB];
   const double a = graph.cursorX[cursorA], b = graph.cursorX[cursorB];
+  auto value = [&](double coordinate) { return number(fromCoordinate(xm, coordinate)); };
   double from, to;
   if (hasA && hasB) {
     from = std::min(a, b), to = std::max(a, b);
-    table.heading = "Entre A e B: x de " + number(from) + " a " + number(to);
+    table.heading = "Entre A e B: x de " + value(from) + " a " + value(to);
   } else {
     from = std::min(plot.plotWindow.xMin, plot.plotWindow.xMax);
     to = std::max(plot.plotWindow.xMin, plot.plotWindow.xMax);
-    table.heading = "Na janela vis\u00edvel: x de " + number(from) + " a " + number(to);
+    table.heading = "Na janela vis\u00edvel: x de " + value(from) + " a " + value(to);
   }
-  if (hasA) table.heading += "; A = " + number(a);
-  if (hasB) table.heading += "; B = " + number(b);
+  if (logX) table.heading += " (eixo X logar\u00edtmico)";
+  if (hasA) table.heading += "; A = " + value(a);
+  if (hasB) table.heading += "; B = " + value(b);
   if (!plot.graphReady) return table;
 
-  const double deltaX = b - a;
+  const double deltaX = fromCoordinate(xm, b) - fromCoordinate(xm, a);
   for (int k = 1; k <= plot.curveCount; ++k) {
     if (graph.hidden[k]) continue;
-    const Curve& c = plot.curves[k];
+    const Curve mapped = logX ? mappedCurve(plot.curves[k], xm) : Curve{};
+    const Curve& c = logX ? mapped : plot.curves[k];
     std::vector<std::string> row;
     row.push_back(legendText(plot, k));
     double yA = 0, yB = 0;
@@ -216,7 +294,23 @@ MeasurementTable measurementTable(const PlotState& plot, const GraphState& graph
     row.push_back(m.any ? number(m.maximum) : none);
     row.push_back(m.any ? number(m.maximum - m.minimum) : none);
     row.push_back(m.any ? number(100 * m.dutyCycle) + " %" : none);
-    row.push_back(m.hasFrequency ? number(m.frequency) : none);
+    // Crossings of the mean counted along a logarithmic axis give no frequency.
+    row.push_back(m.hasFrequency && !logX ? number(m.frequency) : none);
+    const Curve& own = plot.curves[k];
+    std::string band = none, phase = none;
+    if (endsWith(own.yName, "_dB")) {
+      const BandEdges edges = minus3dBPoints(c, from, to);
+      if (edges.below && edges.above)
+        band = value(edges.low) + " e " + value(edges.high);
+      else if (edges.below || edges.above)
+        band = value(edges.below ? edges.low : edges.high);
+    }
+    double at;
+    if (endsWith(own.yName, "_fase") && levelCrossing(c, from, to, -180, &at)) phase = value(at);
+    if (response) {
+      row.push_back(band);
+      row.push_back(phase);
+    }
     table.rows.push_back(std::move(row));
     table.curves.push_back(k);
   }

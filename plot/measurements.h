@@ -35,8 +35,26 @@ struct IntervalMeasures {
 // averages of the samples whose x lies in the interval instead, and there is no frequency.
 IntervalMeasures measureInterval(const Curve& curve, double from, double to);
 
+// Where a magnitude curve falls 3 dB below its maximum over the interval from..to (either order):
+// the maximum's sample, then on either side of it the first crossing of the maximum less 3,
+// interpolated on its segment. The X values of those crossings, the one below the maximum first;
+// none where the curve does not fall that far within the interval.
+struct BandEdges {
+  bool below = false, above = false;
+  double low = 0, high = 0;
+};
+BandEdges minus3dBPoints(const Curve& curve, double from, double to);
+
+// The first X in the interval from..to (either order), in file order, where the curve crosses
+// level (a phase of −180°), interpolated on its segment; false where it does not.
+bool levelCrossing(const Curve& curve, double from, double to, double level, double* x);
+
 // The Medidas window's contents: a heading that says over which interval the figures are taken,
-// the column titles and one row of texts per visible curve, "–" where a figure has no value.
+// the column titles and one row of texts per visible curve, "–" where a figure has no value. On a
+// logarithmic X axis the curves are measured in its coordinate, the logarithm of X (the means and
+// RMS weigh each decade alike), and the X values shown are values. When a visible curve is a
+// magnitude in dB (a column whose name ends in _dB) or a phase (one ending in _fase), two columns
+// more: a magnitude's frequencies of −3 dB from its maximum, a phase's where it crosses −180°.
 struct MeasurementTable {
   std::string heading;
   std::vector<std::string> columns;

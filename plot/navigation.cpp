@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "plot/canvas.h"
+#include "plot/curve_store.h"
 #include "plot/graph_painter.h"
 #include "plot/graph_state.h"
 #include "plot/plot_state.h"
@@ -55,10 +56,53 @@ void pushAndShow(PlotState& plot, GraphState& graph, GraphView& view, const Plot
   view.repaintNow();
 }
 
-// The X value at pixel column x through transform 1.
+// The X coordinate at pixel column x through transform 1 (where cursors stand).
 double valueAtColumn(const GraphState& graph, int x) {
   const PixelTransform& t = graph.transforms[1];
   return (x - t.xOffset) / t.xScale;
+}
+
+// The values at pixel column x and row y, as the read-outs show them.
+double xValueAt(const GraphState& graph, double x) {
+  const PixelTransform& t = graph.transforms[1];
+  return fromCoordinate(graph.xMapping, (x - t.xOffset) / t.xScale);
+}
+double yValueAt(const GraphState& graph, double y) {
+  const PixelTransform& t = graph.transforms[1];
+  return fromCoordinate(graph.yMapping, (y - t.yOffset) / t.yScale);
+}
+
+// The range of the curves on an axis of the mapping, in its coordinates; false when no curve has
+// a point there.
+bool dataRange(const PlotState& plot, bool xAxis, AxisMapping mapping, double* from, double* to) {
+  bool any = false;
+  for (int k = 1; k <= plot.curveCount; ++k) {
+    const Curve& c = plot.curves[k];
+    if (c.pointCount == 0) continue;
+    PlotWindow w;
+    if (!curveWindow(c, xAxis ? mapping : AxisMapping::linear,
+                     xAxis ? AxisMapping::linear : mapping, w))
+      continue;
+    const double low = xAxis ? w.xMin : w.yMin, high = xAxis ? w.xMax : w.yMax;
+    *from = any ? std::min(*from, low) : low;
+    *to = any ? std::max(*to, high) : high;
+    any = true;
+  }
+  return any;
+}
+
+// A range of one mapping in the coordinates of the other: the same values where they can be
+// shown, else the curves' range.
+void convertRange(double& low, double& high, AxisMapping from, AxisMapping to, double dataLow,
+                  double dataHigh) {
+  const double a = fromCoordinate(from, low), b = fromCoordinate(from, high);
+  if (onAxis(to, a) && onAxis(to, b) && a != b) {
+    low = toCoordinate(to, a);
+    high = toCoordinate(to, b);
+  } else {
+    low = dataLow;
+    high = dataHigh;
+  }
 }
 
 // The cursor whose line is within grabPixels of column x (the nearer; B on a tie, as it is drawn
@@ -128,15 +172,82 @@ bool curvesMeetWindow(const PlotState& plot, const PlotWindow& window) {
   PlotWindow box = window;
   if (box.xMin > box.xMax) std::swap(box.xMin, box.xMax);
   if (box.yMin > box.yMax) std::swap(box.yMin, box.yMax);
+  const AxisMapping xm = plot.xMapping, ym = plot.yMapping;
   for (int k = 1; k <= plot.curveCount; ++k) {
     const Curve& c = plot.curves[k];
+    double px = 0, py = 0;
+    bool previous = false;
     for (int i = 1; i <= c.pointCount; ++i) {
-      const double x = c.x[i], y = c.y[i];
+      // In the axes' coordinates; a point a logarithmic axis has no place for breaks the line.
+      const double x = toCoordinate(xm, c.x[i]), y = toCoordinate(ym, c.y[i]);
+      if (std::isnan(x) || std::isnan(y)) {
+        previous = false;
+        continue;
+      }
       if (x >= box.xMin && x <= box.xMax && y >= box.yMin && y <= box.yMax) return true;
-      if (i > 1 && segmentMeetsBox(c.x[i - 1], c.y[i - 1], x, y, box)) return true;
+      if (previous && segmentMeetsBox(px, py, x, y, box)) return true;
+      px = x, py = y;
+      previous = true;
     }
   }
   return false;
+}
+
+bool setAxisMapping(PlotState& plot, GraphState& graph, GraphView& view, bool xAxis,
+                    AxisMapping mapping) {
+  AxisMapping& current = xAxis ? plot.xMapping : plot.yMapping;
+  const char* name = xAxis ? "X" : "Y";
+  char text[160];
+  double dataLow = 0, dataHigh = 1;
+  if (mapping == AxisMapping::logarithmic && plot.graphReady &&
+      !dataRange(plot, xAxis, mapping, &dataLow, &dataHigh)) {
+    snprintf(text, sizeof text, "Eixo %s sem valores positivos: não pode ser logarítmico", name);
+    view.setStatusText(text);
+    return false;
+  }
+  if (mapping == current) return true;
+  if (mapping == AxisMapping::linear) dataRange(plot, xAxis, mapping, &dataLow, &dataHigh);
+  const AxisMapping before = current;
+  auto convert = [&](PlotWindow& w) {
+    if (xAxis)
+      convertRange(w.xMin, w.xMax, before, mapping, dataLow, dataHigh);
+    else
+      convertRange(w.yMin, w.yMax, before, mapping, dataLow, dataHigh);
+  };
+  convert(plot.plotWindow);
+  if (graph.homeSet) convert(graph.homeWindow);
+  graph.history.clear();
+  graph.wheelRun = false;
+  if (xAxis) {
+    for (int c = cursorA; c <= cursorB; ++c) {
+      if (!graph.cursorSet[c]) continue;
+      const double value = fromCoordinate(before, graph.cursorX[c]);
+      graph.cursorSet[c] = onAxis(mapping, value);
+      if (graph.cursorSet[c]) graph.cursorX[c] = toCoordinate(mapping, value);
+    }
+  }
+  current = mapping;
+  long long off = 0;
+  if (mapping == AxisMapping::logarithmic) {
+    for (int k = 1; k <= plot.curveCount; ++k) {
+      const Curve& c = plot.curves[k];
+      for (int i = 1; i <= c.pointCount; ++i)
+        if (std::isfinite(c.x[i]) && std::isfinite(c.y[i]) && !((xAxis ? c.x[i] : c.y[i]) > 0))
+          ++off;
+    }
+  }
+  if (mapping == AxisMapping::linear)
+    snprintf(text, sizeof text, "Eixo %s linear", name);
+  else if (off > 0)
+    snprintf(text, sizeof text,
+             "Eixo %s logarítmico: %lld pontos com valor nulo ou negativo ficam fora do gráfico",
+             name, off);
+  else
+    snprintf(text, sizeof text, "Eixo %s logarítmico", name);
+  view.repaintNow();
+  view.setStatusText(text);
+  view.axisMappingChanged();
+  return true;
 }
 
 ViewBeforeReplot viewBeforeReplot(const PlotState& plot, const GraphState& graph) {
@@ -201,6 +312,14 @@ void FormKeyPress(PlotState& plot, GraphState& graph, GraphView& view, char key)
     case 'm':
       view.openMeasurements();
       return;
+    case 'x':
+    case 'y': {
+      const bool xAxis = key == 'x';
+      const AxisMapping now = xAxis ? plot.xMapping : plot.yMapping;
+      setAxisMapping(plot, graph, view, xAxis,
+                     now == AxisMapping::linear ? AxisMapping::logarithmic : AxisMapping::linear);
+      return;
+    }
   }
 
   PlotWindow w = plot.plotWindow;
@@ -290,20 +409,31 @@ void PaintBox1MouseMove(GraphState& graph, GraphView& view, int x, int y) {
     if (!std::isfinite(value)) return;
     graph.cursorX[c] = value;
     view.repaintNow();
-    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B", value);
+    snprintf(text, sizeof text, "%s=%g", c == cursorA ? "A" : "B",
+             fromCoordinate(graph.xMapping, value));
     view.setStatusText(text);
   } else if (graph.dragActive) {
     drawZoomOutline(graph, view.canvas());
     graph.dragEnd = insidePlotBox(graph, x, y);
     buildOutline(graph);
     drawZoomOutline(graph, view.canvas());
-    snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g",
-             (graph.dragEnd.x - graph.dragStart.x) / t.xScale,
-             (graph.dragStart.y - graph.dragEnd.y) / t.yScale);
+    // The rectangle's width and height in the values, which a logarithmic axis does not
+    // keep apart from where the rectangle stands.
+    if (graph.xMapping == AxisMapping::linear && graph.yMapping == AxisMapping::linear)
+      snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g",
+               (graph.dragEnd.x - graph.dragStart.x) / t.xScale,
+               (graph.dragStart.y - graph.dragEnd.y) / t.yScale);
+    else
+      snprintf(text, sizeof text, "DeltaX=%g DeltaY=%g",
+               xValueAt(graph, graph.dragEnd.x) - xValueAt(graph, graph.dragStart.x),
+               yValueAt(graph, graph.dragStart.y) - yValueAt(graph, graph.dragEnd.y));
     view.setStatusText(text);
   } else if (!view.cbAuto() && graph.graphDrawn) {
-    snprintf(text, sizeof text, "X=%g Y=%g", (x - t.xOffset) / t.xScale,
-             (y - t.yOffset) / t.yScale);
+    if (graph.xMapping == AxisMapping::linear && graph.yMapping == AxisMapping::linear)
+      snprintf(text, sizeof text, "X=%g Y=%g", (x - t.xOffset) / t.xScale,
+               (y - t.yOffset) / t.yScale);
+    else
+      snprintf(text, sizeof text, "X=%g Y=%g", xValueAt(graph, x), yValueAt(graph, y));
     view.setStatusText(text);
   }
 }

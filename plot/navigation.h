@@ -26,6 +26,9 @@ class GraphView {
   virtual bool cbAuto() const = 0;
   // Key m: shows the Medidas window (a window without one ignores it).
   virtual void openMeasurements() {}
+  // Keys x and y changed an axis between linear and logarithmic (the table selection's Log X and
+  // Log Y follow).
+  virtual void axisMappingChanged() {}
 };
 
 // The view changes to window: the view it leaves goes on the history, and the graph repaints.
@@ -68,6 +71,15 @@ bool replotView(PlotState& plot, GraphState& graph, const ViewBeforeReplot& befo
 // A or B at the mouse's x (the middle of the window when the mouse is not over the graph), 0
 // removes both; m opens the Medidas window. Every other character is ignored.
 void FormKeyPress(PlotState& plot, GraphState& graph, GraphView& view, char key);
+
+// Makes an axis linear or logarithmic and repaints: the view keeps the range it showed where the
+// other mapping can show it (a linear range from zero or below becomes the range of the curves'
+// positive values), and so does the view Home returns to; the history, of views of the other
+// mapping, is emptied, and a cursor at zero or below goes. The status bar says what became of the
+// axis, with the points it leaves out. False, with nothing changed but the status bar, for a
+// logarithmic axis the curves have no positive value for.
+bool setAxisMapping(PlotState& plot, GraphState& graph, GraphView& view, bool xAxis,
+                    AxisMapping mapping);
 
 // The keys read by their key code.
 enum class GraphKey {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/axis_mapping.h"
+
 constexpr int maxCurves = 20;
 // Every row a run can write: 100 000 steps and the starting point.
 constexpr int maxPoints = 100001;
@@ -23,15 +25,23 @@ struct Curve {
   // The header's first field is "t", as in a result table: column 1 is the time, the others the
   // run's node voltages and currents.
   bool resultHeader;
+  // The header's first field is "f", as in a frequency response's table: column 1 is the
+  // frequency, the others each variable's magnitude in dB, phase in degrees, real and imaginary
+  // parts.
+  bool responseHeader;
   int pointCount;
   int columnCount;  // field count of the last line examined; reported only
   // Point i of 1..pointCount is (x[i], y[i]); entry 0 is unused. Each holds at least
   // pointCount + 1 entries.
   std::vector<double> x, y;
   double xMin, xMax, yMin, yMax;
+  // The smallest positive finite value of each column (+∞ when it has none): where the curve's
+  // range begins on a logarithmic axis.
+  double xLeastPositive, yLeastPositive;
 };
 
-// The ranges shown when all curves share one scale.
+// The ranges shown when all curves share one scale, in the coordinates of the axes: the values,
+// or their logarithms on a logarithmic axis (plot/axis_mapping.h).
 struct PlotWindow {
   double xMin, xMax, yMin, yMax;
 };
@@ -48,4 +58,7 @@ struct PlotState {
   int curveCount;
   PlotWindow plotWindow;
   bool graphReady;  // set only by a Plotar that loaded at least one curve
+  // Each axis linear or logarithmic: set by Plotar, toggled by the graph's keys.
+  AxisMapping xMapping = AxisMapping::linear;
+  AxisMapping yMapping = AxisMapping::linear;
 };

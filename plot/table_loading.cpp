@@ -99,6 +99,7 @@ bool readHeader(CurveLoad& load, const LineFields& header) {
   char first[columnNameSize] = "";
   header.name(1, first);
   curve.resultHeader = strcmp(first, "t") == 0;
+  curve.responseHeader = strcmp(first, "f") == 0;
   header.name(curve.xColumn, curve.xName);
   header.name(curve.yColumn, curve.yName);
   if (header.fieldCount() > maxColumns) {
@@ -180,6 +181,7 @@ void loadTable(const std::string& path, const std::vector<CurveLoad*>& loads,
     curve.columnCount = 0;
     curve.xName[0] = curve.yName[0] = '\0';
     curve.resultHeader = false;
+    curve.responseHeader = false;
     curve.openedPath = path;
     logLine(load->log, "Lendo arquivo %s", curve.fileName);
     readings.push_back(CurveReading{load, Reading::rows, {}, false});

@@ -3,8 +3,8 @@
 //   tranzel-batch [--tempo TEXT] [--passo TEXT] [--internos TEXT]
 //                 [--metodo 1|2|3|4|BE|FE|TRAP|GEAR] [--solver exato|referencia|esparso]
 //                 [--semente N] [--threads N] [--estatisticas] [--sistema PONTO[:ITERACAO]]
-//                 [--analise op|dc|tran] [--comparar-metodos | --comparar-passos]
-//                 [--coluna N|NOME] NETLIST
+//                 [--analise op|dc|ac|tran] [--ac-complexo]
+//                 [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST
 //   tranzel-batch --help | --version
 //   tranzel-batch --relatorio PASTA ... | --juntar PARTE.csv ...  (report/report_command.h)
 //
@@ -16,16 +16,18 @@
 // elimination (1 to 4; 1 none but the run's own); --estatisticas adds a line with the points
 // computed and the systems solved; --sistema prints, after the log, the system of equations of one
 // time point and Newton iteration with the contributions of every element (of the operating point
-// when the run makes no transient); --analise makes only the operating point (whatever the
-// netlist's lines), only the netlist's DC sweep or only its transient, where the netlist's .OP,
-// .DC and .TRAN lines make all they ask for. SIGINT and SIGTERM stop the run at its next time
-// point, the rows so far kept in the table. --comparar-metodos runs the netlist under the four
-// methods and a finer reference, --comparar-passos at h, h/2 and h/4, each writing its table beside
-// the netlist, then writes the list that overlays one variable of the runs (--coluna: a column
-// number or a variable's name; by default the first node voltage no source fixes) as
-// <nome>_comparacao.txt. Exit status 0 after a successful run (or a comparison that got to its
-// summary and its list with every table written), 1 when the run stopped at an error or at a
-// signal, or standard output could not take the log, 2 for a usage error.
+// when the run makes no transient, or at a frequency f=VALOR of the frequency response); --analise
+// makes only the operating point (whatever the netlist's lines), only the netlist's DC sweep, its
+// frequency response or its transient, where the netlist's .OP, .DC, .AC and .TRAN lines make all
+// they ask for; --ac-complexo adds the real and imaginary parts to the frequency response's table.
+// SIGINT and SIGTERM stop the run at its next time point, the rows so far kept in the table.
+// --comparar-metodos runs the netlist under the four methods and a finer reference,
+// --comparar-passos at h, h/2 and h/4, each writing its table beside the netlist, then writes the
+// list that overlays one variable of the runs (--coluna: a column number or a variable's name; by
+// default the first node voltage no source fixes) as <nome>_comparacao.txt. Exit status 0 after a
+// successful run (or a comparison that got to its summary and its list with every table written), 1
+// when the run stopped at an error or at a signal, or standard output could not take the log, 2 for
+// a usage error.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -38,7 +40,9 @@
 #include "app/analysis.h"
 #include "app/information_options.h"
 #include "app/program.h"
+#include "engine/complex_system.h"
 #include "engine/parameter_source.h"
+#include "inspection/frequency_system_report.h"
 #include "inspection/system_report.h"
 #include "report/report_command.h"
 #include "tools/command_line.h"
@@ -50,7 +54,8 @@ const char usage[] =
     "Uso: tranzel-batch [--tempo TEXTO] [--passo TEXTO] [--internos TEXTO]\n"
     "                   [--metodo 1|2|3|4|BE|FE|TRAP|GEAR]\n"
     "                   [--solver exato|referencia|esparso] [--semente N] [--threads N]\n"
-    "                   [--estatisticas] [--sistema PONTO[:ITERACAO]] [--analise op|dc|tran]\n"
+    "                   [--estatisticas] [--sistema PONTO[:ITERACAO]|f=VALOR]\n"
+    "                   [--analise op|dc|ac|tran] [--ac-complexo]\n"
     "                   [--comparar-metodos | --comparar-passos] [--coluna N|NOME] NETLIST\n"
     "     tranzel-batch --help | --version\n"
     "Analisa NETLIST no tempo e escreve o relatório da análise na saída padrão.\n"
@@ -76,10 +81,13 @@ const char usage[] =
     "de tempo PONTO (k, contando de 0, ou t=VALOR: o primeiro ponto em t ou depois) na\n"
     "iteração de Newton ITERACAO (contando de 1; sem ela, a última, a aceita): a matriz, o\n"
     "lado direito, a solução, as contribuições de cada elemento e os modelos equivalentes\n"
-    "(do ponto de operação, quando a análise não tem análise no tempo).\n"
-    "Um netlist com .OP, .DC e .TRAN faz as três análises, nessa ordem; --analise op faz só\n"
-    "o ponto de operação (com ou sem .OP), --analise dc só a varredura da linha .DC e\n"
-    "--analise tran só a análise no tempo.\n";
+    "(do ponto de operação, quando a análise não tem análise no tempo). --sistema f=VALOR\n"
+    "escreve o sistema complexo da resposta em frequência na frequência VALOR (1k, 10meg).\n"
+    "Um netlist com .OP, .DC, .AC e .TRAN faz as quatro análises, nessa ordem; --analise op\n"
+    "faz só o ponto de operação (com ou sem .OP), --analise dc só a varredura da linha .DC,\n"
+    "--analise ac só a resposta em frequência da linha .AC e --analise tran só a análise no\n"
+    "tempo. --ac-complexo acrescenta à tabela da resposta em frequência as partes real e\n"
+    "imaginária de cada variável.\n";
 
 // The dialog, answered at once with the option texts: as if Aplicar were pressed as it shows.
 class OptionParameters : public ParameterSource {
@@ -124,6 +132,8 @@ bool analysisNamed(const char* text, AnalysisChoice& analysis) {
     analysis = AnalysisChoice::operatingPoint;
   } else if (strcmp(text, "dc") == 0) {
     analysis = AnalysisChoice::sweep;
+  } else if (strcmp(text, "ac") == 0) {
+    analysis = AnalysisChoice::frequencyResponse;
   } else if (strcmp(text, "tran") == 0) {
     analysis = AnalysisChoice::transient;
   } else {
@@ -186,6 +196,23 @@ int printRecordedSystem(const CircuitTables& circuit, const SystemRecording& rec
   return 1;
 }
 
+// The complex system --sistema f=VALOR asked for, after the run's log; a run that made no
+// frequency response has none to show.
+int printFrequencySystem(const CircuitTables& circuit, const FrequencyInspection& inspection,
+                         int status) {
+  if (!inspection.recorded) {
+    fflush(stdout);
+    fprintf(stderr,
+            "tranzel-batch: a análise não chegou à resposta em frequência: não há sistema em "
+            "f=%g Hz para mostrar\n",
+            inspection.frequency);
+    return 1;
+  }
+  putchar('\n');
+  for (const std::string& line : frequencySystemReport(circuit, inspection)) puts(line.c_str());
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +233,7 @@ int main(int argc, char** argv) {
   bool columnGiven = false;
   bool analysisGiven = false;
   std::optional<SystemRequest> system;
+  std::optional<FrequencyInspection> frequencySystem;
   const char* netlist = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
@@ -217,6 +245,8 @@ int main(int argc, char** argv) {
     const bool methods = strcmp(option, "--comparar-metodos") == 0;
     if (strcmp(option, "--estatisticas") == 0) {
       statistics = true;
+    } else if (strcmp(option, "--ac-complexo") == 0) {
+      options.complexParts = true;
     } else if (methods || strcmp(option, "--comparar-passos") == 0) {
       const ComparisonKind kind = methods ? ComparisonKind::methods : ComparisonKind::steps;
       if (comparison && *comparison != kind)
@@ -243,11 +273,19 @@ int main(int argc, char** argv) {
         if (!columnNamed(value, request)) return usageError("coluna inválida: ", value);
         columnGiven = true;
       } else if (strcmp(option, "--sistema") == 0) {
-        if (!readSystemRequest(value, system.emplace()))
-          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO): ", value);
+        double frequency;
+        if (readFrequencyRequest(value, frequency)) {
+          system.reset();
+          frequencySystem.emplace().frequency = frequency;
+        } else if (readSystemRequest(value, system.emplace())) {
+          frequencySystem.reset();
+        } else {
+          return usageError("ponto inválido em --sistema (use k, t=VALOR, k:ITERACAO ou f=VALOR): ",
+                            value);
+        }
       } else if (strcmp(option, "--analise") == 0) {
         if (!analysisNamed(value, options.analysis))
-          return usageError("análise desconhecida (use op, dc ou tran): ", value);
+          return usageError("análise desconhecida (use op, dc, ac ou tran): ", value);
         analysisGiven = true;
       } else if (strcmp(option, "--solver") == 0) {
         if (!solverNamed(value, options.solver)) return usageError("solver desconhecido: ", value);
@@ -266,7 +304,7 @@ int main(int argc, char** argv) {
   if (!netlist) return usageError("falta o netlist", "");
   if (columnGiven && !comparison)
     return usageError("--coluna só vale com --comparar-metodos ou --comparar-passos", "");
-  if (system && comparison)
+  if ((system || frequencySystem) && comparison)
     return usageError("--sistema não vale com --comparar-metodos ou --comparar-passos", "");
   if (analysisGiven && comparison)
     return usageError("--analise não vale com --comparar-metodos ou --comparar-passos", "");
@@ -290,6 +328,7 @@ int main(int argc, char** argv) {
               result.failedTables.empty();
   } else {
     if (system) options.recorder = &recorder.emplace(system->point);
+    if (frequencySystem) options.frequencyInspection = &*frequencySystem;
     success = runAnalysis(*program, netlist, options);
   }
   if (statistics && !SignalStop::requested()) {
@@ -317,5 +356,7 @@ int main(int argc, char** argv) {
   int status = success ? 0 : 1;
   if (system && !SignalStop::requested())
     status = printRecordedSystem(program->circuit, recorder->recording(), *system, status);
+  if (frequencySystem && !SignalStop::requested())
+    status = printFrequencySystem(program->circuit, *frequencySystem, status);
   return finishStandardOutput("tranzel-batch", status);
 }

@@ -2,8 +2,9 @@
 # Checks that a change of the code changed no result: builds tranzel-batch from an earlier
 # commit (in a temporary worktree) and from this working tree, runs every example and benchmark
 # netlist through both with the restart generator's seed fixed, and compares the SHA-256 sums of
-# their logs and tables. Netlists that ask for the operating point or a DC sweep (.OP, .DC, PO at
-# the end of .TRAN), which an earlier build may not know, are listed apart and not compared.
+# their logs and tables. Netlists that ask for the operating point, a DC sweep or a frequency
+# response (.OP, .DC, .AC, PO at the end of .TRAN, a source's AC field), which an earlier build may
+# not know, are listed apart and not compared.
 # Prints one line per netlist and a summary; exit status 0 when all are equal, 1 when any
 # differs, 2 for a usage error.
 #
@@ -68,8 +69,9 @@ hinted=0
 skipped=0
 for netlist in "$root"/examples/*.net "$root"/bench/circuits/*.net; do
   name=$(basename "$netlist")
-  if grep -qiE '^[[:space:]]*\.(OP|DC)([[:space:]]|$)|^[[:space:]]*\.TRAN.*[[:space:]]PO[[:space:]]*$' "$netlist"; then
-    printf '%-28s %-16s %-16s %s\n' "$name" - - "not compared (.OP, .DC or PO)"
+  if grep -qiE '^[[:space:]]*\.(OP|DC|AC)([[:space:]]|$)|^[[:space:]]*\.TRAN.*[[:space:]]PO[[:space:]]*$' "$netlist" ||
+    grep -qiE '^[[:space:]]*[VI][^[:space:]]*([[:space:]]+[^[:space:]]+){2}[[:space:]](.*[[:space:]])?AC([[:space:]]|$)' "$netlist"; then
+    printf '%-28s %-16s %-16s %s\n' "$name" - - "not compared (.OP, .DC, .AC, AC or PO)"
     skipped=$((skipped + 1))
     continue
   fi

@@ -1,21 +1,24 @@
 // tranzel-plot: runs Plotar over a table list and writes the graph into a PNG or SVG file, or the
 // visible curves into a CSV file, with no display.
 //
-//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--tamanho LxA] [--claro]
-//                [--teclas TEXTO] [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula] LIST OUT
+//   tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--log-x] [--log-y] [--tamanho LxA]
+//                [--claro] [--teclas TEXTO] [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula]
+//                LIST OUT
 //   tranzel-plot --help | --version
 //
 // LIST holds the lines of the table list; its relative table names are read from LIST's folder.
 // --escalas checks "Usar estas escalas" with the four texts as the scale edits; --auto checks
-// "Escalar cada curva separadamente". --tamanho (or its older spelling --size) gives the picture's
-// size, --claro paints it in the light theme. --teclas types its characters into the graph, as keys
-// of the graph window, --cursores places cursors A and B at the two X values and --ocultar hides
-// curve K, as a click on its legend line would. OUT's extension chooses the file: .png or .svg,
-// the picture painted by the graph painter, or .csv, the table of the visible curves, with commas
-// and a decimal point or, with --ponto-e-virgula, semicolons and a decimal comma. Prints Plotar's
-// log and the scale edits; exit status 0 when something was plotted (a curve with at least one
-// point), 1 otherwise or when OUT or standard output could not be written (OUT is written whole
-// or left as it was), 2 for a usage error.
+// "Escalar cada curva separadamente". --log-x and --log-y make the axes logarithmic (X is by
+// itself for the tables of a frequency response, whose first column is f); the bounds of
+// --escalas and of --cursores are values. --tamanho (or its older spelling --size) gives the
+// picture's size, --claro paints it in the light theme. --teclas types its characters into the
+// graph, as keys of the graph window, --cursores places cursors A and B at the two X values and
+// --ocultar hides curve K, as a click on its legend line would. OUT's extension chooses the file:
+// .png or .svg, the picture painted by the graph painter, or .csv, the table of the visible curves,
+// with commas and a decimal point or, with --ponto-e-virgula, semicolons and a decimal comma.
+// Prints Plotar's log and the scale edits; exit status 0 when something was plotted (a curve with
+// at least one point), 1 otherwise or when OUT or standard output could not be written (OUT is
+// written whole or left as it was), 2 for a usage error.
 #include <QGuiApplication>
 #include <QImage>
 #include <clocale>
@@ -44,15 +47,17 @@ namespace {
 constexpr size_t maxListBytes = 2u << 20;
 
 const char usage[] =
-    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--tamanho LxA] [--claro]\n"
-    "                  [--teclas TEXTO] [--cursores XA XB] [--ocultar K]... [--ponto-e-virgula]\n"
-    "                  LISTA SAIDA\n"
+    "Uso: tranzel-plot [--auto] [--escalas XMIN XMAX YMIN YMAX] [--log-x] [--log-y]\n"
+    "                  [--tamanho LxA] [--claro] [--teclas TEXTO] [--cursores XA XB]\n"
+    "                  [--ocultar K]... [--ponto-e-virgula] LISTA SAIDA\n"
     "     tranzel-plot --help | --version\n"
     "Executa Plotar sobre as linhas de LISTA (como no quadro da seleção de tabelas; os nomes\n"
     "relativos, na pasta de LISTA) e grava SAIDA conforme a extensão: .png ou .svg, o gráfico\n"
     "(688x427 por padrão, ou o --tamanho dado; --claro: fundo claro, para relatórios); .csv, as\n"
     "curvas visíveis (com --ponto-e-virgula: ponto e vírgula e vírgula decimal). --teclas digita\n"
-    "as teclas no gráfico, --cursores põe os cursores A e B, --ocultar esconde a curva K.\n";
+    "as teclas no gráfico, --cursores põe os cursores A e B, --ocultar esconde a curva K.\n"
+    "--log-x e --log-y fazem os eixos logarítmicos (o eixo X já o é nas tabelas da resposta\n"
+    "em frequência, cuja primeira coluna é f).\n";
 
 // The graph without a window: keys repaint into an image of the output's size.
 class HeadlessView : public GraphView {
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = answerInformationOptions(argc, argv, "tranzel-plot", usage))
     return *status;
   bool autoScale = false, givenScales = false, semicolons = false, cursors = false, light = false;
+  AxisChoices axes;
   double cursorValues[2] = {0, 0};
   std::vector<int> hidden;
   const char* keys = "";
@@ -129,6 +135,10 @@ int main(int argc, char** argv) {
       i += 4;
     } else if (strcmp(option, "--ponto-e-virgula") == 0) {
       semicolons = true;
+    } else if (strcmp(option, "--log-x") == 0) {
+      axes.x = AxisChoice::logarithmic;
+    } else if (strcmp(option, "--log-y") == 0) {
+      axes.y = AxisChoice::logarithmic;
     } else if (strcmp(option, "--teclas") == 0) {
       if (i + 1 >= argc) return usageError("falta o valor de ", option);
       keys = argv[++i];
@@ -191,7 +201,7 @@ int main(int argc, char** argv) {
   // The list's relative names are those of tables beside it.
   const std::string listFolder = std::filesystem::path(listName).parent_path().string();
   if (plotTables(program->plot, program->log, listLinesOf(listText), givenScales, scales,
-                 listFolder))
+                 listFolder, nullptr, axes))
     startPlotarView(program->plot, program->graph);
   printf("Escalas: %s %s %s %s\n", scales.xMin.c_str(), scales.xMax.c_str(), scales.yMin.c_str(),
          scales.yMax.c_str());
@@ -205,8 +215,12 @@ int main(int argc, char** argv) {
     HeadlessView view(*program, autoScale, theme, width, height);
     view.repaintNow();
     if (cursors && !autoScale && program->plot.graphReady) {
-      graph.cursorSet = {true, true};
-      graph.cursorX = {cursorValues[0], cursorValues[1]};
+      // Values, at their place on the X axis.
+      const AxisMapping xMapping = program->plot.xMapping;
+      for (int c = 0; c < 2; ++c) {
+        graph.cursorSet[c] = onAxis(xMapping, cursorValues[c]);
+        graph.cursorX[c] = toCoordinate(xMapping, cursorValues[c]);
+      }
     }
     for (const char* key = keys; *key; ++key) FormKeyPress(program->plot, graph, view, *key);
   }

@@ -3,12 +3,14 @@
 # server: the main window after a run of examples/teste.net, a long run in progress with its
 # status bar, the analysis dialog asked for by a netlist without a command line, the overlay of
 # Comparar métodos on the LC tank, the operating point of examples/bias_bjt.net in the log and
-# the transfer curve of examples/inverter_vtc.net, the instructions,
+# the transfer curve of examples/inverter_vtc.net, the Bode plots of examples/bjt_amp_ac.net and
+# examples/rlc_bandpass_ac.net (the latter with the Medidas window), the instructions,
 # and, once the plotter draws, the table selection, the graph of teste.tab, that graph with two
 # curves, both cursors and the Medidas window, and the same two curves in the light theme; the
 # netlist editor beside the main window, a mistake of a new netlist marked in its margin after F5,
 # and the tooltip of a line of the bipolar amplifier; the system window on an RC and a diode
-# circuit; and the picture tranzel-plot renders for a report.
+# circuit and at a frequency of an RC's frequency response; and the picture tranzel-plot renders
+# for a report.
 #
 #   tools/screenshots.sh [BUILD_FOLDER]     (default: build; the program is BUILD_FOLDER/tranzel)
 #
@@ -227,6 +229,36 @@ if graph=$(window '^Gr.*fico$'); then
   capture "$graph" "$docs/inverter-vtc.png"
 fi
 
+# The frequency responses: Opções → Resposta em frequência on the amplifier plots its output's
+# magnitude against f on a logarithmic axis; the band-pass filter's with Medidas below it, which
+# gives the band's −3 dB frequencies (copies, so that their tables stay out of examples/).
+cp "$source_dir/examples/bjt_amp_ac.net" "$source_dir/examples/rlc_bandpass_ac.net" "$work/"
+[ -n "${graph:-}" ] && keys_here "$graph" 0
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/bjt_amp_ac.net"
+xdotool key Return
+sleep 3
+if graph=$(window '^Gr.*fico$'); then
+  capture "$graph" "$docs/bode-plot.png"
+fi
+keys "$main" ctrl+o
+chooser=$(window '^Abrir')
+keys "$chooser" ctrl+a
+xdotool type --delay 10 "$work/rlc_bandpass_ac.net"
+xdotool key Return
+sleep 3
+if graph=$(window '^Gr.*fico$'); then
+  keys "$graph" m
+  medidas=$(window '^Medidas$')
+  # Wide enough for the columns of the frequency response, at its end.
+  xdotool windowsize "$medidas" 1000 150
+  sleep 0.5
+  both "$graph" "$medidas" "$docs/bode-bandpass-measurements.png"
+  xdotool windowunmap "$medidas"
+fi
+
 # The netlist editor: Novo netlist with a mistake typed into the resistor's line (4k7), then
 # F5, which asks for a name and runs; the error is marked in the margin, the pointer resting on
 # the mark shows its message. The main window and the editor side by side, taken from the screen
@@ -310,8 +342,8 @@ xdotool windowraise "$main"  # the graph stands over its menu bar
 sleep 0.3
 click "$main" 90 8  # Opções
 sleep 0.3
-# Gráfico, Reanalisar, Ponto de operação, Comparar métodos:
-xdotool key --delay 100 Down Down Down Down Return
+# Gráfico, Reanalisar, Ponto de operação, Resposta em frequência, Comparar métodos:
+xdotool key --delay 100 Down Down Down Down Down Return
 # The variable to compare, the first node voltage no source fixes offered: v(a).
 variable=$(window '^Comparar m')
 keys_here "$variable" Return
@@ -336,7 +368,7 @@ fi
 # written (the file dialog would name it with its whole path).
 (cd "$work" && exec "$program" bias_bjt.net) >"$work/tranzel-op.log" 2>&1 &
 tranzel_pid=$!
-main=$(window '^Tranzel$')
+main=$(window '^Tranzel')
 sleep 1
 capture "$main" "$docs/operating-point.png"
 keys "$main" ctrl+q
@@ -345,11 +377,13 @@ wait "$tranzel_pid" || { cat "$work/tranzel-op.log" >&2; exit 1; }
 tranzel_pid=""
 
 # The system window, until the main window opens it: its own test drives it on this display, an
-# RC circuit at point 2 and a diode circuit at an iteration of point 30.
+# RC circuit at point 2, a diode circuit at an iteration of point 30 and an RC's frequency
+# response at 1 kHz.
 QT_QPA_PLATFORM=xcb TRANZEL_SCREENSHOTS="$docs" "$build/tst_system_window" screenshots \
   -platform xcb >"$work/system.log" 2>&1 || { cat "$work/system.log" >&2; exit 1; }
 echo "docs/system-rc.png"
 echo "docs/system-diode.png"
+echo "docs/system-ac.png"
 
 # The picture for a report, as tranzel-plot renders it: the input and the collector of teste.net
 # on white, 1200 x 800.

@@ -31,6 +31,7 @@
 #include "app/instructions_text.h"
 #include "app/program.h"
 #include "app/qt/analysis_dialog.h"
+#include "app/qt/frequency_dialog.h"
 #include "app/qt/instructions_window.h"
 #include "app/qt/memo_log_sink.h"
 #include "app/qt/program_exit.h"
@@ -149,6 +150,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   Grfico1 = makeItem(Opes1, "Grfico1", "Gráfico", "Ctrl+G");
   Reanalisar1 = makeItem(Opes1, "Reanalisar1", "Reanalisar", "F5");
   Pontodeoperao1 = makeItem(Opes1, "Pontodeoperao1", "Ponto de operação", nullptr);
+  Respostaemfrequncia1 = makeItem(Opes1, "Respostaemfrequncia1", "Resposta em frequência", nullptr);
   Interromper1 = makeItem(Opes1, "Interromper1", "Interromper análise", "Esc");
   Interromper1->setEnabled(false);
   Opes1->addSeparator();
@@ -172,6 +174,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
   connect(Grfico1, &QAction::triggered, this, &TForm1::Grfico1Click);
   connect(Reanalisar1, &QAction::triggered, this, &TForm1::Reanalisar1Click);
   connect(Pontodeoperao1, &QAction::triggered, this, &TForm1::Pontodeoperao1Click);
+  connect(Respostaemfrequncia1, &QAction::triggered, this, &TForm1::Respostaemfrequncia1Click);
   connect(Interromper1, &QAction::triggered, this, &TForm1::Interromper1Click);
   connect(Instrues1, &QAction::triggered, this, &TForm1::Instrues1Click);
   connect(Compararmtodos1, &QAction::triggered, this, &TForm1::Compararmtodos1Click);
@@ -360,6 +363,19 @@ void TForm1::Pontodeoperao1Click() {
   analyse(AnalysisChoice::operatingPoint);
 }
 
+void TForm1::Respostaemfrequncia1Click() {
+  if (refuseDuringRun("Resposta em frequência", "Comando Resposta em frequência")) return;
+  std::optional<FrequencySweep> sweep;
+  // A netlist without .AC is given its sweep in the dialog.
+  if (!hasFrequencySweep(QFile::encodeName(netlistName).constData())) {
+    if (!frequencyDialog) frequencyDialog = new FrequencyDialog(this);
+    sweep = frequencyDialog->ask();
+    if (!sweep) return;
+  }
+  analyse(AnalysisChoice::frequencyResponse, sweep);
+  frequencyCommand = runActive;
+}
+
 void TForm1::Interromper1Click() {
   if (!runActive) return;
   // In the wait for the dialog, as its closing: the run ends as it does without parameters.
@@ -464,14 +480,17 @@ void TForm1::showNetlistInTitle() {
   setWindowTitle(QString::fromUtf8("Tranzel — %1").arg(QFileInfo(netlistName).fileName()));
 }
 
-void TForm1::analyse(AnalysisChoice choice) {
+void TForm1::analyse(AnalysisChoice choice, std::optional<FrequencySweep> sweep) {
   RunOptions options = nextRunOptions();
   options.analysis = choice;
+  options.frequencySweep = sweep;
   watchedStamp = modificationStamp(netlistName);
   rerunQueued = false;
   if (!runs->start(netlistName, options)) return;
   showNetlistInTitle();
   runSolver = options.solver;
+  runSweep = sweep;
+  frequencyCommand = false;
   comparing = false;
   setRunActive(true);
   watchNetlist();
@@ -508,9 +527,19 @@ void TForm1::compare(ComparisonKind kind, const char* command, const char* durin
   setRunActive(true);
 }
 
-void TForm1::takeAnalysesEnd(const QStringList& sweepTables, int inspected) {
+void TForm1::takeAnalysesEnd(const QStringList& sweepTables, int inspected,
+                             const QString& frequencyTable, int frequencyColumn) {
   inspectedAnalysis = static_cast<AnalysisChoice>(inspected);
-  if (sweepTables.isEmpty() || !form3) return;
+  if (!form3) return;
+  // The magnitude of the frequency response's first node that no source fixes, against f: the
+  // table selection's Log X makes it a Bode plot.
+  if (!frequencyTable.isEmpty() && (frequencyCommand || sweepTables.isEmpty())) {
+    form3->plotInstead(
+        {"* Nome do arquivo  Coluna X  Coluna Y",
+         QString("%1 1 %2").arg(QFileInfo(frequencyTable).fileName()).arg(frequencyColumn)});
+    return;
+  }
+  if (sweepTables.isEmpty()) return;
   // Each table beside the netlist, whose folder is the table selection's; the column that Coluna Y
   // names against the swept value.
   const QString column = form3->columnY().trimmed();
@@ -579,6 +608,7 @@ void TForm1::runEnded(bool success, bool, const QString& tablePath) {
   if (!comparing && program.run.computedPoints > 0) {
     lastRun = inspectedRunOf(program.app.netlistPath, program.run, runSolver, inspectedAnalysis,
                              givenTexts);
+    lastRun.frequencySweep = runSweep;
     Mostrarsistema1->setEnabled(true);
     // The table the run wrote is the one to plot next.
     if (form3) form3->tableWritten(tablePath);

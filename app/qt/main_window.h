@@ -1,6 +1,7 @@
 // Form1, the main window: its client area is the message log Memo1, its status bar the progress
 // of a run, and its menu opens a netlist and analyses it, analyses it again (with the exact
-// solver or, checked in Opções, the sparse one), finds its operating point, stops a run, compares
+// solver or, checked in Opções, the sparse one), finds its operating point and its frequency
+// response (asking for the sweep when the netlist has none), stops a run, compares
 // the integration methods or steps on it, shows the system of equations of the last run, the
 // plotter and the instructions, and ends the program. Its title names the netlist open. A dropped
 // .net file is opened and analysed as Abrir would. Novo netlist and Editar netlist show the
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "analyses/comparison.h"
 #include "app/qt/open_dialog.h"
@@ -26,6 +28,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
+class FrequencyDialog;
 class MemoLogSink;
 class NetlistEditorWindow;
 class RunController;
@@ -83,6 +86,7 @@ class TForm1 : public QMainWindow {
   void Compararmtodos1Click();
   void Compararpassos1Click();
   void Pontodeoperao1Click();
+  void Respostaemfrequncia1Click();
   void Mostrarsistema1Click();
   void Instrues1Click();
 
@@ -95,12 +99,16 @@ class TForm1 : public QMainWindow {
  private:
   // The options of the next run or comparison: the solver checked and the test seam's hold.
   RunOptions nextRunOptions() const;
-  // Analyses the current netlist on the run thread: the analyses it asks for, or the one chosen.
-  void analyse(AnalysisChoice choice = AnalysisChoice::asWritten);
+  // Analyses the current netlist on the run thread: the analyses it asks for, or the one chosen
+  // (the frequency response over sweep when the netlist has no .AC line).
+  void analyse(AnalysisChoice choice = AnalysisChoice::asWritten,
+               std::optional<FrequencySweep> sweep = std::nullopt);
   // The window's title names the current netlist: "Tranzel — rc.net".
   void showNetlistInTitle();
-  // What a run made: its DC sweep's tables are plotted, its analysis kept for Mostrar sistema.
-  void takeAnalysesEnd(const QStringList& sweepTables, int inspected);
+  // What a run made: its DC sweep's tables are plotted, or its frequency response's magnitude
+  // (the command Resposta em frequência's first of all), its analysis kept for Mostrar sistema.
+  void takeAnalysesEnd(const QStringList& sweepTables, int inspected, const QString& frequencyTable,
+                       int frequencyColumn);
   // Runs the current netlist's comparison of kind on the run thread, following the table
   // selection's Coluna Y.
   void compare(ComparisonKind kind, const char* command, const char* duringTheWait);
@@ -142,6 +150,8 @@ class TForm1 : public QMainWindow {
   QAction* Grfico1;
   QAction* Reanalisar1;
   QAction* Pontodeoperao1;
+  QAction* Respostaemfrequncia1;
+  FrequencyDialog* frequencyDialog = nullptr;
   QAction* Interromper1;
   QAction* Compararmtodos1;
   QAction* Compararpassos1;
@@ -165,6 +175,10 @@ class TForm1 : public QMainWindow {
   Solver runSolver = Solver::fast;
   AnalysisDialogTexts givenTexts;
   InspectedRun lastRun;
+  // The sweep the frequency response of the run in progress was given (none: the netlist's).
+  std::optional<FrequencySweep> runSweep;
+  // The run in progress is the command Resposta em frequência's.
+  bool frequencyCommand = false;
   AnalysisChoice inspectedAnalysis = AnalysisChoice::transient;  // of the run in progress
   bool waitingForDialog = false;
   int holdAtPoint = -1;

@@ -67,7 +67,8 @@ void RunController::runEnded(const RunEnd& end) {
   } else if (!end.comparison) {
     QStringList tables;
     for (const std::string& table : end.sweepTables) tables << QFile::decodeName(table.c_str());
-    emit analysesEnded(tables, static_cast<int>(end.inspected));
+    emit analysesEnded(tables, static_cast<int>(end.inspected),
+                       QFile::decodeName(end.frequencyTable.c_str()), end.frequencyColumn);
   }
   emit ended(end.success, end.interrupted, QFile::decodeName(end.tablePath.c_str()));
 }

@@ -40,8 +40,10 @@ class RunController : public QObject, private RunListener {
   void dialogWanted();
   void ended(bool success, bool interrupted, const QString& tablePath);
   // Just before ended, for a run (not a comparison): its DC sweep's tables, one curve each, when
-  // the sweep ran to its end, and the analysis a look at its systems repeats (an AnalysisChoice).
-  void analysesEnded(const QStringList& sweepTables, int inspected);
+  // the sweep ran to its end, the analysis a look at its systems repeats (an AnalysisChoice), and
+  // its frequency response's table with the column to plot (empty, 0: none).
+  void analysesEnded(const QStringList& sweepTables, int inspected, const QString& frequencyTable,
+                     int frequencyColumn);
   // Just before ended, when a comparison completed: its table-list lines, the tables named
   // relative to the netlist's folder.
   void comparisonEnded(const QStringList& listLines);

@@ -6,9 +6,11 @@
 #include <QBrush>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -19,13 +21,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <complex>
 
 #include "app/program.h"
 #include "app/run_worker.h"
 #include "base/qt/window_frame.h"
 #include "base/text_format.h"
+#include "base/typed_number.h"
+#include "engine/complex_system.h"
 #include "engine/system_recorder.h"
 #include "inspection/companion_text.h"
+#include "inspection/frequency_system_report.h"
 #include "inspection/system_report.h"
 
 namespace {
@@ -39,6 +46,30 @@ constexpr int pointDelayMs = 300;
 
 QString text(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// The table emptied for a system of n variables, their names as its headers.
+void startMatrix(QTableWidget* table, const CircuitTables& circuit, int n) {
+  table->clear();
+  table->setRowCount(n);
+  table->setColumnCount(n + 2);
+  QStringList names;
+  for (int v = 1; v <= n; ++v) names << QString::fromUtf8(circuit.variableNames[v].data());
+  table->setVerticalHeaderLabels(names);
+  table->setHorizontalHeaderLabels(
+      names + QStringList{QString::fromUtf8("lado direito"), QString::fromUtf8("solução")});
+}
+
+// Row r and column c of the table (1..n the matrix, n + 1 the right-hand side, n + 2 the
+// solution), its shade telling which.
+void putCell(QTableWidget* table, int r, int c, int n, const QString& shown) {
+  auto* item = new QTableWidgetItem(shown);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (r == c) item->setBackground(QBrush(diagonalShade));
+  if (c == n + 1) item->setBackground(QBrush(rightHandSideShade));
+  if (c == n + 2) item->setBackground(QBrush(solutionShade));
+  table->setItem(r - 1, c - 1, item);
 }
 
 QString joined(const std::vector<std::string>& lines) {
@@ -107,14 +138,39 @@ SystemWindow::SystemWindow(QWidget* parent)
   progressBar->setFormat(QString::fromUtf8("ponto %v de %m"));
   progressBar->hide();
 
+  // The point and iteration of a transient or an operating point; the frequency and the form of
+  // the complex numbers of a frequency response.
+  pointControls = new QWidget(this);
+  auto* pointRow = new QHBoxLayout(pointControls);
+  pointRow->setContentsMargins(0, 0, 0, 0);
+  pointRow->addWidget(new QLabel(QString::fromUtf8("Ponto:"), pointControls));
+  pointRow->addWidget(pointBox);
+  pointRow->addWidget(timeLabel);
+  pointRow->addSpacing(16);
+  pointRow->addWidget(new QLabel(QString::fromUtf8("Iteração:"), pointControls));
+  pointRow->addWidget(iterationBox);
+  pointRow->addWidget(iterationLabel);
+  frequencyControls = new QWidget(this);
+  auto* frequencyRow = new QHBoxLayout(frequencyControls);
+  frequencyRow->setContentsMargins(0, 0, 0, 0);
+  frequencyEdit = new QLineEdit(QString::fromUtf8("1k"), frequencyControls);
+  frequencyEdit->setObjectName("frequencyEdit");
+  frequencyEdit->setMaximumWidth(120);
+  frequencyEdit->setToolTip(QString::fromUtf8("A frequência, em Hz (1k, 10meg)"));
+  formBox = new QComboBox(frequencyControls);
+  formBox->setObjectName("formBox");
+  formBox->addItems(
+      {QString::fromUtf8("Partes real e imaginária"), QString::fromUtf8("Módulo e ângulo")});
+  frequencyRow->addWidget(new QLabel(QString::fromUtf8("Frequência:"), frequencyControls));
+  frequencyRow->addWidget(frequencyEdit);
+  frequencyRow->addWidget(new QLabel(QString::fromUtf8("Hz"), frequencyControls));
+  frequencyRow->addSpacing(16);
+  frequencyRow->addWidget(formBox);
+  frequencyControls->hide();
+
   auto* controls = new QHBoxLayout;
-  controls->addWidget(new QLabel(QString::fromUtf8("Ponto:"), this));
-  controls->addWidget(pointBox);
-  controls->addWidget(timeLabel);
-  controls->addSpacing(16);
-  controls->addWidget(new QLabel(QString::fromUtf8("Iteração:"), this));
-  controls->addWidget(iterationBox);
-  controls->addWidget(iterationLabel);
+  controls->addWidget(pointControls);
+  controls->addWidget(frequencyControls);
   controls->addStretch(1);
   controls->addWidget(progressBar);
 
@@ -174,11 +230,23 @@ SystemWindow::SystemWindow(QWidget* parent)
   connect(pointDelay, &QTimer::timeout, this, [this] { showPoint(pointBox->value()); });
   connect(pointBox, &QSpinBox::valueChanged, pointDelay, qOverload<>(&QTimer::start));
   connect(iterationBox, &QSpinBox::valueChanged, this, [this] { showIteration(); });
-  connect(matrixTable, &QTableWidget::currentCellChanged, this,
-          [this](int row, int column) { showEntry(row, column); });
+  connect(matrixTable, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (frequencyMode())
+      showFrequencyEntry(row, column);
+    else
+      showEntry(row, column);
+  });
+  connect(frequencyEdit, &QLineEdit::editingFinished, this, [this] { frequencyTyped(); });
+  connect(formBox, &QComboBox::currentIndexChanged, this, [this] {
+    if (inspection && inspection->recorded) showFrequencySystem();
+  });
 }
 
-SystemWindow::~SystemWindow() = default;
+SystemWindow::~SystemWindow() {
+  // The frequency's box loses the focus as the window's children go, after this window is gone.
+  frequencyEdit->disconnect(this);
+  matrixTable->disconnect(this);
+}
 
 void SystemWindow::showFor(const InspectedRun& inspected) {
   run = inspected;
@@ -188,10 +256,48 @@ void SystemWindow::showFor(const InspectedRun& inspected) {
     pointBox->setRange(0, INT_MAX);
     pointBox->setValue(0);
   }
+  pointControls->setVisible(!frequencyMode());
+  frequencyControls->setVisible(frequencyMode());
   show();
   raise();
   activateWindow();
-  showPoint(0);
+  if (frequencyMode()) {
+    const TypedNumber typed = readTypedText(frequencyEdit->text().toStdString());
+    showFrequency(typed.status == TypedNumberStatus::number && typed.value > 0 ? typed.value
+                                                                               : wantedFrequency);
+  } else {
+    showPoint(0);
+  }
+}
+
+bool SystemWindow::frequencyMode() const {
+  return run.analysis == AnalysisChoice::frequencyResponse;
+}
+
+void SystemWindow::frequencyTyped() {
+  const TypedNumber typed = readTypedText(frequencyEdit->text().toStdString());
+  if (typed.status != TypedNumberStatus::number || !(typed.value > 0) ||
+      !std::isfinite(typed.value)) {
+    headingLabel->setText(
+        QString::fromUtf8("Frequência inválida: %1 (escreva um número maior que 0, como 1k)")
+            .arg(frequencyEdit->text()));
+    return;
+  }
+  if (typed.value == wantedFrequency && inspection && inspection->recorded) return;
+  showFrequency(typed.value);
+}
+
+void SystemWindow::showFrequency(double frequency) {
+  wantedFrequency = frequency;
+  {
+    const QSignalBlocker blocker(frequencyEdit);
+    frequencyEdit->setText(text(formatText("%g", frequency)));
+  }
+  if (rerunning()) {
+    worker->interrupt();
+    return;
+  }
+  startRerun();
 }
 
 void SystemWindow::showPoint(int point) {
@@ -215,17 +321,28 @@ void SystemWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SystemWindow::startRerun() {
-  recorder = std::make_unique<SystemRecorder>(SystemPoint{false, wantedPoint, 0}, true);
-  const RunOptions options = reRunOptions(run, *recorder);
+  RunOptions options;
+  if (frequencyMode()) {
+    inspection = std::make_unique<FrequencyInspection>();
+    inspection->frequency = wantedFrequency;
+    options = reRunOptions(run, *inspection);
+    startedPoint = 0;
+    startedFrequency = wantedFrequency;
+    headingLabel->setText(QString::fromUtf8("Repetindo o ponto de operação para f = %1 Hz...")
+                              .arg(text(formatText("%g", wantedFrequency))));
+  } else {
+    recorder = std::make_unique<SystemRecorder>(SystemPoint{false, wantedPoint, 0}, true);
+    options = reRunOptions(run, *recorder);
+    startedPoint = wantedPoint;
+    headingLabel->setText(
+        QString::fromUtf8("Repetindo a análise até o ponto %1...").arg(wantedPoint));
+  }
   listener->texts = run.parameters;
   rerunLog.clear();
-  startedPoint = wantedPoint;
   startedGeneration = generation;
-  progressBar->setRange(0, std::max(1, wantedPoint));
+  progressBar->setRange(0, std::max(1, startedPoint));
   progressBar->setValue(0);
   progressBar->show();
-  headingLabel->setText(
-      QString::fromUtf8("Repetindo a análise até o ponto %1...").arg(wantedPoint));
   worker->start(run.netlist, options);
 }
 
@@ -235,14 +352,19 @@ void SystemWindow::showProgress(int point) {
 
 void SystemWindow::rerunEnded() {
   worker->wait();  // its end is handed over already: only the thread's return is left
-  const bool current = startedPoint == wantedPoint && startedGeneration == generation;
+  const bool current =
+      startedGeneration == generation &&
+      (frequencyMode() ? startedFrequency == wantedFrequency : startedPoint == wantedPoint);
   startedPoint = -1;
   progressBar->hide();
   if (!current) {
     startRerun();
     return;
   }
-  showRecording();
+  if (frequencyMode())
+    showFrequencySystem();
+  else
+    showRecording();
   emit systemShown();
 }
 
@@ -307,14 +429,7 @@ void SystemWindow::showIteration() {
   const int keptRow = matrixTable->currentRow();
   const int keptColumn = matrixTable->currentColumn();
   const QSignalBlocker blocker(matrixTable);
-  matrixTable->clear();
-  matrixTable->setRowCount(n);
-  matrixTable->setColumnCount(n + 2);
-  QStringList names;
-  for (int v = 1; v <= n; ++v) names << QString::fromUtf8(circuit.variableNames[v].data());
-  matrixTable->setVerticalHeaderLabels(names);
-  matrixTable->setHorizontalHeaderLabels(
-      names + QStringList{QString::fromUtf8("lado direito"), QString::fromUtf8("solução")});
+  startMatrix(matrixTable, circuit, n);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n + 2; ++c) {
       double value = 0;
@@ -326,13 +441,7 @@ void SystemWindow::showIteration() {
         blank = !system->solved;
         if (system->solved) value = system->solution[r];
       }
-      auto* item = new QTableWidgetItem(blank ? QString() : text(formatText("%g", value)));
-      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (r == c) item->setBackground(QBrush(diagonalShade));
-      if (c == n + 1) item->setBackground(QBrush(rightHandSideShade));
-      if (c == n + 2) item->setBackground(QBrush(solutionShade));
-      matrixTable->setItem(r - 1, c - 1, item);
+      putCell(matrixTable, r, c, n, blank ? QString() : text(formatText("%g", value)));
     }
   }
 
@@ -376,5 +485,77 @@ void SystemWindow::showEntry(int row, int column) {
                        : QString::fromUtf8("Sem solução: o sistema é singular"));
   }
   const RowEquation equation = rowEquation(circuit, recording, *system, r);
+  equationText->setPlainText(text(equation.symbols) + "\n" + text(equation.numbers));
+}
+
+void SystemWindow::showFrequencySystem() {
+  if (!inspection || !inspection->recorded) {
+    // The run says why in its log's last line: a singular operating point, a missing file.
+    clearSystem(rerunLog.empty()
+                    ? QString::fromUtf8("A análise não chegou à resposta em frequência")
+                    : text(rerunLog.back()));
+    return;
+  }
+  const CircuitTables& circuit = program->circuit;
+  const FrequencyInspection& shown = *inspection;
+  const ComplexForm form =
+      formBox->currentIndex() == 1 ? ComplexForm::polar : ComplexForm::rectangular;
+  const int n = shown.system.variableCount;
+  headingLabel->setText(joined(frequencyHeadingLines(shown)));
+
+  const int keptRow = matrixTable->currentRow();
+  const int keptColumn = matrixTable->currentColumn();
+  const QSignalBlocker blocker(matrixTable);
+  startMatrix(matrixTable, circuit, n);
+  for (int r = 1; r <= n; ++r) {
+    for (int c = 1; c <= n + 2; ++c) {
+      std::complex<double> value = 0;
+      bool blank;
+      if (c <= n + 1) {
+        value = frequencyEntry(shown, r, c);
+        blank = value == 0.0;
+      } else {
+        blank = !shown.solved;
+        if (shown.solved) value = shown.solution[static_cast<size_t>(r)];
+      }
+      putCell(matrixTable, r, c, n, blank ? QString() : text(complexText(value, form)));
+    }
+  }
+  matrixTable->resizeColumnsToContents();
+
+  elementList->clear();
+  for (const std::string& line : smallSignalLines(circuit, shown)) elementList->addItem(text(line));
+
+  if (keptRow >= 0 && keptRow < n && keptColumn >= 0 && keptColumn < n + 2) {
+    matrixTable->setCurrentCell(keptRow, keptColumn);
+    showFrequencyEntry(keptRow, keptColumn);
+  } else {
+    entryText->clear();
+    equationText->clear();
+  }
+}
+
+void SystemWindow::showFrequencyEntry(int row, int column) {
+  if (!inspection || !inspection->recorded || row < 0 || column < 0) return;
+  const CircuitTables& circuit = program->circuit;
+  const FrequencyInspection& shown = *inspection;
+  const ComplexForm form =
+      formBox->currentIndex() == 1 ? ComplexForm::polar : ComplexForm::rectangular;
+  const int n = shown.system.variableCount;
+  const int r = row + 1, c = column + 1;
+  elementList->clearSelection();
+  if (c <= n + 1) {
+    entryText->setPlainText(text(frequencyContributionLine(circuit, shown, r, c, form)));
+    for (int element : frequencyContributors(shown, r, c))
+      if (QListWidgetItem* item = elementList->item(element - 1)) item->setSelected(true);
+  } else {
+    entryText->setPlainText(
+        shown.solved
+            ? text(variableLabel(circuit, r) + " = " +
+                   complexText(shown.solution[static_cast<size_t>(r)], ComplexForm::rectangular) +
+                   " = " + complexText(shown.solution[static_cast<size_t>(r)], ComplexForm::polar))
+            : QString::fromUtf8("Sem solução: o sistema é singular"));
+  }
+  const FrequencyRowEquation equation = frequencyRowEquation(circuit, shown, r, form);
   equationText->setPlainText(text(equation.symbols) + "\n" + text(equation.numbers));
 }

@@ -7,6 +7,10 @@
 // on a thread of its own with its own tables: the windows stay responsive, the main window's
 // tables and the run's result table are left as they were.
 //
+// After a frequency response (a run that made one and no transient) it shows instead the complex
+// system at a frequency typed in its box: the entries in real and imaginary parts or in magnitude
+// and angle, their contributions with jω, the row's equation, every element's small-signal model.
+//
 // The main window only creates it and, after a run, calls showFor with what it kept of that
 // run (see InspectedRun).
 #pragma once
@@ -18,7 +22,9 @@
 
 #include "inspection/system_inspection.h"
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -27,6 +33,7 @@ class QTableWidget;
 class QTimer;
 class RunWorker;
 class SystemRecorder;
+struct FrequencyInspection;
 struct Program;
 struct RecordedSystem;
 
@@ -41,6 +48,8 @@ class SystemWindow : public QWidget {
   void showFor(const InspectedRun& run);
   // Shows another point of the same run (the point box's way), repeating the run up to it.
   void showPoint(int point);
+  // After a frequency response: the system at frequency (Hz), repeating the run's operating point.
+  void showFrequency(double frequency);
   // Whether a re-run is in progress.
   bool rerunning() const { return startedPoint >= 0; }
 
@@ -66,10 +75,17 @@ class SystemWindow : public QWidget {
   void showEntry(int row, int column);
   void clearSystem(const QString& message);
   const RecordedSystem* shownSystem() const;
+  // The frequency response's side.
+  bool frequencyMode() const;
+  void frequencyTyped();
+  void showFrequencySystem();
+  void showFrequencyEntry(int row, int column);
 
   InspectedRun run;
   int generation = 0;  // counts the runs given to showFor
   int wantedPoint = 0;
+  double wantedFrequency = 1000;
+  double startedFrequency = 0;
   // The re-run in progress: its point and the run it repeats (-1: none in progress).
   int startedPoint = -1;
   int startedGeneration = -1;
@@ -79,6 +95,7 @@ class SystemWindow : public QWidget {
   // tables, the recorder and the listener it uses go.
   std::unique_ptr<Program> program;
   std::unique_ptr<SystemRecorder> recorder;
+  std::unique_ptr<FrequencyInspection> inspection;
   std::unique_ptr<Listener> listener;
   std::unique_ptr<RunWorker> worker;
 
@@ -86,6 +103,10 @@ class SystemWindow : public QWidget {
   QLabel* timeLabel;
   QSpinBox* iterationBox;
   QLabel* iterationLabel;
+  QWidget* pointControls;
+  QWidget* frequencyControls;
+  QLineEdit* frequencyEdit;
+  QComboBox* formBox;
   QProgressBar* progressBar;
   QLabel* headingLabel;
   QTableWidget* matrixTable;

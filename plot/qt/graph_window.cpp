@@ -333,6 +333,15 @@ void TForm4::setStatusText(const char* text) {
   StatusBar1->showMessage(QString::fromUtf8(text));
 }
 
+void TForm4::setAxisMapping(bool xAxis, AxisMapping mapping) {
+  ensurePainted();
+  ::setAxisMapping(plot, graph, *this, xAxis, mapping);
+}
+
+void TForm4::axisMappingChanged() {
+  if (tableSelection) tableSelection->axisMappingsChanged(plot.xMapping, plot.yMapping);
+}
+
 bool TForm4::cbAuto() const {
   return tableSelection && tableSelection->autoScale();
 }

@@ -84,6 +84,8 @@ class TForm4 : public QWidget, private GraphView {
   void setLightTheme(bool light);
   // The folder the save and export dialogs open in (the netlist's).
   void setFileFolder(const QString& folder);
+  // Makes an axis linear or logarithmic, as the keys x and y do (setAxisMapping of navigation).
+  void setAxisMapping(bool xAxis, AxisMapping mapping);
 
  signals:
   // Fundo claro changed: the choice to remember.
@@ -110,6 +112,7 @@ class TForm4 : public QWidget, private GraphView {
   void setStatusText(const char* text) override;
   bool cbAuto() const override;
   void openMeasurements() override;
+  void axisMappingChanged() override;
   // Brings the Medidas window up to date when it is shown.
   void refreshMeasurements();
 

@@ -45,8 +45,9 @@ void PlotLoader::launch(std::unique_ptr<Job> job) {
 void PlotLoader::run(Job& job) {
   Log log{&job.result.lines};
   job.result.scales = job.request.scales;
-  job.result.shown = plotTables(*job.result.plot, log, job.request.lines, job.request.givenScales,
-                                job.result.scales, job.request.folder, &job.progress);
+  job.result.shown =
+      plotTables(*job.result.plot, log, job.request.lines, job.request.givenScales,
+                 job.result.scales, job.request.folder, &job.progress, job.request.axes);
 }
 
 void PlotLoader::delivered(unsigned id) {

@@ -19,12 +19,13 @@ class PlotLoader : public QObject {
   Q_OBJECT
  public:
   // What Plotar reads: the list's lines, the scale edits with "Usar estas escalas", the folder of
-  // relative table names.
+  // relative table names, the axes linear or logarithmic.
   struct Request {
     std::vector<std::string> lines;
     bool givenScales = false;
     ScaleTexts scales;
     std::string folder;
+    AxisChoices axes;
   };
   // What it gave: the loaded store, whether the graph is to be shown, the edits' texts after it,
   // and its log lines, still to be told.

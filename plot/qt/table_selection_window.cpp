@@ -67,6 +67,8 @@ TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent)
   Ecolx = makeEdit("Ecolx", "1", 576, 8, 49);
   Ecoly = makeEdit("Ecoly", "2", 576, 32, 49);
   CBauto = makeCheckBox("CBauto", "Escalar cada curva separadamente", 432, 112, 193);
+  CBlogx = makeCheckBox("CBlogx", "Log X", 432, 132, 60);
+  CBlogy = makeCheckBox("CBlogy", "Log Y", 500, 132, 60);
 
   // The frame comes first so that the controls it groups stand above it.
   Bevel1 = place(new QFrame(this), "Bevel1", 440, 152, 177, 137);
@@ -101,6 +103,29 @@ TForm3::TForm3(PlotState& plot, Log& log, QWidget* parent)
   connect(CBauto, &QCheckBox::toggled, this, [this] {
     if (graphWindow) graphWindow->invalidateGraph();
   });
+  connect(CBlogx, &QCheckBox::clicked, this, [this] { logAxisClicked(true); });
+  connect(CBlogy, &QCheckBox::clicked, this, [this] { logAxisClicked(false); });
+  // A new list: Log X follows its tables again.
+  connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { logXChosen = logYChosen = false; });
+}
+
+void TForm3::logAxisClicked(bool xAxis) {
+  (xAxis ? logXChosen : logYChosen) = true;
+  const AxisMapping mapping =
+      (xAxis ? CBlogx : CBlogy)->isChecked() ? AxisMapping::logarithmic : AxisMapping::linear;
+  if (graphWindow) graphWindow->setAxisMapping(xAxis, mapping);
+  // A graph without positive values keeps its linear axis; the box shows what the graph has.
+  if (graphWindow && plot.graphReady) showAxisMappings(plot.xMapping, plot.yMapping);
+}
+
+void TForm3::showAxisMappings(AxisMapping x, AxisMapping y) {
+  CBlogx->setChecked(x == AxisMapping::logarithmic);
+  CBlogy->setChecked(y == AxisMapping::logarithmic);
+}
+
+void TForm3::axisMappingsChanged(AxisMapping x, AxisMapping y) {
+  logXChosen = logYChosen = true;
+  showAxisMappings(x, y);
 }
 
 QLabel* TForm3::makeLabel(const char* name, const char* caption, int left, int top) {
@@ -217,12 +242,25 @@ void TForm3::runPlotar(bool keepView, std::function<void(bool loaded)> then) {
   request.lines = listLinesOf(Memo1->toPlainText().toStdString());
   request.givenScales = CBescalas->isChecked();
   request.folder = QFile::encodeName(folder).toStdString();
+  auto choice = [](bool chosen, const QCheckBox* box, bool xAxis) {
+    if (!chosen) return xAxis ? AxisChoice::automatic : AxisChoice::linear;
+    return box->isChecked() ? AxisChoice::logarithmic : AxisChoice::linear;
+  };
+  // A replot keeps the axes the graph has.
+  request.axes =
+      keepView && plot.graphReady
+          ? AxisChoices{plot.xMapping == AxisMapping::logarithmic ? AxisChoice::logarithmic
+                                                                  : AxisChoice::linear,
+                        plot.yMapping == AxisMapping::logarithmic ? AxisChoice::logarithmic
+                                                                  : AxisChoice::linear}
+          : AxisChoices{choice(logXChosen, CBlogx, true), choice(logYChosen, CBlogy, false)};
   loader->start(std::move(request), [this, keepView, then](PlotLoader::Result& result) {
     loadingTimer->stop();
     // The view to keep is the one shown over the old curves, as it stands now.
     std::optional<ViewBeforeReplot> before;
     if (keepView && graphWindow) before = graphWindow->viewBeforeReplot();
     plot = std::move(*result.plot);
+    if (result.shown) showAxisMappings(plot.xMapping, plot.yMapping);
     QLineEdit* edits[4] = {Exmin, Exmax, Eymin, Eymax};
     const std::string* texts[4] = {&result.scales.xMin, &result.scales.xMax, &result.scales.yMin,
                                    &result.scales.yMax};

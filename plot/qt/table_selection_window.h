@@ -1,6 +1,9 @@
 // Form3, the table-selection window of the plotter: the table list, the column numbers for the
-// next "Procurar...", the two scale check boxes, the four scale edits and "Plotar". After a run
-// it suggests the run's table, in Procurar... and in a list that names none.
+// next "Procurar...", the two scale check boxes, Log X and Log Y, the four scale edits and
+// "Plotar". After a run it suggests the run's table, in Procurar... and in a list that names none.
+// Log X follows the tables until the user sets it: Plotar makes it logarithmic for the tables of a
+// frequency response (first column f), and a new list goes back to that; Log X and Log Y set by
+// hand, or by the graph's keys x and y, stand until the list changes.
 #pragma once
 
 #include <QString>
@@ -8,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+
+#include "plot/axis_mapping.h"
 
 struct Log;
 struct PlotState;
@@ -63,6 +68,9 @@ class TForm3 : public QWidget {
   // Waits for the loading in progress to end and its graph to be drawn; whether the last Plotar
   // loaded curves.
   bool waitForPlotar();
+  // The graph's axes changed between linear and logarithmic (its keys): Log X and Log Y show it,
+  // as the user's choice.
+  void axisMappingsChanged(AxisMapping x, AxisMapping y);
 
  signals:
   // Plotar ran over the list: the list to remember.
@@ -81,6 +89,9 @@ class TForm3 : public QWidget {
   // has ended; then, with keepView, the graph repainted keeping its view, and then(loaded).
   void runPlotar(bool keepView, std::function<void(bool loaded)> then);
   void showLoadingShare();
+  // Log X or Log Y clicked: the user's choice, applied to the graph shown at once.
+  void logAxisClicked(bool xAxis);
+  void showAxisMappings(AxisMapping x, AxisMapping y);
 
   PlotState& plot;
   Log& log;
@@ -98,6 +109,11 @@ class TForm3 : public QWidget {
   QLineEdit* Ecolx;
   QLineEdit* Ecoly;
   QCheckBox* CBauto;
+  QCheckBox* CBlogx;
+  QCheckBox* CBlogy;
+  // Log X set by the user (a click, the graph's key) since the list last changed; Log Y likewise.
+  bool logXChosen = false;
+  bool logYChosen = false;
   QFrame* Bevel1;
   QCheckBox* CBescalas;
   QLabel* Label2;

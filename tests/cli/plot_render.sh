@@ -80,4 +80,19 @@ cp "$TRANZEL_SOURCE/examples/teste.net" .
 echo "teste.tab 1 2" > teste.lst
 out=$("$plot" teste.lst teste.png 2>/dev/null) || fail "teste.lst: status $?"
 grep -q '^Escalas: 0 2e-05 ' <<<"$out" || fail "teste.lst: $out"
+
+# A frequency response: its table's first column is f, whose axis is logarithmic by itself, the
+# scales given as values; --log-y of a magnitude in dB, below 0, stays linear and says so; the
+# key x makes the axis linear, and a CSV export has the values as they were.
+cp "$TRANZEL_SOURCE/examples/rc_lowpass_ac.net" .
+"$TRANZEL_BUILD/tranzel-batch" rc_lowpass_ac.net >/dev/null || fail "rc_lowpass_ac.net não rodou"
+echo "rc_lowpass_ac_ac.tab 1 4" > bode.lst
+out=$("$plot" bode.lst bode.png 2>/dev/null) || fail "bode.lst: status $?"
+[ "$(tail -n 1 <<<"$out")" = "Escalas: 1 100000 -55.9636 -0.000171449" ] || fail "bode.lst: $out"
+out=$("$plot" --log-y bode.lst bode.png 2>/dev/null) || fail "--log-y: status $?"
+grep -qx 'Nenhum valor positivo no eixo Y: o eixo fica linear' <<<"$out" || fail "--log-y: $out"
+out=$("$plot" --log-x --cursores 100 1000 bode.lst bode.svg 2>/dev/null) || fail "--log-x: status $?"
+grep -q '>1k<' bode.svg || fail "--log-x: sem o rótulo 1k no SVG"
+"$plot" --teclas x bode.lst bode.csv >/dev/null 2>&1 || fail "--teclas x: status $?"
+[ "$(sed -n 2p bode.csv | tr -d "\r")" = "1,-0.000171449" ] || fail "--teclas x: $(sed -n 2p bode.csv)"
 echo "ok"

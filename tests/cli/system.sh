@@ -37,6 +37,38 @@ for netlist in *.net; do
   done
 done
 
+# The frequency responses' complex systems, at a frequency given with a suffix.
+for netlist in *.net; do
+  grep -qi '^\.AC' "$netlist" || continue
+  count=$((count + 1))
+  "$batch" --sistema f=1k "$netlist" >stdout 2>stderr; status=$?
+  check "$netlist --sistema f=1k sai com 0" 0 "$status"
+  check "$netlist --sistema f=1k: nada no erro padrão" "" "$(cat stderr)"
+  sections=$(sed -n '/^Terminado com sucesso/,$p' stdout |
+    grep -E '^(Terminado|Sistema de equações da resposta em frequência em f = 1000 Hz|Variáveis:|Matriz Y|Solução:|Contribuições:|Equações:|Modelos dos elementos:)' |
+    sed -E 's/^(Terminado|Sistema de equações da resposta em frequência|Variáveis:|Matriz Y|Solução:|Contribuições:|Equações:|Modelos dos elementos:).*/\1/')
+  check "$netlist --sistema f=1k: as seções" \
+    "$(printf 'Terminado\nSistema de equações da resposta em frequência\nVariáveis:\nMatriz Y\nSolução:\nContribuições:\nEquações:\nModelos dos elementos:')" \
+    "$sections"
+  elements=$(sed -n 's/^O circuito tem [0-9]* nós, [0-9]* variáveis e \([0-9]*\) elementos$/\1/p' stdout)
+  models=$(sed -n '/^Modelos dos elementos:/,$p' stdout | grep -c '^  ')
+  check "$netlist --sistema f=1k: uma linha por elemento" "$elements" "$models"
+done
+"$batch" --sistema f=1k rc_lowpass_ac.net >stdout
+check "Y[2,2] do filtro RC em 1 kHz" "  Y[2,2] = 0.001 + j0.00628319 = R1 0.001 + C1 j0.00628319" \
+  "$(grep -F 'Y[2,2]' stdout)"
+check "a equação do nó out" "  nó out: (1/R1 + jω·C1)·v(out) − (1/R1)·v(in) = 0" \
+  "$(grep -F 'nó out: (1/R1' stdout)"
+"$batch" --sistema f=1k bias_bjt.net >stdout 2>stderr; status=$?
+check "--sistema f=1k sem resposta em frequência sai com 1" 1 "$status"
+check "--sistema f=1k sem resposta em frequência: o motivo" \
+  "tranzel-batch: a análise não chegou à resposta em frequência: não há sistema em f=1000 Hz para mostrar" \
+  "$(cat stderr)"
+for bad in f=0 f=-1k f=abc f= f=1kx; do
+  "$batch" --sistema "$bad" rc_lowpass_ac.net >stdout 2>stderr; status=$?
+  check "--sistema $bad sai com 2" 2 "$status"
+done
+
 printf 'RC\nV1 a 0 DC 1\nR1 a b 1000\nC1 b 0 1e-6\n.TRAN 3e-6 1e-6 BE 1\n' > rc.net
 "$batch" --sistema 2 rc.net >stdout
 check "rc: as contribuições de G[2,2]" "  G[2,2] = 1.001 = R1 0.001 + C1 1" "$(grep -F 'G[2,2]' stdout)"

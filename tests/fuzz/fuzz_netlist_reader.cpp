@@ -182,7 +182,9 @@ TRANZEL_FUZZ_TARGET(netlist_reader) {
     const bool where =
         last.rfind("Linha ", 0) == 0 ||
         last == "Comando: .TRAN <tempo> <passo> <BE|FE|TRAP|GEAR> [<passos internos>]" ||
-        last == "Comando: .DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]";
+        last ==
+            "Comando: .DC <fonte> <início> <fim> <passo> [<fonte2> <início2> <fim2> <passo2>]" ||
+        last == "Comando: .AC DEC|OCT|LIN <pontos> <fini> <ffim>";
     const bool currents =
         last == "As correntes extra excederam o número de variáveis permitido (100)";
     const bool encoding = last == "O netlist parece estar em UTF-16: salve-o como UTF-8";

@@ -177,13 +177,21 @@ TRANZEL_FUZZ_TARGET(table_line) {
   fuzzCheck(curve.pointCount == e.pointCount, "o ponto lido ou não");
   if (e.pointCount == 1) fuzzCheck(curve.x[1] == e.x && curve.y[1] == e.y, "os valores do ponto");
 
-  const PlotWindow window = finite ? PlotWindow{lowerBound(e.x), upperBound(e.x),
-                                                lowerBound(e.y), upperBound(e.y)}
-                                   : PlotWindow{1e50, -1e50, 1e50, -1e50};
+  // Column 1 of a table whose first column is f plots on a logarithmic X axis by itself, when its
+  // point can stand there; its window is then a decade below the point's logarithm.
+  const bool logX = finite && xColumn == 1 && e.xName == "f" && e.x > 0;
+  fuzzCheck(plot.xMapping == (logX ? AxisMapping::logarithmic : AxisMapping::linear) &&
+                plot.yMapping == AxisMapping::linear,
+            "os eixos lineares ou logarítmicos");
+  const double xAt = logX ? std::log10(e.x) : e.x;
+  const PlotWindow window =
+      finite ? PlotWindow{lowerBound(xAt), upperBound(xAt), lowerBound(e.y), upperBound(e.y)}
+             : PlotWindow{1e50, -1e50, 1e50, -1e50};
   const PlotWindow& shown = plot.plotWindow;
   fuzzCheck(shown.xMin == window.xMin && shown.xMax == window.xMax && shown.yMin == window.yMin &&
                 shown.yMax == window.yMax,
             "a janela do gráfico");
-  fuzzCheck(edits.xMin == formattedBound(shown.xMin) && edits.yMax == formattedBound(shown.yMax),
+  const double xMinValue = logX ? std::pow(10.0, shown.xMin) : shown.xMin;
+  fuzzCheck(edits.xMin == formattedBound(xMinValue) && edits.yMax == formattedBound(shown.yMax),
             "as escalas escritas nos campos");
 }

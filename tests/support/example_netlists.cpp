@@ -53,12 +53,14 @@ std::string netlistTestName(const std::string& path) {
   std::string name = std::filesystem::path(path).stem().string();
   for (char& c : name)
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  // An example and a benchmark circuit may share a stem (bjt_amp_ac).
+  if (std::filesystem::path(path).parent_path().filename() == "circuits") name += "_bench";
   return name;
 }
 
 std::string lastTableOf(const std::string& netlist) {
   std::istringstream in(netlist);
-  bool transient = false, sweep = false, operatingPoint = false;
+  bool transient = false, sweep = false, operatingPoint = false, frequencyResponse = false;
   for (std::string line; std::getline(in, line);) {
     std::string word = line.substr(0, line.find_first_of(" \t\r"));
     for (char& c : word) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -66,10 +68,13 @@ std::string lastTableOf(const std::string& netlist) {
       sweep = true;
     } else if (word == ".OP") {
       operatingPoint = true;
+    } else if (word == ".AC") {
+      frequencyResponse = true;
     } else if (word == ".TRAN") {
       transient = true;
     }
   }
-  if (transient || (!sweep && !operatingPoint)) return "circuit.tab";
+  if (transient || (!sweep && !operatingPoint && !frequencyResponse)) return "circuit.tab";
+  if (frequencyResponse) return "circuit_ac.tab";
   return sweep ? "circuit_dc.tab" : "circuit_op.tab";
 }

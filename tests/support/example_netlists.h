@@ -16,9 +16,10 @@ std::string readTextFile(const std::string& path);
 std::string withShortSpan(const std::string& netlist, int internalSteps);
 
 // The table a netlist's last analysis writes, named as circuit.net's: "circuit.tab" for a
-// transient, "circuit_dc.tab" for a sweep without one, "circuit_op.tab" for an operating point
-// alone.
+// transient, "circuit_ac.tab" for a frequency response without one, "circuit_dc.tab" for a sweep
+// without either, "circuit_op.tab" for an operating point alone.
 std::string lastTableOf(const std::string& netlist);
 
-// A test name of a netlist path: its stem, with every character but letters and digits made '_'.
+// A test name of a netlist path: its stem, with every character but letters and digits made '_',
+// and "_bench" after it for a benchmark circuit.
 std::string netlistTestName(const std::string& path);

@@ -400,6 +400,51 @@ class TestGraphWindow : public QObject {
     QCOMPARE(status->currentMessage(), shown);
   }
 
+  void logXFollowsAFrequencyResponseAndTheKeys() {
+    auto program = makeProgram();
+    TForm3 selection(program->plot, program->log);
+    TForm4 form(program->plot, program->graph, &selection);
+    selection.setGraphWindow(&form);
+    QTemporaryDir folder;
+    QFile table(folder.filePath("rc_ac.tab"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(
+        "f out_dB out_fase \n10 -0.0004 -0.57\n100 -0.04 -5.7\n1000 -3.01 -45\n"
+        "10000 -20.04 -84.3\n");
+    table.close();
+    selection.setTableFolder(folder.path());
+    QCheckBox* logX = selection.findChild<QCheckBox*>("CBlogx");
+    QCheckBox* logY = selection.findChild<QCheckBox*>("CBlogy");
+    QVERIFY(logX && logY);
+    QVERIFY(!logX->isChecked());
+    selection.plotInstead({"rc_ac.tab 1 2"});
+    QVERIFY(selection.waitForPlotar());
+    // The frequency's axis is logarithmic by itself, and the box says so.
+    QCOMPARE(program->plot.xMapping, AxisMapping::logarithmic);
+    QVERIFY(logX->isChecked());
+    QCOMPARE(selection.findChild<QLineEdit*>("Exmin")->text(), QString("10"));
+    // The key x: linear, and the box follows; Plotar keeps that choice for the same list.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.graphImage();
+    QTest::keyClick(&form, 'x');
+    QCOMPARE(program->plot.xMapping, AxisMapping::linear);
+    QVERIFY(!logX->isChecked());
+    selection.findChild<QPushButton*>("Button2")->click();
+    QVERIFY(selection.waitForPlotar());
+    QCOMPARE(program->plot.xMapping, AxisMapping::linear);
+    // A click on Log X applies at once.
+    logX->click();
+    QCOMPARE(program->plot.xMapping, AxisMapping::logarithmic);
+    // Log Y of a magnitude in dB, all below 0: the graph keeps its axis, and so does the box.
+    logY->click();
+    QCOMPARE(program->plot.yMapping, AxisMapping::linear);
+    QVERIFY(!logY->isChecked());
+    QVERIFY(form.findChild<QStatusBar*>("StatusBar1")
+                ->currentMessage()
+                .startsWith(QString::fromUtf8("Eixo Y sem valores positivos")));
+  }
+
   void cursorsInTheirOwnColours() {
     auto program = diagonals(1, {0, 1, 0, 1});
     TForm4 form(program->plot, program->graph, nullptr);

@@ -166,12 +166,25 @@ class TestInstructions : public QObject {
             "dados... grava as curvas visíveis em CSV. Cada tabela pode ter até 100001 linhas; uma",
             "última linha ainda sem fim de linha (a tabela sendo escrita) não é lida.",
             "Opções > Fundo claro, no gráfico, desenha em fundo branco, para relatórios.",
+            "As teclas x e y (ou as caixas Log X e Log Y da seleção de tabelas) fazem o eixo X ou "
+            "Y",
+            "logarítmico, com uma linha em cada década (10, 100, 1k, 10k) e linhas menores de 2 a "
+            "9;",
+            "as teclas, o zoom e os cursores trabalham no logaritmo. Uma tabela cuja primeira "
+            "coluna",
+            "é f (a da resposta em frequência) abre com o eixo X logarítmico. Numa curva em dB "
+            "(_dB)",
+            "as Medidas dão as frequências de −3 dB do máximo, e numa fase (_fase) onde ela passa "
+            "por",
+            "−180°.",
             "",
             "Opções > Mostrar sistema... (depois de uma análise) mostra o sistema de equações num",
             "ponto de tempo e numa iteração de Newton: a matriz e o lado direito com os nomes das",
             "variáveis, a solução, o que cada elemento somou a cada posição, a equação de cada",
             "linha e os modelos equivalentes dos elementos (a análise é refeita até aquele ponto).",
             "No tranzel-batch: --sistema PONTO[:ITERACAO], com PONTO k (de 0) ou t=VALOR.",
+            "Depois de uma resposta em frequência, o sistema complexo numa frequência (--sistema "
+            "f=1k).",
         })
       graph << QString::fromUtf8(line);
     // The analyses besides the transient, last.
@@ -193,14 +206,29 @@ class TestInstructions : public QObject {
              "fontes, em <nome>_dc_1.tab, _dc_2.tab... uma por valor da segunda. Depois da análise "
              "o",
              "Plotar desenha a coluna Y de cada tabela contra o valor varrido.",
+             ".AC DEC|OCT|LIN <pontos> <fini> <ffim>: a resposta em frequência no ponto de "
+             "operação, com",
+             "pontos por década, por oitava ou ao todo. As fontes ganham o campo AC <módulo> "
+             "[<fase>]",
+             "depois da forma de onda (V1 in 0 DC 0 AC 1; AC sozinho vale DC 0); as sem o campo "
+             "valem 0.",
+             "<nome>_ac.tab tem a coluna f e, de cada variável, o módulo em dB e a fase em graus "
+             "(_dB,",
+             "_fase). Opções > Resposta em frequência calcula a do netlist (pedindo a varredura se "
+             "ele",
+             "não tem .AC) e desenha o módulo do primeiro nó que nenhuma fonte fixa, em X "
+             "logarítmico.",
              ".TRAN <tempo> <passo> <método> [<passos internos>] PO, ou \"Partir do ponto de "
              "operação\"",
              "no diálogo: a análise no tempo parte do ponto de operação, que é a primeira linha da",
              "tabela, com os capacitores carregados e as correntes dos indutores já estabelecidas.",
-             "As análises rodam na ordem .OP, .DC, .TRAN; um netlist com .OP ou .DC e sem .TRAN "
-             "não",
-             "faz análise no tempo. Opções > Ponto de operação acha o ponto de qualquer netlist.",
-             "No tranzel-batch: --analise op, dc ou tran faz uma análise só.",
+             "As análises rodam na ordem .OP, .DC, .AC, .TRAN; um netlist com .OP, .DC ou .AC e "
+             "sem",
+             ".TRAN não faz análise no tempo. Opções > Ponto de operação acha o ponto de qualquer "
+             "netlist.",
+             "No tranzel-batch: --analise op, dc, ac ou tran faz uma análise só (--ac-complexo: as "
+             "partes",
+             "real e imaginária na tabela).",
          })
       analyses << QString::fromUtf8(line);
     for (

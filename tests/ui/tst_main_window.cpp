@@ -131,6 +131,7 @@ class TestMainWindow : public QObject {
     row("Opes1", "Opções", "Grfico1", "Gráfico", true, "Ctrl+G");
     row("Opes1", "Opções", "Reanalisar1", "Reanalisar", true, "F5");
     row("Opes1", "Opções", "Pontodeoperao1", "Ponto de operação", true, "");
+    row("Opes1", "Opções", "Respostaemfrequncia1", "Resposta em frequência", true, "");
     row("Opes1", "Opções", "Interromper1", "Interromper análise", false, "Esc");
     row("Opes1", "Opções", "Compararmtodos1", "Comparar métodos", true, "");
     row("Opes1", "Opções", "Compararpassos1", "Comparar passos", true, "");
@@ -168,10 +169,10 @@ class TestMainWindow : public QObject {
     for (QAction* action : windows->form1->findChild<QMenu*>("Opes1")->actions())
       items << action->objectName();
     // The comparisons and the options stand apart from the commands, below separators.
-    QCOMPARE(items,
-             QStringList({"Anlise1", "Grfico1", "Reanalisar1", "Pontodeoperao1", "Interromper1", "",
-                          "Compararmtodos1", "Compararpassos1", "Mostrarsistema1", "",
-                          "SolveresparsoKLU1", "Reanalisaraosalvar1"}));
+    QCOMPARE(items, QStringList({"Anlise1", "Grfico1", "Reanalisar1", "Pontodeoperao1",
+                                 "Respostaemfrequncia1", "Interromper1", "", "Compararmtodos1",
+                                 "Compararpassos1", "Mostrarsistema1", "", "SolveresparsoKLU1",
+                                 "Reanalisaraosalvar1"}));
     items.clear();
     for (QAction* action : windows->form1->findChild<QMenu*>("Arquivo1")->actions())
       items << (action->menu() ? action->menu()->objectName() : action->objectName());

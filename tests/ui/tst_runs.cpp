@@ -3,6 +3,8 @@
 // meanwhile, the program's exit during a run, the rerun of a watched netlist, and the recent
 // netlists and options kept from one start to the next.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstring>
 
 #include "app/program.h"
@@ -432,6 +435,52 @@ class TestRuns : public QObject {
     QCOMPARE(elements->item(3)->text(),
              QString::fromUtf8("C1: capacitor aberto no ponto de operação: nada estampado"));
     QCOMPARE(system->findChild<QSpinBox*>("pointBox")->maximum(), 0);
+  }
+
+  // Resposta em frequência: the netlist's .AC, or a sweep asked for in the dialog when it has none;
+  // then the magnitude of the first node no source fixes, plotted against f on a logarithmic X
+  // axis; Mostrar sistema shows the complex system at a frequency.
+  void respostaEmFrequenciaPlotsTheBodeCurve() {
+    TForm1& form1 = *windows->form1;
+    auto* list = windows->form3->findChild<QPlainTextEdit*>("Memo1");
+    const QString netlist = writeFile(folder().filePath("rc.net"),
+                                      "rc\nV1 in 0 AC 1\nR1 in out 1k\nC1 out 0 1u\n"
+                                      ".TRAN 1e-4 1e-7 BE 1\n");
+    form1.openNetlist(netlist);
+    QVERIFY(waitForRunEnd(form1));
+    // No .AC: the dialog, whose sweep is checked as the line's would be.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->findChild<QLineEdit*>("points")->setText("10");
+      dialog->findChild<QLineEdit*>("start")->setText("0");
+      dialog->findChild<QPushButton*>("calculate")->click();
+      QCOMPARE(
+          dialog->findChild<QLabel*>("problem")->text(),
+          QString::fromUtf8("Varredura .AC com frequência inicial 0: ela deve ser maior que 0"));
+      QVERIFY(dialog->isVisible());
+      dialog->findChild<QLineEdit*>("start")->setText("10");
+      dialog->findChild<QLineEdit*>("end")->setText("100k");
+      dialog->findChild<QPushButton*>("calculate")->click();
+    });
+    item(form1, "Respostaemfrequncia1")->trigger();
+    QVERIFY(waitForRunEnd(form1));
+    QVERIFY(textLines(form1.log())
+                .contains(QString::fromUtf8("Terminado com sucesso. Resultados salvos em %1.")
+                              .arg(folder().filePath("rc_ac.tab"))));
+    QCOMPARE(list->toPlainText(), QString("* Nome do arquivo  Coluna X  Coluna Y\nrc_ac.tab 1 4"));
+    QVERIFY(windows->form3->waitForPlotar());
+    QVERIFY(windows->form4->isVisible());
+    QCOMPARE(program->plot.xMapping, AxisMapping::logarithmic);
+    QCOMPARE(program->plot.curves[1].pointCount, 41);
+
+    auto* system = form1.findChild<SystemWindow*>("SystemWindow");
+    QSignalSpy shown(system, &SystemWindow::systemShown);
+    item(form1, "Mostrarsistema1")->trigger();
+    QVERIFY(shown.wait(60000));
+    QVERIFY(system->findChild<QLabel*>("headingLabel")
+                ->text()
+                .startsWith(QString::fromUtf8("Sistema de equações da resposta em frequência")));
   }
 
   // After a sweep of two sources the list holds one table per outer value, column Y against the

@@ -1,12 +1,15 @@
 // The system window: an RC's matrix at a chosen point (names as headers, zeros blank, the
 // diagonal shaded, the solution beside it), an entry's contributions and its row's equation, the
 // elements' companions, the iterations of a diode's point without a new run, a re-run that gives
-// way to the next point asked for while the window stays responsive, a netlist that cannot be
-// read, and no table left beside the netlist. With TRANZEL_SCREENSHOTS naming a folder, the
+// way to the next point asked for while the window stays responsive, a frequency response's
+// complex system at the frequency typed, a netlist that cannot be read, and no table left beside
+// the netlist. With TRANZEL_SCREENSHOTS naming a folder, the
 // screenshots test saves the window there (tools/screenshots.sh runs it under a virtual X server).
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -40,6 +43,13 @@ const char diode[] =
     "D1 b 0\n"
     "C1 b 0 1e-7\n"
     ".TRAN 2e-3 1e-5 BE 1\n";
+
+const char rcAc[] =
+    "RC na frequência\n"
+    "V1 a 0 AC 1\n"
+    "R1 a b 1000\n"
+    "C1 b 0 1e-6\n"
+    ".AC DEC 10 1 1meg\n";
 
 }  // namespace
 
@@ -197,6 +207,37 @@ class TestSystemWindow : public QObject {
                 .startsWith(utf8("Análise interrompida pelo usuário em t=")));
   }
 
+  void aFrequencyResponseShowsItsComplexSystemAtTheFrequencyTyped() {
+    QSignalSpy shown(window.get(), &SystemWindow::systemShown);
+    InspectedRun run{netlist("rcac.net", rcAc).toStdString(), {}, Solver::fast, 1};
+    run.analysis = AnalysisChoice::frequencyResponse;
+    window->showFor(run);
+    QVERIFY(shown.wait(20000));
+    QVERIFY(!control<QSpinBox>("pointBox")->isVisible());
+    QVERIFY(control<QLineEdit>("frequencyEdit")->isVisible());
+    QVERIFY(control<QLabel>("headingLabel")->text().contains(utf8("f = 1000 Hz")));
+    QCOMPARE(cell(1, 1), utf8("0.001 + j0.00628319"));
+    table()->setCurrentCell(1, 1);
+    QCOMPARE(control<QPlainTextEdit>("entryText")->toPlainText(),
+             utf8("Y[2,2] = 0.001 + j0.00628319 = R1 0.001 + C1 j0.00628319"));
+    QVERIFY(control<QPlainTextEdit>("equationText")
+                ->toPlainText()
+                .startsWith(utf8("nó b: (1/R1 + jω·C1)·v(b) − (1/R1)·v(a) = 0")));
+    // In magnitude and angle, without a new run.
+    control<QComboBox>("formBox")->setCurrentIndex(1);
+    QVERIFY(cell(1, 1).startsWith(utf8("0.00636")));
+    QVERIFY(cell(1, 1).contains(utf8("∠")));
+    // Another frequency, typed with its suffix.
+    QLineEdit* frequency = control<QLineEdit>("frequencyEdit");
+    frequency->setText("10k");
+    emit frequency->editingFinished();
+    QVERIFY(shown.wait(20000));
+    QVERIFY(control<QLabel>("headingLabel")->text().contains(utf8("f = 10000 Hz")));
+    frequency->setText("zero");
+    emit frequency->editingFinished();
+    QVERIFY(control<QLabel>("headingLabel")->text().startsWith(utf8("Frequência inválida: zero")));
+  }
+
   void aNetlistThatCannotBeReadSaysWhy() {
     open(folder.filePath("nenhum.net"));
     QVERIFY(control<QLabel>("headingLabel")->text().startsWith(utf8("Arquivo ")));
@@ -219,6 +260,15 @@ class TestSystemWindow : public QObject {
     table()->setCurrentCell(1, 1);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QDir(target).filePath("system-diode.png")));
+
+    QSignalSpy shown(window.get(), &SystemWindow::systemShown);
+    InspectedRun run{netlist("rcac.net", rcAc).toStdString(), {}, Solver::fast, 1};
+    run.analysis = AnalysisChoice::frequencyResponse;
+    window->showFor(run);
+    QVERIFY(shown.wait(20000));
+    table()->setCurrentCell(1, 1);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QDir(target).filePath("system-ac.png")));
   }
 };
 

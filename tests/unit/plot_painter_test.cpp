@@ -460,6 +460,30 @@ TEST(PlotPaint, CurvesAreClippedToThePlotArea) {
   EXPECT_EQ(starting(paint(*program), "polyline"), Calls{});
 }
 
+TEST(PlotPaint, ALineAlongAnEdgeOfTheWindowIsDrawn) {
+  // A magnitude that reaches its largest value and stays there (a frequency response's table,
+  // its midband): the window's top edge, where the transform's rounding left the points a hair
+  // outside the plot area and the line along it was cut away.
+  auto program = makeProgram();
+  const std::vector<double> f = {0.1,     31622.8, 35481.3, 39810.7, 44668.4, 50118.7,
+                                 56234.1, 63095.7, 70794.6, 79432.8, 89125.1, 100000};
+  std::vector<double> dB(f.size(), 38.1865);
+  dB[0] = -40.4729;
+  setCurve(*program, 1, f, dB, "f", "saida_dB", false);
+  // Whether the rounding goes in or out depends on the plot area: every height of a range.
+  for (const AxisMapping mapping : {AxisMapping::linear, AxisMapping::logarithmic}) {
+    program->plot.xMapping = mapping;
+    program->plot.plotWindow = {toCoordinate(mapping, 0.1), toCoordinate(mapping, 100000), -40.4729,
+                                38.1865};
+    for (int height = 200; height <= 600; ++height) {
+      const Calls curves = starting(paint(*program, false, 688, height), "polyline");
+      ASSERT_EQ(curves.size(), 1u) << height;
+      ASSERT_EQ(std::count(curves[0].begin(), curves[0].end(), ','), 12)
+          << "height " << height << ": " << curves[0];
+    }
+  }
+}
+
 TEST(PlotPaint, CursorsOutsideTheAreaAreLeftOut) {
   auto program = makeProgram();
   setCurve(*program, 1, {0, 1}, {0, 1});
