@@ -13,32 +13,43 @@
 
 namespace {
 
-template <bool recorded>
+template <bool recorded, bool compressed = false>
 constexpr StampTable makeStampTable() {
   StampTable t{};  // any other letter: nullptr, stamps nothing
-  t['R'] = stampResistor<recorded>;
-  t['G'] = stampVoltageControlledCurrent<recorded>;
-  t['I'] = stampCurrentSource<recorded>;
-  t['V'] = stampVoltageSource<recorded>;
-  t['E'] = stampVoltageControlledVoltage<recorded>;
-  t['F'] = stampCurrentControlledCurrent<recorded>;
-  t['H'] = stampCurrentControlledVoltage<recorded>;
-  t['O'] = stampOperationalAmplifier<recorded>;
-  t['C'] = stampCapacitor<recorded>;
-  t['B'] = stampControlledCapacitor<recorded>;
-  t['L'] = stampInductor<recorded>;
-  t['X'] = stampNodalInductor<recorded>;
-  t['K'] = stampCoupling<recorded>;
-  t['D'] = stampDiodeElement<recorded>;  // stampDiode with the element's nodes, p1 and p2
-  t['S'] = stampSwitch<recorded>;
-  t['N'] = stampPiecewiseResistor<recorded>;
-  t['Q'] = stampBipolar<recorded>;
-  t['M'] = stampMosfet<recorded>;
+  t['R'] = stampResistor<recorded, compressed>;
+  t['G'] = stampVoltageControlledCurrent<recorded, compressed>;
+  t['I'] = stampCurrentSource<recorded, compressed>;
+  t['V'] = stampVoltageSource<recorded, compressed>;
+  t['E'] = stampVoltageControlledVoltage<recorded, compressed>;
+  t['F'] = stampCurrentControlledCurrent<recorded, compressed>;
+  t['H'] = stampCurrentControlledVoltage<recorded, compressed>;
+  t['O'] = stampOperationalAmplifier<recorded, compressed>;
+  t['C'] = stampCapacitor<recorded, compressed>;
+  t['B'] = stampControlledCapacitor<recorded, compressed>;
+  t['L'] = stampInductor<recorded, compressed>;
+  t['X'] = stampNodalInductor<recorded, compressed>;
+  t['K'] = stampCoupling<recorded, compressed>;
+  t['D'] =
+      stampDiodeElement<recorded, compressed>;  // stampDiode with the element's nodes, p1 and p2
+  t['S'] = stampSwitch<recorded, compressed>;
+  t['N'] = stampPiecewiseResistor<recorded, compressed>;
+  t['Q'] = stampBipolar<recorded, compressed>;
+  t['M'] = stampMosfet<recorded, compressed>;
   return t;
 }
 
 constexpr StampTable builtInStamps = makeStampTable<false>();
 constexpr StampTable recordedStamps = makeStampTable<true>();
+constexpr StampTable compressedStamps = makeStampTable<false, true>();
+
+// The letters whose transient stamps read no iterate: the linear elements, and the reactive
+// ones, whose companions follow the points before.
+constexpr std::array<bool, 128> samePerPoint = [] {
+  std::array<bool, 128> same{};
+  for (unsigned char letter : {'R', 'G', 'I', 'V', 'E', 'F', 'H', 'O', 'C', 'L', 'X', 'K'})
+    same[letter] = true;
+  return same;
+}();
 
 }  // namespace
 
@@ -51,6 +62,7 @@ StampFunction recordedStampForLetter(unsigned char letter) {
 }
 
 const LetterStamps& transientStamps() {
-  static constexpr LetterStamps stamps{builtInStamps, recordedStamps};
+  static constexpr LetterStamps stamps{builtInStamps, recordedStamps, compressedStamps,
+                                       samePerPoint};
   return stamps;
 }

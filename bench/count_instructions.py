@@ -5,10 +5,14 @@ without the noise of wall-clock times on a shared machine. Each circuit's grid i
 first 10000 table steps, so that the count takes seconds under valgrind.
 
     python3 bench/count_instructions.py BASELINE_BUILD [BUILD] [--only TEXT]... [--steps N]
+        [--solver NAME]
 
 BUILD defaults to build/release (make bench's); each build folder holds a tranzel-batch. Prints a
 Markdown table: the circuit, the instructions of each build, their ratio, and whether the two
-wrote the same table. Needs valgrind (Debian's package valgrind).
+wrote the same tables (every table a run writes: the transient's, an operating point's, a
+sweep's). --solver esparso counts the sparse mode, whose tables agree to rounding only: there the
+last column tells whether they are byte for byte the same. Needs valgrind (Debian's package
+valgrind).
 """
 
 import argparse
@@ -36,19 +40,22 @@ def shortened(text, steps):
     return "".join(lines)
 
 
-def count(batch, netlist, folder):
-    """The instructions callgrind counted for one run, and the table the run wrote."""
+def count(batch, netlist, folder, options):
+    """The instructions callgrind counted for one run, and the tables the run wrote."""
     out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                          batch, os.path.basename(netlist)], cwd=folder, capture_output=True,
-                         text=True)
+                          batch, *options, os.path.basename(netlist)], cwd=folder,
+                         capture_output=True, text=True)
     m = re.search(r"Collected : (\d+)", out.stderr)
     if out.returncode != 0 or not m:
         sys.exit(f"{batch} {netlist}: the count failed\n{out.stderr}")
-    with open(netlist[:-4] + ".tab", "rb") as f:
-        return int(m.group(1)), f.read()
+    tables = b""
+    for table in sorted(glob.glob(os.path.join(folder, "*.tab"))):
+        with open(table, "rb") as f:
+            tables += os.path.basename(table).encode() + b"\n" + f.read()
+    return int(m.group(1)), tables
 
 
-def measure(case, builds, work, steps):
+def measure(case, builds, work, steps, options):
     rows = []
     for i, build in enumerate(builds):
         folder = os.path.join(work, f"{case}-{i}")
@@ -58,7 +65,8 @@ def measure(case, builds, work, steps):
             text = shortened(f.read(), steps)
         with open(netlist, "w") as f:
             f.write(text)
-        rows.append(count(os.path.join(build, "tranzel-batch"), netlist, folder))
+        rows.append(count(os.path.join(os.path.abspath(build), "tranzel-batch"), netlist, folder,
+                          options))
     return case, rows
 
 
@@ -68,6 +76,7 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(SOURCE, "build", "release"))
     parser.add_argument("--only", action="append", default=[])
     parser.add_argument("--steps", type=int, default=10000)
+    parser.add_argument("--solver", help="the --solver of both builds' runs")
     args = parser.parse_args()
     if not shutil.which("valgrind"):
         sys.exit("count_instructions.py: valgrind não encontrado (apt-get install valgrind)")
@@ -78,13 +87,15 @@ def main():
     work = tempfile.mkdtemp(prefix="tranzel-instructions-")
     try:
         with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) - 1)) as pool:
+            options = ["--solver", args.solver] if args.solver else []
             results = dict(pool.map(lambda c: measure(c, [args.baseline, args.build], work,
-                                                      args.steps), cases))
+                                                      args.steps, options), cases))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
+    mode = f", --solver {args.solver}" if args.solver else ""
     print(f"Instructions of tranzel-batch over the first {args.steps} table steps "
-          f"(valgrind --tool=callgrind): baseline {args.baseline}, against {args.build}.")
+          f"(valgrind --tool=callgrind{mode}): baseline {args.baseline}, against {args.build}.")
     print()
     print("| circuit | method | baseline instructions | instructions | ratio | same table |")
     print("|---|---|---:|---:|---:|---|")

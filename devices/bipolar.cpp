@@ -14,10 +14,10 @@
 // PNP: the junctions c→b and a→b, and both transferred currents reversed. The two
 // transconductances are the same calls for both types: alfa·GF·(v_b − v_c) from a to b is, for
 // the PNP, whose junction voltage is v_c − v_b, the transferred current in its reversed sense.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampBipolar(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const int collector = e.a;
   const int base = e.b;
   const int emitter = e.c;
@@ -27,20 +27,20 @@ void stampBipolar(const StampContext& stamp, int element) {
 
   DiodeResults forward;
   if (npn) {
-    forward = stampDiode<recorded>(stamp, base, emitter, e.p3, e.p4);
+    forward = stampDiode<recorded, compressed>(stamp, base, emitter, e.p3, e.p4);
     stampCurrent(m, collector, base, alfa * forward.diodeCurrent);
   } else {
-    forward = stampDiode<recorded>(stamp, emitter, base, e.p3, e.p4);
+    forward = stampDiode<recorded, compressed>(stamp, emitter, base, e.p3, e.p4);
     stampCurrent(m, base, collector, alfa * forward.diodeCurrent);
   }
   stampTransconductance(m, collector, base, base, emitter, alfa * forward.diodeConductance);
 
   DiodeResults reverse;
   if (npn) {
-    reverse = stampDiode<recorded>(stamp, base, collector, e.p5, e.p6);
+    reverse = stampDiode<recorded, compressed>(stamp, base, collector, e.p5, e.p6);
     stampCurrent(m, emitter, base, alfar * reverse.diodeCurrent);
   } else {
-    reverse = stampDiode<recorded>(stamp, collector, base, e.p5, e.p6);
+    reverse = stampDiode<recorded, compressed>(stamp, collector, base, e.p5, e.p6);
     stampCurrent(m, base, emitter, alfar * reverse.diodeCurrent);
   }
   stampTransconductance(m, emitter, base, base, collector, alfar * reverse.diodeConductance);
@@ -59,3 +59,4 @@ void stampBipolar(const StampContext& stamp, int element) {
 
 template void stampBipolar<false>(const StampContext&, int);
 template void stampBipolar<true>(const StampContext&, int);
+template void stampBipolar<false, true>(const StampContext&, int);

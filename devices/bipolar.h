@@ -3,5 +3,5 @@
 
 struct StampContext;
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampBipolar(const StampContext& stamp, int element);

@@ -42,11 +42,11 @@ void capacitorConstants(const Element& e, double h, double previousH, double* va
 //     a [ +G   −G ]  [ +G·u ]
 //     b [ −G   +G ]  [ −G·u ]
 // with u the voltage "behind" the conductance (backward Euler: the past voltage).
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampCapacitor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   // C/h, 1.5·C/h, 2·C/h and 2·C/h′, computed when the steps last changed.
@@ -106,11 +106,11 @@ void stampCapacitor(const StampContext& stamp, int element) {
 //     a [ +G1  −G1   +G2   −G2 ]  [ −I0 ]
 //     b [ −G1  +G1   −G2   +G2 ]  [ +I0 ]
 // G1 = (α·k/h)·v_cd, G2 = (α·k/h)·v_ab, α the method's factor of the present charge.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampControlledCapacitor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& v = stamp.system.solution;
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
@@ -188,5 +188,7 @@ void stampControlledCapacitor(const StampContext& stamp, int element) {
 
 template void stampCapacitor<false>(const StampContext&, int);
 template void stampCapacitor<true>(const StampContext&, int);
+template void stampCapacitor<false, true>(const StampContext&, int);
 template void stampControlledCapacitor<false>(const StampContext&, int);
 template void stampControlledCapacitor<true>(const StampContext&, int);
+template void stampControlledCapacitor<false, true>(const StampContext&, int);

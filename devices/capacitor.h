@@ -11,7 +11,7 @@ struct StampContext;
 // stamp_constants.h): C/h, 1.5·C/h, 2·C/h and 2·C/h′, in that order.
 void capacitorConstants(const Element& e, double h, double previousH, double* values);
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampCapacitor(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampControlledCapacitor(const StampContext& stamp, int element);

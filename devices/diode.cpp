@@ -26,9 +26,9 @@ double junctionVoltage(const StampContext& stamp, int a, int b, double Vt) {
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt) {
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const double vd = junctionVoltage(stamp, a, b, Vt);
   const double w = exp(vd / Vt);
   const double g = (Is / Vt) * w;
@@ -38,10 +38,10 @@ DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, doub
   return {g, i0};
 }
 
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampDiodeElement(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  const DiodeResults tangent = stampDiode<recorded>(stamp, e.a, e.b, e.p1, e.p2);
+  const DiodeResults tangent = stampDiode<recorded, compressed>(stamp, e.a, e.b, e.p1, e.p2);
   if constexpr (recorded)
     stamp.recorder->companion(
         element, CompanionForm::diode,
@@ -50,6 +50,8 @@ void stampDiodeElement(const StampContext& stamp, int element) {
 
 template DiodeResults stampDiode<false>(const StampContext&, int, int, double, double);
 template DiodeResults stampDiode<true>(const StampContext&, int, int, double, double);
+template DiodeResults stampDiode<false, true>(const StampContext&, int, int, double, double);
 
 template void stampDiodeElement<false>(const StampContext&, int);
 template void stampDiodeElement<true>(const StampContext&, int);
+template void stampDiodeElement<false, true>(const StampContext&, int);

@@ -13,8 +13,8 @@ struct DiodeResults {
 // iterate, else the iterate's v_a − v_b held to at most 36·Vt.
 double junctionVoltage(const StampContext& stamp, int a, int b, double Vt);
 // Adds the junction from anode a to cathode b, linearised at the present iterate.
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 DiodeResults stampDiode(const StampContext& stamp, int a, int b, double Is, double Vt);
 // The D element's entry in the letter table: stampDiode with its nodes, p1 and p2.
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampDiodeElement(const StampContext& stamp, int element);

@@ -52,11 +52,11 @@ void couplingConstants(const Element& e, double h, double* values) {
 //     b [            −1 ]
 //     x [ −1   +1    c  ]  [ past ]
 // Under FE row x has no voltage terms: the equation is explicit in the accepted point.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampInductor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   const int method = stamp.method;
@@ -110,11 +110,11 @@ void stampInductor(const StampContext& stamp, int element) {
 //     b [ −G   +G ]  [ +p3 ]
 // GEAR uses the trapezoidal companion at every point: the element has no past current to start
 // a second-order formula from.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampNodalInductor(const StampContext& stamp, int element) {
   Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const int method = stamp.method;
   const double inductance = e.p1;
@@ -165,11 +165,11 @@ void stampNodalInductor(const StampContext& stamp, int element) {
 //          x    y      RHS
 //     x [       +g ]  [ past of y ]
 //     y [ +g       ]  [ past of x ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampCoupling(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& previous = stamp.system.previousSolution;
   const auto& older = stamp.system.olderSolution;
   // M/h, 2·M/h and 1.5·M/h, computed when the step last changed.
@@ -206,7 +206,10 @@ void stampCoupling(const StampContext& stamp, int element) {
 
 template void stampInductor<false>(const StampContext&, int);
 template void stampInductor<true>(const StampContext&, int);
+template void stampInductor<false, true>(const StampContext&, int);
 template void stampNodalInductor<false>(const StampContext&, int);
 template void stampNodalInductor<true>(const StampContext&, int);
+template void stampNodalInductor<false, true>(const StampContext&, int);
 template void stampCoupling<false>(const StampContext&, int);
 template void stampCoupling<true>(const StampContext&, int);
+template void stampCoupling<false, true>(const StampContext&, int);

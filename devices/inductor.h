@@ -11,9 +11,9 @@ void inductorConstants(const Element& e, double h, double* values);
 void nodalInductorConstants(const Element& e, double h, double* values);
 void couplingConstants(const Element& e, double h, double* values);
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampInductor(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampNodalInductor(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampCoupling(const StampContext& stamp, int element);

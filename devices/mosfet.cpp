@@ -17,11 +17,11 @@
 //     D [ +gds   −gds−gm    +gm ]  [ −I0 ]
 //     S [ −gds   +gds+gm    −gm ]  [ +I0 ]
 // nothing at all in cut-off.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampMosfet(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const RunState& run = stamp.run;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& v = stamp.system.solution;
   const bool nmos = e.y == 'N';
   const bool noIterateYet = run.stepIndex == 0 && run.newtonIteration == 0;
@@ -77,3 +77,4 @@ void stampMosfet(const StampContext& stamp, int element) {
 
 template void stampMosfet<false>(const StampContext&, int);
 template void stampMosfet<true>(const StampContext&, int);
+template void stampMosfet<false, true>(const StampContext&, int);

@@ -4,5 +4,5 @@
 
 struct StampContext;
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampMosfet(const StampContext& stamp, int element);

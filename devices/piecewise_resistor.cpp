@@ -14,10 +14,10 @@
 //          a    b     RHS
 //     a [ +G   −G ]  [ −I0 ]
 //     b [ −G   +G ]  [ +I0 ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampPiecewiseResistor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   const auto& v = stamp.system.solution;
   const double voltage = v[e.a] - v[e.b];
   // The end points (vA, jA) and (vB, jB) of the segment, in the order of the points.
@@ -44,3 +44,4 @@ void stampPiecewiseResistor(const StampContext& stamp, int element) {
 
 template void stampPiecewiseResistor<false>(const StampContext&, int);
 template void stampPiecewiseResistor<true>(const StampContext&, int);
+template void stampPiecewiseResistor<false, true>(const StampContext&, int);

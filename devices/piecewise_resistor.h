@@ -3,5 +3,5 @@
 
 struct StampContext;
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampPiecewiseResistor(const StampContext& stamp, int element);

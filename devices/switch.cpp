@@ -9,13 +9,13 @@
 #include "engine/system.h"
 
 // gon (p1) when v_cd is above vref (p3), goff (p2) otherwise, between a and b.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampSwitch(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
   const auto& v = stamp.system.solution;
   const double control = v[e.c] - v[e.d];
   const double g = control > e.p3 ? e.p1 : e.p2;
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampTransconductance(m, e.a, e.b, e.a, e.b, g);
   if constexpr (recorded)
     stamp.recorder->companion(
@@ -24,3 +24,4 @@ void stampSwitch(const StampContext& stamp, int element) {
 
 template void stampSwitch<false>(const StampContext&, int);
 template void stampSwitch<true>(const StampContext&, int);
+template void stampSwitch<false, true>(const StampContext&, int);

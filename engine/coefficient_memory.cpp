@@ -24,6 +24,7 @@ constexpr int longestGap = 64;
 
 void CoefficientMemory::forget() {
   n = -1;
+  count = -1;
   ++contents;
   misses = 0;
   countdown = 0;
@@ -31,6 +32,7 @@ void CoefficientMemory::forget() {
 
 void CoefficientMemory::remember(const SystemMatrix& matrix) {
   n = matrix.variableCount();
+  count = -1;
   ++contents;
   const IndexSet columns = IndexSet::range(1, n);
   for (int r = 1; r <= n; ++r) {
@@ -68,8 +70,37 @@ CoefficientMemory::Check CoefficientMemory::check(const SystemMatrix& matrix) {
     return Check::same;
   }
   remember(matrix);
+  return differed();
+}
+
+CoefficientMemory::Check CoefficientMemory::differed() {
   ++misses;
   if (misses >= missesBeforeGaps)
     countdown = std::min(longestGap, 1 << std::min(misses - missesBeforeGaps + 1, 6));
   return Check::remembered;
+}
+
+void CoefficientMemory::remember(const double* from, int entries, unsigned patternNumber) {
+  n = -1;
+  count = entries;
+  pattern = patternNumber;
+  ++contents;
+  std::memcpy(values, from, sizeof(double) * entries);
+}
+
+CoefficientMemory::Check CoefficientMemory::check(const double* from, int entries,
+                                                  unsigned patternNumber) {
+  if (countdown > 0) {
+    if (--countdown > 0) return Check::stale;
+    remember(from, entries, patternNumber);
+    return Check::remembered;
+  }
+  // Byte for byte: the bits, −0 against +0 and NaNs' payloads included.
+  if (count == entries && pattern == patternNumber &&
+      std::memcmp(values, from, sizeof(double) * entries) == 0) {
+    misses = 0;
+    return Check::same;
+  }
+  remember(from, entries, patternNumber);
+  return differed();
 }

@@ -26,6 +26,9 @@ class CoefficientMemory {
   // rarely the longer they keep differing: the comparison costs a pass over the entries, which a
   // circuit whose coefficients never repeat would pay for nothing.
   Check check(const SystemMatrix& matrix);
+  // The same for coefficients held as the count values of a pattern (compressed columns), which
+  // the caller numbers: values of different patterns always differ.
+  Check check(const double* values, int count, unsigned pattern);
 
   // Forgets what is remembered: the next check remembers anew.
   void forget();
@@ -36,11 +39,19 @@ class CoefficientMemory {
 
  private:
   void remember(const SystemMatrix& matrix);
+  void remember(const double* values, int count, unsigned pattern);
+  // After a comparison that found other coefficients, now remembered.
+  Check differed();
 
-  int n = -1;  // none remembered
+  int n = -1;  // the variables of the dense system remembered (-1: none)
+  // The pattern whose values are remembered instead, and their count (-1: none).
+  unsigned pattern = 0;
+  int count = -1;
   unsigned contents = 0;
   int misses = 0;     // systems in a row that differed
   int countdown = 0;  // systems left before the next comparison
   std::array<IndexSet, maxVariables + 1> marks;
+  // A dense system's values by row and column, or a pattern's, one after the other from the start.
   double values[maxVariables + 1][maxVariables + 1];
+  static_assert(maxVariables * maxVariables <= (maxVariables + 1) * (maxVariables + 1));
 };

@@ -29,34 +29,34 @@ void resistorConstants(const Element& e, double* values) {
 }
 
 // A conductance 1/p1 between a and b.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampResistor(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampTransconductance(m, e.a, e.b, e.a, e.b, stamp.run.constants.values[element][0]);
 }
 
 // G: a current p1·(v_c − v_d) from a to b.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampVoltageControlledCurrent(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampTransconductance(m, e.a, e.b, e.c, e.d, e.p1);
 }
 
 // I: the waveform's current from a through the source to b.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampCurrentSource(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampCurrent(m, e.a, e.b, sourceValue(e, stamp.run.currentTime, stamp.run.internalStep));
 }
 
 // V: v_a − v_b = the waveform's value; the branch as above, then RHS of row x += value.
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampVoltageSource(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampVoltageBranch(m, e);
   m.entry(e.x, m.rightHandSideColumn()) +=
       sourceValue(e, stamp.run.currentTime, stamp.run.internalStep);
@@ -65,10 +65,10 @@ void stampVoltageSource(const StampContext& stamp, int element) {
 // E: v_a − v_b = p1·(v_c − v_d); the branch as above, then
 //          c     d
 //     x [ −p1   +p1 ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampVoltageControlledVoltage(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   stampVoltageBranch(m, e);
   m.entry(e.x, e.c) -= e.p1;
   m.entry(e.x, e.d) += e.p1;
@@ -78,10 +78,10 @@ void stampVoltageControlledVoltage(const StampContext& stamp, int element) {
 //           x                    c    d
 //     a [ +p1 ]   c [ +1 ]   x [ +1   −1 ]
 //     b [ −p1 ]   d [ −1 ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampCurrentControlledCurrent(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   m.entry(e.a, e.x) += e.p1;
   m.entry(e.b, e.x) -= e.p1;
   m.entry(e.c, e.x) += 1;
@@ -97,10 +97,10 @@ void stampCurrentControlledCurrent(const StampContext& stamp, int element) {
 //     c [      +1 ]
 //     d [      −1 ]
 // in the order [a][x], [b][x], [c][y], [d][y], [x][a], [x][b], [y][c], [y][d], [x][y].
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampCurrentControlledVoltage(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
   m.entry(e.c, e.y) += 1;
@@ -117,10 +117,10 @@ void stampCurrentControlledVoltage(const StampContext& stamp, int element) {
 //          x               c    d
 //     a [ +1 ]        x [ +1   −1 ]
 //     b [ −1 ]
-template <bool recorded>
+template <bool recorded, bool compressed>
 void stampOperationalAmplifier(const StampContext& stamp, int element) {
   const Element& e = stamp.elements[element];
-  decltype(auto) m = matrixFor<recorded>(stamp);
+  decltype(auto) m = matrixFor<recorded, compressed>(stamp);
   m.entry(e.a, e.x) += 1;
   m.entry(e.b, e.x) -= 1;
   m.entry(e.x, e.c) += 1;
@@ -129,17 +129,25 @@ void stampOperationalAmplifier(const StampContext& stamp, int element) {
 
 template void stampResistor<false>(const StampContext&, int);
 template void stampResistor<true>(const StampContext&, int);
+template void stampResistor<false, true>(const StampContext&, int);
 template void stampVoltageControlledCurrent<false>(const StampContext&, int);
 template void stampVoltageControlledCurrent<true>(const StampContext&, int);
+template void stampVoltageControlledCurrent<false, true>(const StampContext&, int);
 template void stampCurrentSource<false>(const StampContext&, int);
 template void stampCurrentSource<true>(const StampContext&, int);
+template void stampCurrentSource<false, true>(const StampContext&, int);
 template void stampVoltageSource<false>(const StampContext&, int);
 template void stampVoltageSource<true>(const StampContext&, int);
+template void stampVoltageSource<false, true>(const StampContext&, int);
 template void stampVoltageControlledVoltage<false>(const StampContext&, int);
 template void stampVoltageControlledVoltage<true>(const StampContext&, int);
+template void stampVoltageControlledVoltage<false, true>(const StampContext&, int);
 template void stampCurrentControlledCurrent<false>(const StampContext&, int);
 template void stampCurrentControlledCurrent<true>(const StampContext&, int);
+template void stampCurrentControlledCurrent<false, true>(const StampContext&, int);
 template void stampCurrentControlledVoltage<false>(const StampContext&, int);
 template void stampCurrentControlledVoltage<true>(const StampContext&, int);
+template void stampCurrentControlledVoltage<false, true>(const StampContext&, int);
 template void stampOperationalAmplifier<false>(const StampContext&, int);
 template void stampOperationalAmplifier<true>(const StampContext&, int);
+template void stampOperationalAmplifier<false, true>(const StampContext&, int);

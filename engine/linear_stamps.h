@@ -12,19 +12,19 @@ struct StampContext;
 // A resistor's conductance 1/p1, computed once per run (engine/stamp_constants.h).
 void resistorConstants(const Element& e, double* values);
 
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampResistor(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampVoltageControlledCurrent(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampCurrentSource(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampVoltageSource(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampVoltageControlledVoltage(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampCurrentControlledCurrent(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampCurrentControlledVoltage(const StampContext& stamp, int element);
-template <bool recorded = false>
+template <bool recorded = false, bool compressed = false>
 void stampOperationalAmplifier(const StampContext& stamp, int element);

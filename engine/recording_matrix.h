@@ -1,10 +1,11 @@
 // The matrix as the stamps write it while a system is being recorded: every addition goes to
 // the system's matrix through its marking entries, as in any assembly, and is told to the
-// recorder with its place and value. Each stamp is compiled twice, once writing the matrix
-// directly and once through this, so that an ordinary assembly runs the plain code and pays
-// nothing for the recording.
+// recorder with its place and value. Each stamp is compiled once writing the matrix directly,
+// once through this (and once more for the sparse mode's compressed columns), so that an ordinary
+// assembly runs the plain code and pays nothing for the recording.
 #pragma once
 
+#include "engine/compressed_matrix.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
@@ -45,12 +46,16 @@ class RecordingMatrix {
   SystemRecorder& recorder;
 };
 
-// What a stamp writes to: the system's matrix, or while recorded, the recording writer over it
-// (the context then carries the recorder).
-template <bool recorded>
+// What a stamp writes to: the system's matrix; while recorded, the recording writer over it (the
+// context then carries the recorder); in the sparse mode's compressed copy, the compressed
+// columns the context carries.
+template <bool recorded, bool compressed = false>
 decltype(auto) matrixFor(const StampContext& stamp) {
+  static_assert(!(recorded && compressed), "a recorded system is assembled densely");
   if constexpr (recorded) {
     return RecordingMatrix(stamp.system.systemMatrix, *stamp.recorder);
+  } else if constexpr (compressed) {
+    return (*stamp.compressed);
   } else {
     return (stamp.system.systemMatrix);
   }

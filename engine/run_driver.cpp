@@ -76,14 +76,19 @@ void logUnsolvableVariable(Log& log, const CircuitTables& circuit, int v) {
 void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStamps& stamps,
                    const StampTable& overrides) {
   run.stampedCount = 0;
+  run.compressedStampsComplete = true;
   for (int i = 1; i <= circuit.elementCount; ++i) {
     const auto letter = static_cast<unsigned char>(circuit.elements[i].name[0]);
     StampFunction stamp = letter < overrides.size() ? overrides[letter] : nullptr;
-    // A test's own stamp stands for both copies: its additions are not told to a recorder.
+    // A test's own stamp stands for both dense copies: its additions are not told to a recorder,
+    // and its run assembles densely in the sparse mode too.
     StampFunction recorded = stamp;
     if (!stamp) {
       stamp = stampOf(stamps.plain, letter);
       recorded = stampOf(stamps.recorded, letter);
+      if (stamp && !stampOf(stamps.compressed, letter)) run.compressedStampsComplete = false;
+    } else {
+      run.compressedStampsComplete = false;
     }
     if (stamp) {
       run.stampedElements[run.stampedCount] = i;
@@ -91,6 +96,21 @@ void resolveStamps(const CircuitTables& circuit, RunState& run, const LetterStam
       run.recordedStamps[run.stampedCount] = recorded;
       ++run.stampedCount;
     }
+  }
+  // The compressed copies: first those that write the same at every assembly of a point.
+  run.compressedPointCount = 0;
+  if (!run.compressedStampsComplete) return;
+  int next = 0;
+  for (bool samePerPoint : {true, false}) {
+    for (int j = 0; j < run.stampedCount; ++j) {
+      const int element = run.stampedElements[j];
+      const auto letter = static_cast<unsigned char>(circuit.elements[element].name[0]);
+      if (stamps.samePerPoint[letter] != samePerPoint) continue;
+      run.compressedOrder[next] = j;
+      run.compressedStamps[next] = stampOf(stamps.compressed, letter);
+      ++next;
+    }
+    if (samePerPoint) run.compressedPointCount = next;
   }
 }
 
@@ -139,27 +159,47 @@ void restartFromRandomValues(const TransientRun& t) {
   run.newtonIteration = 0;
 }
 
+// How the systems of a point are assembled: by the plain copies of the stamps, by the recorded
+// copies, or into the sparse solver's compressed columns by the compressed copies.
+enum class Assembly { plain, recorded, compressed };
+
+// The sparse mode adds its stamps in the compressed copies' order, a recorded point included.
+bool inCompressedOrder(const TransientRun& t) {
+  return t.options.solver == Solver::sparse && t.run.compressedStampsComplete;
+}
+
 // Solves the point at currentTime. Returns false when the run must stop (already logged): a
-// singular system, a value that is not finite, or no convergence after the last restart. The
-// recorded point is iterated by its own copy of the loop, so that every other point pays
-// nothing for the recording.
-template <bool recorded>
+// singular system, a value that is not finite, or no convergence after the last restart. Each
+// way of assembling has its own copy of the loop, so that a plain point pays nothing for the
+// others.
+template <Assembly assembly>
 bool iteratePoint(const TransientRun& t) {
+  constexpr bool recorded = assembly == Assembly::recorded;
   RunState& run = t.run;
   SystemRecorder* recorder = t.options.recorder;
   run.newtonIteration = 0;
   run.restartCount = 0;
   run.firstIteration = 1;
+  // What the point's first assembly adds once for the whole point.
+  if constexpr (assembly == Assembly::compressed) t.sparseSolver.compressedMatrix().dropPointPart();
   do {
     if constexpr (recorded) {
-      assembleRecordedSystem(t.system, run, t.circuit, *recorder);
+      assembleRecordedSystem(t.system, run, t.circuit, *recorder, inCompressedOrder(t));
+    } else if constexpr (assembly == Assembly::compressed) {
+      assembleCompressedSystem(t.system, run, t.circuit, t.sparseSolver.compressedMatrix());
     } else {
       assembleSystem(t.system, run, t.circuit);
     }
     ++run.solveCount;
     SingularPivot singular;
-    if (solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
-                    singular) != 0) {
+    int status;
+    if constexpr (assembly == Assembly::compressed) {
+      status = t.sparseSolver.solveCompressed(t.system.systemMatrix, singular);
+    } else {
+      status = solveSystem(t.system.systemMatrix, t.fastSolver, t.sparseSolver, t.options.solver,
+                           singular);
+    }
+    if (status != 0) {
       if constexpr (recorded) recorder->singular(singular);
       logSingularSystem(t, singular);
       return false;
@@ -185,11 +225,12 @@ bool iteratePoint(const TransientRun& t) {
 bool solvePoint(const TransientRun& t) {
   SystemRecorder* recorder = t.options.recorder;
   if (recorder && recorder->pointStarts(t.run)) [[unlikely]] {
-    const bool solved = iteratePoint<true>(t);
+    const bool solved = iteratePoint<Assembly::recorded>(t);
     recorder->pointEnds(t.run, solved);
     return solved;
   }
-  return iteratePoint<false>(t);
+  if (inCompressedOrder(t)) return iteratePoint<Assembly::compressed>(t);
+  return iteratePoint<Assembly::plain>(t);
 }
 
 void acceptPoint(const TransientRun& t) {
@@ -306,14 +347,33 @@ void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit) 
   for (int j = 0; j < run.stampedCount; ++j) run.elementStamps[j](stamp, run.stampedElements[j]);
 }
 
+void assembleCompressedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
+                              CompressedMatrix& matrix) {
+  refreshStampConstants(run.constants, run, circuit);
+  StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements};
+  stamp.compressed = &matrix;
+  int j = 0;
+  if (matrix.startFromPointPart(circuit.variableCount, system.systemMatrix)) {
+    j = run.compressedPointCount;
+  } else {
+    matrix.clear(circuit.variableCount, system.systemMatrix);
+    for (; j < run.compressedPointCount; ++j)
+      run.compressedStamps[j](stamp, run.stampedElements[run.compressedOrder[j]]);
+    matrix.keepPointPart();
+  }
+  for (; j < run.stampedCount; ++j)
+    run.compressedStamps[j](stamp, run.stampedElements[run.compressedOrder[j]]);
+}
+
 void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
-                            SystemRecorder& recorder) {
+                            SystemRecorder& recorder, bool inCompressedOrder) {
   system.systemMatrix.clear(circuit.variableCount);
   refreshStampConstants(run.constants, run, circuit);
   recorder.assemblyStarts(run, system);
   const StampContext stamp{system, run, circuit.analysisParameters.method, circuit.elements,
                            &recorder};
-  for (int j = 0; j < run.stampedCount; ++j) {
+  for (int k = 0; k < run.stampedCount; ++k) {
+    const int j = inCompressedOrder ? run.compressedOrder[k] : k;
     recorder.elementStarts(run.stampedElements[j]);
     run.recordedStamps[j](stamp, run.stampedElements[j]);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/stamp_table.h"
 
+class CompressedMatrix;
 class FastSolver;
 class ParameterSource;
 class SparseSolver;
@@ -62,7 +63,14 @@ void logUnsolvableVariable(Log& log, const CircuitTables& circuit, int column);
 // Newton iteration. The stamps are those looked up when the run last started; their constants
 // are computed anew first when the run's steps changed.
 void assembleSystem(SystemState& system, RunState& run, CircuitTables& circuit);
+// The same with the compressed copies of the stamps, into matrix (the sparse solver's), the dense
+// matrix taking what falls outside its pattern; only when run.compressedStampsComplete. The
+// stamps that write the same at every assembly of a point are called at its first assembly only,
+// after a dropPointPart(), and their additions kept for the others.
+void assembleCompressedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
+                              CompressedMatrix& matrix);
 // The same with the recorded copies of the stamps, which tell recorder of every addition and
-// companion; the recorder keeps the system.
+// companion; the recorder keeps the system. inCompressedOrder: in the order of the compressed
+// copies, as the sparse mode adds.
 void assembleRecordedSystem(SystemState& system, RunState& run, CircuitTables& circuit,
-                            SystemRecorder& recorder);
+                            SystemRecorder& recorder, bool inCompressedOrder = false);

@@ -40,12 +40,20 @@ struct RunState {
   unsigned randomState;  // the restart generator, seeded once per run
 
   // The stamps of the run's elements in table order, looked up once when the run starts:
-  // element stampedElements[j] is stamped by elementStamps[j], and by recordedStamps[j] while
-  // its system is recorded. Letters that stamp nothing are left out.
+  // element stampedElements[j] is stamped by elementStamps[j] and by recordedStamps[j] while its
+  // system is recorded. Letters that stamp nothing are left out.
   int stampedCount;
   int stampedElements[maxElements];
   StampFunction elementStamps[maxElements];
   StampFunction recordedStamps[maxElements];
+  // The sparse mode's compressed copies, when every element has one (compressedStampsComplete):
+  // element stampedElements[compressedOrder[k]] is stamped by compressedStamps[k]; the first
+  // compressedPointCount write the same at every assembly of a point, the others follow, each
+  // part in table order.
+  bool compressedStampsComplete;
+  int compressedPointCount;
+  int compressedOrder[maxElements];
+  StampFunction compressedStamps[maxElements];
 
   // The stamps' values that change only with the step, refreshed by the driver at every point
   // (engine/stamp_constants.h).

@@ -1,8 +1,9 @@
-// The sparse mode's solver: the marked entries of rows and columns 1..n by columns for KLU,
-// analysed once per pattern, refactored per system, factored anew on trouble, and the reference
+// The sparse mode's solver: the entries of rows and columns 1..n by columns for KLU, analysed
+// once per pattern, refactored per system, factored anew on trouble, and the reference
 // elimination for what KLU cannot be trusted with.
 #include "engine/sparse_solver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/reference_solver.h"
@@ -18,6 +19,7 @@ void SparseSolver::release() {
   if (symbolic) klu_free_symbolic(&symbolic, &common);
   size = 0;
   factorsKept = false;
+  compressed.forget();
 }
 
 void SparseSolver::startRun(bool reuseUnchanged) {
@@ -27,31 +29,34 @@ void SparseSolver::startRun(bool reuseUnchanged) {
   coefficients.forget();
 }
 
-bool SparseSolver::patternMatches(const SystemMatrix& matrix) const {
+bool SparseSolver::patternCovers(const SystemMatrix& matrix) const {
   const int n = matrix.variableCount();
   if (!symbolic || n != size) return false;
   const IndexSet variables = IndexSet::range(1, n);
   for (int r = 1; r <= n; ++r) {
-    const IndexSet marked = matrix.written(r) & variables;
-    if (marked.words[0] != patternRows[r].words[0] || marked.words[1] != patternRows[r].words[1])
-      return false;
+    if (!(matrix.written(r) & variables).without(patternRows[r]).empty()) return false;
   }
   return true;
 }
 
 bool SparseSolver::analyse(const SystemMatrix& matrix) {
+  const int n = matrix.variableCount();
+  // The pattern of the same size grows by the entries written: one that comes and goes (a
+  // transistor in and out of cut-off, a junction's terminals swapped) is analysed once.
+  const bool grows = symbolic && n == size;
+  const IndexSet variables = IndexSet::range(1, n);
+  for (int r = 1; r <= n; ++r) {
+    const IndexSet marked = matrix.written(r) & variables;
+    patternRows[r] = grows ? patternRows[r] | marked : marked;
+  }
   release();
   if (!commonReady) {
     klu_defaults(&common);
+    common.scale = factorisationScale;
     commonReady = true;
   }
-  const int n = matrix.variableCount();
-  const IndexSet variables = IndexSet::range(1, n);
   std::array<IndexSet, maxVariables + 1> columnRows{};
-  for (int r = 1; r <= n; ++r) {
-    patternRows[r] = matrix.written(r) & variables;
-    patternRows[r].forEach([&](int c) { columnRows[c].insert(r); });
-  }
+  for (int r = 1; r <= n; ++r) patternRows[r].forEach([&](int c) { columnRows[c].insert(r); });
   int entries = 0;
   for (int c = 1; c <= n; ++c) {
     columnStarts[c - 1] = entries;
@@ -59,29 +64,31 @@ bool SparseSolver::analyse(const SystemMatrix& matrix) {
   }
   columnStarts[n] = entries;
   ++counts.analyses;
+  ++analysisNumber;
   symbolic = klu_analyze(n, columnStarts, rowIndices, &common);
   if (!symbolic) return false;
   size = n;
+  compressed.map(n, columnStarts, rowIndices);
   return true;
-}
-
-void SparseSolver::gatherValues(const SystemMatrix& matrix) {
-  for (int j = 0; j < size; ++j) {
-    for (int p = columnStarts[j]; p < columnStarts[j + 1]; ++p)
-      values[p] = matrix[rowIndices[p] + 1][j + 1];
-  }
 }
 
 bool SparseSolver::refactor() {
   ++counts.refactorisations;
-  return klu_refactor(columnStarts, rowIndices, values, symbolic, numeric, &common) &&
-         common.status == KLU_OK;
+  // The pivots are those a factorisation chose on rows scaled to their largest entries; the
+  // refactorisation scales nothing (which leaves the factors as stable, the rounding aside) and
+  // saves a pass over the entries and a division for each, and for each row of every solve.
+  common.scale = -1;
+  const bool done =
+      klu_refactor(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common) &&
+      common.status == KLU_OK;
+  common.scale = factorisationScale;
+  return done;
 }
 
 bool SparseSolver::factor() {
   if (numeric) klu_free_numeric(&numeric, &common);
   ++counts.factorisations;
-  numeric = klu_factor(columnStarts, rowIndices, values, symbolic, &common);
+  numeric = klu_factor(columnStarts, rowIndices, compressed.values(), symbolic, &common);
   return numeric && common.status == KLU_OK;
 }
 
@@ -95,57 +102,158 @@ bool near(double a, double b) {
 
 }  // namespace
 
-// Written so that a growth or an estimate that is not a number (from entries that are not
-// finite) counts as trouble. fresh: the factors were just made with pivots of their own.
-bool SparseSolver::trustworthy(bool fresh) {
-  if (!klu_rcond(symbolic, numeric, &common)) return false;
-  if (!(common.rcond >= sparseMinimumRcond)) return false;
-  const double* diagonal = static_cast<const double*>(numeric->Udiag);
-  double smallest = INFINITY;
-  for (int k = 0; k < size; ++k) {
-    const double magnitude = std::fabs(diagonal[k]);
-    if (!(magnitude >= smallest)) smallest = magnitude;
+// The largest magnitude in each row of the system, 1 for a row of zeros, as KLU scales them.
+void SparseSolver::measureRowScales() {
+  std::fill(rowScales, rowScales + size, 0.0);
+  // Row by row of each column, the values and their rows side by side.
+  const double* values = compressed.values();
+  const int* rows = rowIndices;
+  for (const double* end = values + columnStarts[size]; values != end; ++values, ++rows) {
+    double& scale = rowScales[*rows];
+    scale = std::max(scale, std::fabs(*values));  // without a branch that the values decide
   }
-  if (!fresh && near(smallest, checkedSmallestPivot) && near(common.rcond, checkedRcond))
-    return true;
-  ++counts.growthChecks;
-  if (!klu_rgrowth(columnStarts, rowIndices, values, symbolic, numeric, &common)) return false;
-  if (!(common.rgrowth >= sparseMinimumGrowth)) return false;
-  checkedSmallestPivot = smallest;
-  checkedRcond = common.rcond;
+  for (int r = 0; r < size; ++r)
+    if (rowScales[r] == 0) rowScales[r] = 1;
+}
+
+namespace {
+
+// The smallest and largest of the magnitudes of pivots, pivot k divided by the scale of its row
+// or multiplied by it (no scales: neither): scales[pivotRows[k]] for scales by row, scales[k]
+// without pivotRows, for scales in the pivots' order (KLU's Rs after a factorisation); false
+// when one is 0 or not a number.
+bool pivotRange(const double* pivots, int n, const int* pivotRows, const double* scales,
+                bool divide, double& smallest, double& largest) {
+  smallest = INFINITY;
+  largest = 0;
+  for (int k = 0; k < n; ++k) {
+    double magnitude = std::fabs(pivots[k]);
+    if (scales) {
+      const double scale = scales[pivotRows ? pivotRows[k] : k];
+      magnitude = divide ? magnitude / scale : magnitude * scale;
+    }
+    if (!(magnitude > 0)) return false;
+    smallest = std::min(smallest, magnitude);
+    largest = std::max(largest, magnitude);
+  }
   return true;
 }
 
-int SparseSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
-  ++counts.solves;
-  const int n = matrix.variableCount();
-  CoefficientMemory::Check check = CoefficientMemory::Check::stale;
-  if (reuse && n > 0) check = coefficients.check(matrix);
-  const bool unchanged = check == CoefficientMemory::Check::same && factorsKept &&
-                         factorsGeneration == coefficients.generation() && n == size;
-  if (unchanged) {
+}  // namespace
+
+// Written so that a growth or an estimate that is not a number (from entries that are not
+// finite) counts as trouble. fresh: the factors were just made with pivots of their own, of the
+// rows scaled to their largest entries (KLU's Rs); a refactorisation's are of the rows as they
+// are.
+bool SparseSolver::trustworthy(bool fresh) {
+  const double* pivots = static_cast<const double*>(numeric->Udiag);
+  const int* pivotRows = numeric->Pnum;
+  // The pivots of the rows as they are, in a pass without a division: a refactorisation whose
+  // pivots all lie within sparsePivotShift of those last measured has not moved them, and keeps
+  // what was measured then. A factorisation leaves the scales of its rows in the order of its
+  // pivots, and its pivots, new ones, leave nothing measured to compare with until they are.
+  if (fresh) checkedRcond = 0;
+  double smallest, largest;
+  if (!pivotRange(pivots, size, nullptr, fresh ? numeric->Rs : nullptr, false, smallest, largest))
+    return false;
+  if (!fresh && near(smallest, checkedSmallestPivot) && near(largest, checkedLargestPivot) &&
+      checkedRcond >= sparseMinimumRcond * sparsePivotShift * sparsePivotShift)
+    return true;
+  // The condition estimate: the smallest pivot of U over the largest, every row scaled to its
+  // largest entry (klu_rcond's definition); after a refactorisation each pivot is divided by the
+  // largest entry of its row.
+  double scaledSmallest, scaledLargest;
+  if (!fresh) measureRowScales();
+  pivotRange(pivots, size, pivotRows, fresh ? nullptr : rowScales, true, scaledSmallest,
+             scaledLargest);
+  const double rcond = scaledSmallest / scaledLargest;
+  if (!(rcond >= sparseMinimumRcond)) return false;
+  ++counts.growthChecks;
+  if (!klu_rgrowth(columnStarts, rowIndices, compressed.values(), symbolic, numeric, &common))
+    return false;
+  if (!(common.rgrowth >= sparseMinimumGrowth)) return false;
+  checkedSmallestPivot = smallest;
+  checkedLargestPivot = largest;
+  checkedRcond = rcond;
+  return true;
+}
+
+// A zero pivot in the refactorisation leaves the factors meaningless: they are made again.
+bool SparseSolver::factored() {
+  return (numeric && refactor() && trustworthy(false)) || (factor() && trustworthy(true));
+}
+
+bool SparseSolver::unchanged(CoefficientMemory::Check check, int n) {
+  const bool same = check == CoefficientMemory::Check::same && factorsKept &&
+                    factorsGeneration == coefficients.generation() && n == size;
+  if (same) {
     ++counts.rightHandSideOnly;
   } else {
     factorsKept = false;
-    const bool ready = n > 0 && (patternMatches(matrix) || analyse(matrix));
-    if (ready) gatherValues(matrix);
-    // A zero pivot in the refactorisation leaves the factors meaningless: they are made again.
-    const bool factored =
-        ready && ((numeric && refactor() && trustworthy(false)) || (factor() && trustworthy(true)));
-    if (!factored) {
-      ++counts.referenceSolves;
-      return solveSystemReference(matrix, singular);
-    }
-    // The factors are of the coefficients the memory holds now, unless it did not look at them.
-    factorsKept = check != CoefficientMemory::Check::stale;
-    factorsGeneration = coefficients.generation();
   }
-  for (int r = 1; r <= n; ++r) rightHandSide[r - 1] = matrix[r][n + 1];
+  return same;
+}
+
+// The factors are of the coefficients the memory holds now, unless it did not look at them.
+void SparseSolver::keepFactors(CoefficientMemory::Check check) {
+  factorsKept = check != CoefficientMemory::Check::stale;
+  factorsGeneration = coefficients.generation();
+}
+
+int SparseSolver::solveRightHandSide(SystemMatrix& matrix, SingularPivot& singular,
+                                     bool compressedSystem) {
+  const int n = size;
   if (!klu_solve(symbolic, numeric, n, 1, rightHandSide, &common)) {
     ++counts.referenceSolves;
     factorsKept = false;
+    if (compressedSystem) compressed.addTo(matrix);
     return solveSystemReference(matrix, singular);
   }
   for (int r = 1; r <= n; ++r) matrix.storeSolution(r, rightHandSide[r - 1]);
   return 0;
+}
+
+int SparseSolver::solve(SystemMatrix& matrix, SingularPivot& singular) {
+  ++counts.solves;
+  return solveDense(matrix, singular);
+}
+
+int SparseSolver::solveDense(SystemMatrix& matrix, SingularPivot& singular) {
+  const int n = matrix.variableCount();
+  CoefficientMemory::Check check = CoefficientMemory::Check::stale;
+  if (reuse && n > 0) check = coefficients.check(matrix);
+  if (!unchanged(check, n)) {
+    const bool ready = n > 0 && (patternCovers(matrix) || analyse(matrix));
+    if (ready) compressed.gather(matrix);
+    if (!ready || !factored()) {
+      ++counts.referenceSolves;
+      return solveSystemReference(matrix, singular);
+    }
+    keepFactors(check);
+  }
+  for (int r = 1; r <= n; ++r) rightHandSide[r - 1] = matrix[r][n + 1];
+  return solveRightHandSide(matrix, singular, false);
+}
+
+int SparseSolver::solveCompressed(SystemMatrix& matrix, SingularPivot& singular) {
+  ++counts.solves;
+  const int n = compressed.variableCount();
+  // Entries outside the pattern, or none analysed: the dense matrix takes the whole system, and
+  // the pattern that holds it is analysed.
+  if (compressed.spilled() || compressed.mappedSize() != n || n != size || n == 0) {
+    compressed.addTo(matrix);
+    return solveDense(matrix, singular);
+  }
+  CoefficientMemory::Check check = CoefficientMemory::Check::stale;
+  if (reuse) check = coefficients.check(compressed.values(), columnStarts[n], analysisNumber);
+  if (!unchanged(check, n)) {
+    if (!factored()) {
+      ++counts.referenceSolves;
+      compressed.addTo(matrix);
+      return solveSystemReference(matrix, singular);
+    }
+    keepFactors(check);
+  }
+  std::copy(compressed.rightHandSide(), compressed.rightHandSide() + n, rightHandSide);
+  return solveRightHandSide(matrix, singular, true);
 }

@@ -9,11 +9,16 @@
 
 using StampTable = std::array<StampFunction, 128>;
 
-// The stamps of an analysis by letter: the plain copies, and the recorded copies that stand in
-// for them while a system is recorded.
+// The stamps of an analysis by letter: the plain copies, the recorded copies that stand in for
+// them while a system is recorded, and the compressed copies of the sparse mode. An analysis
+// whose table lacks a compressed copy of a letter in the circuit assembles densely in that mode.
+// samePerPoint marks the letters whose stamps read nothing that changes between the assemblies of
+// one time point (not the iterate): the sparse mode adds what they write once per point.
 struct LetterStamps {
   StampTable plain;
   StampTable recorded;
+  StampTable compressed{};
+  std::array<bool, 128> samePerPoint{};
 };
 
 // The entry of a letter, or nullptr for one that stamps nothing.

@@ -29,6 +29,7 @@ void SystemMatrix::clear(int variables) {
     row.clear();
   }
   n = variables;
+  ++clearCount;
 }
 
 SystemMatrix::Row* SystemMatrix::rowsForElimination() {

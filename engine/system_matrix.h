@@ -38,6 +38,8 @@ class SystemMatrix {
   void clear(int n);
   int variableCount() const { return n; }
   int rightHandSideColumn() const { return n + 1; }
+  // The clears so far: each assembly into this matrix begins with one.
+  unsigned long long clears() const { return clearCount; }
 
   // The entry at (row, column), marked as written, for a stamp to add to.
   Entry entry(int row, int column) {
@@ -60,7 +62,11 @@ class SystemMatrix {
   }
 
  private:
+  // The sparse mode's assembly puts the entries outside its pattern here.
+  friend class CompressedMatrix;
+
   Row values[maxVariables + 1];
   std::array<IndexSet, maxVariables + 1> marks;
   int n;
+  unsigned long long clearCount = 0;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "engine/solve_system.h"
 #include "engine/stamp_context.h"
 #include "engine/system.h"
 #include "engine/system_recorder.h"
@@ -489,16 +490,20 @@ TEST(SystemRecorder, ASingularSystemIsRecordedWithoutASolution) {
   EXPECT_EQ(r->entry("a", "I"), 1);
 }
 
-// Recording changes nothing a run computes: the same log and the same table, byte for byte.
-void expectSameRunWithRecorder(const std::string& text, int point) {
+// Recording changes nothing a run computes: the same log and the same table, byte for byte. In
+// the sparse mode too, where the recorded point is assembled densely and the others straight
+// into KLU's columns.
+void expectSameRunWithRecorder(const std::string& text, int point, Solver solver = Solver::fast) {
   TempFolder folder;
   const std::string path = folder.write("circuit.net", text);
   const std::string table = lastTableOf(text);
   TestProgram plain;
+  plain.options.solver = solver;
   const bool plainSuccess = plain.analyse(path);
   const std::string plainTable = folder.read(table);
 
   TestProgram recorded;
+  recorded.options.solver = solver;
   SystemRecorder recorder(atPoint(point));
   recorded.options.recorder = &recorder;
   EXPECT_EQ(recorded.analyse(path), plainSuccess);
@@ -514,7 +519,11 @@ class RecordingChangesNothing : public ::testing::TestWithParam<std::string> {};
 TEST_P(RecordingChangesNothing, SameLogAndTable) {
   const std::string text = withShortSpan(readTextFile(GetParam()), 40);
   // An operating point is point 0.
-  expectSameRunWithRecorder(text, lastTableOf(text) == "circuit.tab" ? 3 : 0);
+  const int point = lastTableOf(text) == "circuit.tab" ? 3 : 0;
+  for (Solver solver : {Solver::fast, Solver::sparse}) {
+    SCOPED_TRACE(solver == Solver::fast ? "fast" : "sparse");
+    expectSameRunWithRecorder(text, point, solver);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ExamplesAndBenchmarks, RecordingChangesNothing,
@@ -525,8 +534,10 @@ TEST(SystemRecorder, EveryLetterUnderEveryMethodRunsTheSameWithARecorder) {
   for (const char* method : {"BE", "FE", "TRAP", "GEAR"}) {
     SCOPED_TRACE(method);
     // Point 0 has the first-assembly guesses; point 2 starts Gear and the trapezoidal state.
-    for (int point : {0, 2})
-      expectSameRunWithRecorder("circuito\n" + everyLetterUnder(method), point);
+    for (int point : {0, 2}) {
+      for (Solver solver : {Solver::fast, Solver::sparse})
+        expectSameRunWithRecorder("circuito\n" + everyLetterUnder(method), point, solver);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "engine/compressed_matrix.h"
 #include "engine/reference_solver.h"
 #include "engine/run_driver.h"
 #include "engine/solve_system.h"
@@ -45,12 +46,12 @@ uint64_t bits(double x) {
   return std::bit_cast<uint64_t>(x);
 }
 
-// Fills the matrix as an assembly does, from rows of the augmented system (the right-hand side
-// last): every entry but +0 is written, so that −0 stands for an entry the stamps marked and left
-// at zero. Ground's row and column are written too, as stamps write them.
-void assemble(SystemMatrix& m, const Rows& rows) {
+// Writes rows of the augmented system (the right-hand side last) as an assembly does: every entry
+// but +0 is written, so that −0 stands for an entry the stamps marked and left at zero. Ground's
+// row and column are written too, as stamps write them.
+template <class Matrix>
+void writeRows(Matrix& m, const Rows& rows) {
   const int n = static_cast<int>(rows.size());
-  m.clear(n);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n + 1; ++c) {
       const double v = rows[r - 1][c - 1];
@@ -59,6 +60,18 @@ void assemble(SystemMatrix& m, const Rows& rows) {
     m.entry(r, 0) += 1;
     m.entry(0, r) += 1;
   }
+}
+
+// Fills the matrix as an assembly does.
+void assemble(SystemMatrix& m, const Rows& rows) {
+  m.clear(static_cast<int>(rows.size()));
+  writeRows(m, rows);
+}
+
+// The same through the sparse mode's own writer, straight into the columns of the pattern.
+void assembleCompressed(CompressedMatrix& c, SystemMatrix& dense, const Rows& rows) {
+  c.clear(static_cast<int>(rows.size()), dense);
+  writeRows(c, rows);
 }
 
 struct Solved {
@@ -89,6 +102,21 @@ Both solveBoth(TestProgram& test, const Rows& rows) {
   return out;
 }
 
+// The system of rows assembled into the sparse solver's compressed columns and solved there, and
+// from a dense assembly by the reference.
+Both solveBothCompressed(TestProgram& test, const Rows& rows) {
+  SystemMatrix& m = test->system.systemMatrix;
+  assembleCompressed(test->sparseSolver.compressedMatrix(), m, rows);
+  auto copy = std::make_unique<SystemMatrix>();
+  assemble(*copy, rows);
+  Both out;
+  out.sparse.status = test->sparseSolver.solveCompressed(m, out.sparse.singular);
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+    out.sparse.solution.push_back(m[r][static_cast<int>(rows.size()) + 1]);
+  out.reference = solveWith(*copy, nullptr);
+  return out;
+}
+
 // Each component within 1e-9 of the reference's largest one.
 void expectClose(const std::vector<double>& actual, const std::vector<double>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
@@ -113,8 +141,8 @@ void expectCounts(const SparseSolver& solver, const Counts& expected) {
 }
 
 // A pattern is analysed once: new values, a right-hand side written elsewhere and ground's row
-// and column leave it alone; an entry more, or another size, is a new pattern; a new run
-// analyses afresh.
+// and column leave it alone; an entry more, or another size, is a new pattern, and an entry
+// fewer a zero of the pattern there is; a new run analyses afresh.
 TEST(SparseSolver, AnalysesEachPatternOnceAndRefactorsItsSystems) {
   TestProgram test;
   SparseSolver& solver = test->sparseSolver;
@@ -127,7 +155,8 @@ TEST(SparseSolver, AnalysesEachPatternOnceAndRefactorsItsSystems) {
     Counts after;
   } steps[] = {
       {&first, {1, 1, 1, 0, 0}},     {&newValues, {2, 1, 1, 1, 0}}, {&first, {3, 1, 1, 2, 0}},
-      {&entryMore, {4, 2, 2, 2, 0}}, {&entryMore, {5, 2, 2, 3, 0}}, {&larger, {6, 3, 3, 3, 0}},
+      {&entryMore, {4, 2, 2, 2, 0}}, {&entryMore, {5, 2, 2, 3, 0}}, {&first, {6, 2, 2, 4, 0}},
+      {&larger, {7, 3, 3, 4, 0}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.after.solves);
@@ -140,6 +169,42 @@ TEST(SparseSolver, AnalysesEachPatternOnceAndRefactorsItsSystems) {
   expectCounts(solver, {0, 0, 0, 0, 0});
   solveBoth(test, larger);
   expectCounts(solver, {1, 1, 1, 0, 0});
+}
+
+// The sparse mode's stamps write into the columns of the analysed pattern. An entry outside it
+// (every entry of a run's first system, then an entry more) goes to the dense matrix with the
+// rest, and the pattern that holds both is analysed; an entry fewer is a zero of the pattern. A
+// system assembled densely between them (a recorded point), and one the reference eliminated in
+// place, leave nothing in the dense matrix for the next entries outside the pattern to add to.
+TEST(SparseSolver, CompressedAssembliesAnalyseOnlyWhenAnEntryFallsOutsideThePattern) {
+  TestProgram test;
+  SparseSolver& solver = test->sparseSolver;
+  const Rows first = {{4, -1, 0, 0, 1}, {-1, 4, -1, 0, 0}, {0, -1, 4, -1, 2}, {0, 0, -1, 4, 3}};
+  const Rows newValues = {{5, -2, 0, 0, 0}, {-2, 3, -1, 0, 7}, {0, -1, 6, -2, 0}, {0, 0, -2, 5, 1}};
+  const Rows entryMore = {{5, -2, 0, 1, 0}, {-2, 3, -1, 0, 7}, {0, -1, 6, -2, 0}, {0, 0, -2, 5, 1}};
+  // Rows 3 and 4 alike: singular to KLU and to the reference.
+  const Rows singular = {{4, -1, 0, 0, 1}, {-1, 4, -1, 0, 0}, {1, -1, 4, -1, 2}, {1, -1, 4, -1, 3}};
+  const Rows entryOutside = {
+      {4, -1, 0, 0, 1}, {-1, 4, -1, 2, 0}, {0, -1, 4, -1, 2}, {0, 0, -1, 4, 3}};
+  struct Step {
+    const Rows* rows;
+    bool dense;
+    Counts after;
+  } steps[] = {
+      {&first, false, {1, 1, 1, 0, 0}},        {&newValues, false, {2, 1, 1, 1, 0}},
+      {&entryMore, false, {3, 2, 2, 1, 0}},    {&first, false, {4, 2, 2, 2, 0}},
+      {&newValues, true, {5, 2, 2, 3, 0}},     {&singular, false, {6, 3, 3, 3, 1}},
+      {&entryOutside, false, {7, 4, 4, 3, 1}}, {&newValues, false, {8, 4, 4, 4, 1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.after.solves);
+    const Both solved =
+        step.dense ? solveBoth(test, *step.rows) : solveBothCompressed(test, *step.rows);
+    ASSERT_EQ(solved.sparse.status, solved.reference.status);
+    if (solved.reference.status == 0)
+      expectClose(solved.sparse.solution, solved.reference.solution);
+    expectCounts(solver, step.after);
+  }
 }
 
 // Counts the allocations KLU makes, through SuiteSparse's allocation hooks, while it lives.
@@ -222,6 +287,74 @@ TEST(SparseSolver, RefactorisationInTroubleIsFactoredAnew) {
     ASSERT_EQ(solved.sparse.status, 0);
     expectClose(solved.sparse.solution, solved.reference.solution);
     expectCounts(test->sparseSolver, {2, 1, 2, 1, 0});
+  }
+}
+
+// A refactorisation scales no row, yet its condition estimate is of the rows scaled to their
+// largest entries, as a factorisation's: rows a millionfold apart are no trouble (their pivots
+// unscaled are 1e-12 apart).
+TEST(SparseSolver, RefactorisationOfRowsOfOtherScalesIsTrusted) {
+  TestProgram test;
+  solveBoth(test, {{2, 1, 3}, {1, 2, 3}});
+  const Both solved = solveBoth(test, {{2e6, 1e6, 3e6}, {1e-6, 2e-6, 3e-6}});
+  ASSERT_EQ(solved.sparse.status, 0);
+  expectClose(solved.sparse.solution, solved.reference.solution);
+  expectCounts(test->sparseSolver, {2, 1, 1, 1, 0});
+}
+
+// After a refactorisation the condition and growth are measured again only when a pivot bound
+// moved tenfold, or when the estimate last measured lay within a hundredfold of the threshold.
+TEST(SparseSolver, RefactorisationsAreMeasuredWhenTheirPivotsMove) {
+  TestProgram test;
+  struct Step {
+    Rows rows;
+    long long measured;
+  } steps[] = {
+      {{{2, 1, 3}, {1, 2, 3}}, 1},          // the factorisation
+      {{{2.5, 1, 3}, {1, 2.5, 3}}, 1},      // pivots within tenfold
+      {{{2, 1, 3}, {1, 2000, 3}}, 2},       // the largest a thousandfold
+      {{{1, 1, 2}, {1, 1 + 1e-10, 3}}, 3},  // the smallest, to an estimate of 1e-10
+      {{{1, 1, 2}, {1, 1 + 2e-10, 3}}, 4},  // within tenfold, but near the threshold
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.measured);
+    const Both solved = solveBoth(test, step.rows);
+    ASSERT_EQ(solved.sparse.status, 0);
+    expectClose(solved.sparse.solution, solved.reference.solution);
+    EXPECT_EQ(test->sparseSolver.statistics().growthChecks, step.measured);
+  }
+  expectCounts(test->sparseSolver, {5, 1, 1, 4, 0});
+}
+
+// The pivots a factorisation measures are those of the rows it chose them from: here the second
+// row gives the first pivot, 0.002, and the first row, a thousand times larger, the second. A
+// refactorisation whose pivots are near those is not measured again; one whose pivots are 1 and
+// 1, near those of the rows taken the other way round, is, and its estimate of 1e-12 sends it to
+// the reference.
+TEST(SparseSolver, RefactorisationsCompareThePivotsOfTheRowsTheyCameFrom) {
+  const Rows first = {{1e-3, 1e3, 1}, {0.002, 1, 2}};
+  struct Case {
+    const char* what;
+    Rows next;
+    long long growthChecks, referenceSolves;
+  } cases[] = {
+      {"pivots near the first ones", {{2e-3, 1.5e3, 1}, {0.003, 1, 2}}, 1, 0},
+      {"pivots moved, ill-conditioned", {{1e12, 1e12 + 1, 1}, {1, 1, 2}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram test;
+    solveBoth(test, first);
+    const Both solved = solveBoth(test, c.next);
+    ASSERT_EQ(solved.sparse.status, solved.reference.status);
+    expectCounts(test->sparseSolver, {2, 1, 1 + c.referenceSolves, 1, c.referenceSolves});
+    EXPECT_EQ(test->sparseSolver.statistics().growthChecks, c.growthChecks);
+    if (c.referenceSolves > 0) {
+      for (size_t r = 0; r < solved.reference.solution.size(); ++r)
+        EXPECT_EQ(bits(solved.sparse.solution[r]), bits(solved.reference.solution[r]));
+    } else {
+      expectClose(solved.sparse.solution, solved.reference.solution);
+    }
   }
 }
 
