@@ -133,12 +133,20 @@ bool readFrequencySweep(NetlistLine& line) {
                   fields.count() < 0 ? 0 : fields.count());
   Fields(line.netlist).skipRestOfLine();
   if (!spacingNamed(word, sweep.spacing))
-    return refuse(line, "Varredura .AC inválida: %s (use DEC, OCT ou LIN)", word);
+    return refuseField(line, word, "Varredura .AC inválida: %s (use DEC, OCT ou LIN)", word);
   logLine(line.log, ".AC %s %d %g %g", spacingWord(sweep.spacing), sweep.points, sweep.start,
           sweep.end);
   if (line.observer) line.observer->echoed();
-  if (const std::string problem = frequencySweepProblem(sweep); !problem.empty())
+  if (const std::string problem = frequencySweepProblem(sweep); !problem.empty()) {
+    // The field the problem is about, in the order the problems are looked for; too many
+    // frequencies are the whole line's.
+    const void* field = sweep.points < 1              ? static_cast<const void*>(&sweep.points)
+                        : !(sweep.start > 0)          ? static_cast<const void*>(&sweep.start)
+                        : !(sweep.end >= sweep.start) ? static_cast<const void*>(&sweep.end)
+                                                      : nullptr;
+    if (field) return refuseField(line, field, "%s", problem.c_str());
     return refuse(line, "%s", problem.c_str());
+  }
   // The last .AC line stands, as the last .TRAN does.
   AnalysisRequests& requests = line.circuit.requests;
   requests.frequencyResponse = 1;
