@@ -72,6 +72,15 @@ ReadResult readNetlistText(const std::string& text) {
   return result;
 }
 
+std::vector<std::string> echoLines(const ReadResult& read) {
+  std::vector<std::string> lines;
+  for (const std::string& line : read.log) {
+    if (line == "Variáveis: ") break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;

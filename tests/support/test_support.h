@@ -83,6 +83,8 @@ struct ReadResult {
   std::unique_ptr<Program> program;  // the circuit tables as read
 };
 ReadResult readNetlistText(const std::string& text);
+// The lines of the element echoes only: those before "Variáveis: " (or all, after an error).
+std::vector<std::string> echoLines(const ReadResult& read);
 
 // The lines of text, split at line feeds (a final line feed ends the last line).
 std::vector<std::string> splitLines(const std::string& text);

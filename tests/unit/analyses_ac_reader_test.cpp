@@ -14,15 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines echoLines(const ReadResult& read) {
-  Lines lines;
-  for (const std::string& line : read.log) {
-    if (line == "Variáveis: ") break;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(FrequencyResponseReading, SourcesTakeAnAcFieldAfterTheirWaveform) {
   struct Case {
     const char* line;
@@ -109,7 +100,8 @@ TEST(FrequencyResponseReading, BadAcLinesStopTheRunWithTheLine) {
       {".AC DEC 2.5 1 10", "Número inteiro esperado: 2.5"},
       {".AC DEC 10 0 10", "Varredura .AC com frequência inicial 0: ela deve ser maior que 0"},
       {".AC LIN 10 -1 10", "Varredura .AC com frequência inicial -1: ela deve ser maior que 0"},
-      {".AC DEC 10 1k 100", "Varredura .AC de 1000 a 100: a frequência final é menor que a inicial"},
+      {".AC DEC 10 1k 100",
+       "Varredura .AC de 1000 a 100: a frequência final é menor que a inicial"},
       {".AC LIN 100001 1 2", "Varredura .AC com 100001 frequências, acima do limite de 100000"},
       {".AC DEC 20000 1 1meg", "Varredura .AC com 120001 frequências, acima do limite de 100000"},
   };
@@ -130,8 +122,9 @@ TEST(FrequencyResponseReading, BadAcLinesStopTheRunWithTheLine) {
   // AC without its magnitude.
   const ReadResult bare = readNetlistText("t\nV1 a 0 DC 1 AC\nR1 a 0 1\n");
   EXPECT_FALSE(bare.success);
-  EXPECT_EQ(Lines(bare.log.end() - 2, bare.log.end()),
-            (Lines{"Falta o módulo depois de AC na fonte V1", "Linha 2 do netlist: V1 a 0 DC 1 AC"}));
+  EXPECT_EQ(
+      Lines(bare.log.end() - 2, bare.log.end()),
+      (Lines{"Falta o módulo depois de AC na fonte V1", "Linha 2 do netlist: V1 a 0 DC 1 AC"}));
 }
 
 }  // namespace

@@ -14,16 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The echo lines, up to the variable list.
-Lines echoLines(const ReadResult& read) {
-  Lines lines;
-  for (const std::string& line : read.log) {
-    if (line == "Variáveis: ") break;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 const std::string sources = "V1 a 0 DC 1\nI2 0 b DC 1m\nR1 a b 1k\nR2 b 0 1k\n";
 const Lines sourceEchoes = {"V1 a 0 D (1 0 0 0 0 0 0 0)", "I2 0 b D (0.001 0 0 0 0 0 0 0)",
                             "R1 a b 1000", "R2 b 0 1000"};

@@ -29,16 +29,6 @@ Lines readingLines(const ReadResult& read) {
   return lines;
 }
 
-// The lines of the element echoes only: those before "Variáveis: " (or all, after an error).
-Lines echoLines(const ReadResult& run) {
-  Lines lines;
-  for (const std::string& line : readingLines(run)) {
-    if (line == "Variáveis: ") break;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string repeat(const std::string& text, int count) {
   std::string repeated;
   for (int i = 0; i < count; ++i) repeated += text;
