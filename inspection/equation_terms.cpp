@@ -41,3 +41,11 @@ void appendTerm(std::string& sum, const EquationTerm& coefficient, const std::st
     sum += coefficient.text + (variable.empty() ? "" : "·" + variable);
   }
 }
+
+std::vector<int> equationColumns(int row, int n) {
+  std::vector<int> columns;
+  if (row >= 1 && row <= n) columns.push_back(row);
+  for (int c = 1; c <= n; ++c)
+    if (c != row) columns.push_back(c);
+  return columns;
+}

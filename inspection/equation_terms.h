@@ -20,3 +20,7 @@ EquationTerm groupOf(const std::vector<EquationTerm>& terms, bool productsToo);
 
 // Appends "coefficient·variable" (or the bare coefficient when variable is empty) to a sum.
 void appendTerm(std::string& sum, const EquationTerm& coefficient, const std::string& variable);
+
+// The columns of row's equation in the order it is written: its own variable first (for a row of
+// a variable), then the others in order, 1..n.
+std::vector<int> equationColumns(int row, int n);

@@ -228,12 +228,8 @@ FrequencyRowEquation frequencyRowEquation(const CircuitTables& circuit,
     if (t.real != 0 || t.perOmega == 0) column.push_back(realSymbol(circuit, recording, t));
     if (t.perOmega != 0) column.push_back(reactiveSymbol(circuit, inspection, t));
   }
-  std::vector<int> columns;
-  if (row >= 1 && row <= n) columns.push_back(row);
-  for (int c = 1; c <= n; ++c)
-    if (c != row) columns.push_back(c);
   std::string symbols, numbers;
-  for (int c : columns) {
+  for (int c : equationColumns(row, n)) {
     const std::complex<double> value = frequencyEntry(inspection, row, c);
     if (value == 0.0) continue;
     const std::string variable = variableLabel(circuit, c);

@@ -211,13 +211,9 @@ RowEquation rowEquation(const CircuitTables& circuit, const SystemRecording& rec
     terms[static_cast<size_t>(c.column)].push_back(
         termOf(circuit, recording, system, c, c.column == n + 1));
   }
-  std::vector<int> columns;
-  if (row >= 1 && row <= n) columns.push_back(row);
-  for (int c = 1; c <= n; ++c)
-    if (c != row) columns.push_back(c);
 
   std::string symbols, numbers;
-  for (int c : columns) {
+  for (int c : equationColumns(row, n)) {
     const double value = system.entry(row, c);
     if (value == 0) continue;
     const std::string variable = variableLabel(circuit, c);
