@@ -445,19 +445,8 @@ void SystemWindow::showIteration() {
     }
   }
 
-  matrixTable->resizeColumnsToContents();
-
-  elementList->clear();
-  for (const std::string& line : companionLines(circuit, recording, *system))
-    elementList->addItem(text(line));
-
-  if (keptRow >= 0 && keptRow < n && keptColumn >= 0 && keptColumn < n + 2) {
-    matrixTable->setCurrentCell(keptRow, keptColumn);
-    showEntry(keptRow, keptColumn);
-  } else {
-    entryText->clear();
-    equationText->clear();
-  }
+  finishSystem(companionLines(circuit, recording, *system), n, keptRow, keptColumn,
+               &SystemWindow::showEntry);
 }
 
 void SystemWindow::showEntry(int row, int column) {
@@ -521,14 +510,18 @@ void SystemWindow::showFrequencySystem() {
       putCell(matrixTable, r, c, n, blank ? QString() : text(complexText(value, form)));
     }
   }
+  finishSystem(smallSignalLines(circuit, shown), n, keptRow, keptColumn,
+               &SystemWindow::showFrequencyEntry);
+}
+
+void SystemWindow::finishSystem(const std::vector<std::string>& elementLines, int n, int keptRow,
+                                int keptColumn, void (SystemWindow::*showCell)(int, int)) {
   matrixTable->resizeColumnsToContents();
-
   elementList->clear();
-  for (const std::string& line : smallSignalLines(circuit, shown)) elementList->addItem(text(line));
-
+  for (const std::string& line : elementLines) elementList->addItem(text(line));
   if (keptRow >= 0 && keptRow < n && keptColumn >= 0 && keptColumn < n + 2) {
     matrixTable->setCurrentCell(keptRow, keptColumn);
-    showFrequencyEntry(keptRow, keptColumn);
+    (this->*showCell)(keptRow, keptColumn);
   } else {
     entryText->clear();
     equationText->clear();

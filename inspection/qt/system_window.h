@@ -80,6 +80,10 @@ class SystemWindow : public QWidget {
   void frequencyTyped();
   void showFrequencySystem();
   void showFrequencyEntry(int row, int column);
+  // After the matrix is filled, on either side: its columns fitted, the elements' models listed,
+  // and the cell that was current kept (and shown by showCell) when the system still has it.
+  void finishSystem(const std::vector<std::string>& elementLines, int n, int keptRow,
+                    int keptColumn, void (SystemWindow::*showCell)(int, int));
 
   InspectedRun run;
   int generation = 0;  // counts the runs given to showFor
